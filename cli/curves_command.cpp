@@ -1,0 +1,7 @@
+#include "commands.h"
+
+int RunCurvesCommand(const Arguments&)
+{
+    PrintUsage();
+    return 2;
+}

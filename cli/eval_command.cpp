@@ -1,0 +1,7 @@
+#include "commands.h"
+
+int RunEvalCommand(const Arguments&)
+{
+    PrintUsage();
+    return 2;
+}

@@ -1,0 +1,7 @@
+#include "commands.h"
+
+int RunRenderCommand(const Arguments&)
+{
+    PrintUsage();
+    return 2;
+}

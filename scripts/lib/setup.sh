@@ -1,0 +1,35 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the build needs when
+# any is missing (no network is touched otherwise) and configures and builds a tree.
+# Source it; it defines ensure_packages and build_tree.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev
+                fonts-dejavu-core fontconfig)
+
+# ensure_packages PACKAGE...: apt-get install the ones not yet installed.
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# build_tree DIR [CMAKE OPTIONS...] [-- TARGETS...]: configure (once) and build DIR.
+build_tree() {
+    local dir="$1"; shift
+    local options=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+    [ "${1:-}" = "--" ] && shift
+    targets=("$@")
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null || return 1
+    local target_args=()
+    for target in "${targets[@]}"; do target_args+=(--target "$target"); done
+    cmake --build "$dir" --parallel "$(nproc)" "${target_args[@]}"
+}
