@@ -1,0 +1,6 @@
+#include "specialnames.h"
+
+double SpecialFunctionName(int, double)
+{
+    return 0.0;
+}
