@@ -1,0 +1,83 @@
+// Fuzzes the widget-free plotting run. Input: a header byte (grid, rotation, zoom clicks),
+// a size byte pair, then four texts separated by newlines: formula, from, to, parameter.
+// Ranges whose sample count is large are skipped here (the program itself allows them; they
+// are only slow), so each input stays fast.
+#include "fktint.h"
+#include "plotrun.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr std::size_t MaxInputBytes = 2048;
+constexpr double MaxSamples = 4000;
+
+QGuiApplication* Application()
+{
+    static int argc = 1;
+    static char name[] = "plotrun_fuzzer";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+    return &application;
+}
+
+std::string NextField(const std::string& text, std::size_t& pos)
+{
+    const std::size_t end = text.find('\n', pos);
+    std::string field = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? text.size() : end + 1;
+    return field;
+}
+
+// Mirrors the run's own reading of the fields to estimate how many samples it will take.
+bool RangeIsSmall(const PlotRunInput& input)
+{
+    try {
+        ParamP = EvalFormula(input.param, 0);
+        ParamQ = 1.0;
+        const double lower = EvalFormula(input.lower, 0);
+        double upper = EvalFormula(input.upper, 0);
+        if (!(upper >= lower))
+            upper = lower + 180;
+        return std::fabs(upper - lower) <= MaxSamples;
+    } catch (const ArithmeticFault&) {
+        return true;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3 || size > MaxInputBytes)
+        return -1;
+    Application();
+    PlotRunInput input;
+    input.showGrid = data[0] & 1;
+    input.rotateGrid = data[0] & 2;
+    input.zoomFactor = 1.0;
+    for (int clicks = (data[0] >> 2) & 7; clicks > 0; --clicks)
+        input.zoomFactor = data[0] & 0x80 ? ZoomOutStep(input.zoomFactor) : ZoomInStep(input.zoomFactor);
+    input.width = 1 + data[1] % 200;
+    input.height = 1 + data[2] % 200;
+    const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
+    std::size_t pos = 0;
+    input.formula = NextField(text, pos);
+    input.lower = NextField(text, pos);
+    input.upper = NextField(text, pos);
+    input.param = NextField(text, pos);
+    if (!RangeIsSmall(input))
+        return -1;
+    ParamP = 0.0;
+    try {
+        RunPlot(input);
+    } catch (const ArithmeticFault&) {
+    }
+    return 0;
+}
