@@ -1,0 +1,176 @@
+// canvas: colour resolution, the canvas state shared by every implementation, and the Bitmap
+// with its recycled pixel memory.
+#include "canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+constexpr TColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return static_cast<TColor>(r | (g << 8) | (b << 16));
+}
+
+// System colours by index, the light theme of a current desktop.
+constexpr std::array<TColor, 31> SystemColors = {
+    Rgb(200, 200, 200), // scroll bar
+    Rgb(0, 0, 0),       // desktop
+    Rgb(153, 180, 209), // active caption
+    Rgb(191, 205, 219), // inactive caption
+    Rgb(240, 240, 240), // menu
+    Rgb(255, 255, 255), // window
+    Rgb(100, 100, 100), // window frame
+    Rgb(0, 0, 0),       // menu text
+    Rgb(0, 0, 0),       // window text
+    Rgb(0, 0, 0),       // caption text
+    Rgb(180, 180, 180), // active border
+    Rgb(244, 247, 252), // inactive border
+    Rgb(171, 171, 171), // application workspace
+    Rgb(0, 120, 215),   // highlight
+    Rgb(255, 255, 255), // highlight text
+    Rgb(240, 240, 240), // button face
+    Rgb(160, 160, 160), // button shadow
+    Rgb(109, 109, 109), // grey text
+    Rgb(0, 0, 0),       // button text
+    Rgb(0, 0, 0),       // inactive caption text
+    Rgb(255, 255, 255), // button highlight
+    Rgb(105, 105, 105), // 3-D dark shadow
+    Rgb(227, 227, 227), // 3-D light
+    Rgb(0, 0, 0),       // tooltip text
+    Rgb(255, 255, 225), // tooltip background
+    Rgb(0, 0, 0),       // unused
+    Rgb(0, 102, 204),   // hot-tracked item
+    Rgb(185, 209, 234), // active caption gradient
+    Rgb(215, 228, 242), // inactive caption gradient
+    Rgb(51, 153, 255),  // menu highlight
+    Rgb(240, 240, 240), // menu bar
+};
+
+constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
+
+// Released pixel buffers kept for the next bitmaps; a window and an export need at most two.
+constexpr std::size_t PoolSize = 2;
+std::mutex PoolMutex;
+std::vector<std::vector<std::uint32_t>> Pool;
+
+std::vector<std::uint32_t> TakeBuffer(std::size_t pixels)
+{
+    std::lock_guard<std::mutex> lock(PoolMutex);
+    const auto fits = std::find_if(Pool.begin(), Pool.end(), [&](const auto& buffer) { return buffer.capacity() >= pixels; });
+    if (fits == Pool.end())
+        return {};
+    std::vector<std::uint32_t> buffer = std::move(*fits);
+    Pool.erase(fits);
+    return buffer;
+}
+
+void ReturnBuffer(std::vector<std::uint32_t>&& buffer)
+{
+    if (buffer.capacity() == 0)
+        return;
+    std::lock_guard<std::mutex> lock(PoolMutex);
+    Pool.push_back(std::move(buffer));
+    if (Pool.size() > PoolSize) {
+        const auto smallest = std::min_element(Pool.begin(), Pool.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        Pool.erase(smallest);
+    }
+}
+
+} // namespace
+
+TColor ColorToRGB(TColor color)
+{
+    if (color >= 0)
+        return color;
+    const std::size_t index = std::uint32_t(color) & 0xFFu;
+    return index < SystemColors.size() ? SystemColors[index] : 0;
+}
+
+std::uint32_t PixelOf(TColor color)
+{
+    const std::uint32_t rgb = std::uint32_t(ColorToRGB(color));
+    return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+}
+
+PixelRect PixelRect::Normalized() const
+{
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+PixelRect PixelRect::Intersected(const PixelRect& other) const
+{
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right), std::min(bottom, other.bottom)};
+}
+
+void Canvas::MoveTo(std::int32_t x, std::int32_t y)
+{
+    penPos_ = {x, y};
+}
+
+void Canvas::LineTo(std::int32_t x, std::int32_t y)
+{
+    Line(penPos_.x, penPos_.y, x, y);
+    penPos_ = {x, y};
+}
+
+std::uint32_t Canvas::SetTextAlign(std::uint32_t flags)
+{
+    return std::exchange(textAlign_, flags);
+}
+
+int Canvas::SetROP2(int mode)
+{
+    return mode == RasterOpCopyPen ? std::exchange(rop2_, mode) : 0;
+}
+
+int Canvas::SetGraphicsMode(int mode)
+{
+    return mode == GraphicsModeCompatible ? std::exchange(graphicsMode_, mode) : 0;
+}
+
+Bitmap::Bitmap() : canvas_(*this) {}
+
+Bitmap::~Bitmap()
+{
+    ReturnBuffer(std::move(pixels_));
+}
+
+void Bitmap::SetSize(std::int32_t width, std::int32_t height)
+{
+    width_ = std::clamp(width, 0, MaxBitmapSide);
+    height_ = std::clamp(height, 0, MaxBitmapSide);
+    const std::size_t count = std::size_t(width_) * std::size_t(height_);
+    if (pixels_.capacity() < count) {
+        ReturnBuffer(std::move(pixels_));
+        pixels_ = TakeBuffer(count);
+    }
+    pixels_.assign(count, WhitePixel);
+}
+
+TColor Bitmap::PixelColor(std::int32_t x, std::int32_t y) const
+{
+    const std::uint32_t pixel = Scanline(y)[x];
+    return static_cast<TColor>(((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16));
+}
+
+QImage Bitmap::ToImage() const
+{
+    if (pixels_.empty())
+        return {};
+    QImage image(width_, height_, QImage::Format_RGB32);
+    for (std::int32_t y = 0; y < height_; ++y)
+        std::memcpy(image.scanLine(y), Scanline(y), std::size_t(width_) * sizeof(std::uint32_t));
+    return image;
+}
+
+QImage Bitmap::WrapImage()
+{
+    if (pixels_.empty())
+        return {};
+    return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * int(sizeof(std::uint32_t)),
+                  QImage::Format_RGB32);
+}

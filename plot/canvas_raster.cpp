@@ -1,0 +1,235 @@
+// canvas raster: lines, rectangles, ellipses, polygons and pixels of RasterCanvas. Every shape
+// is cut to the bitmap before its pixels are walked, so far-away coordinates cost nothing.
+#include "canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::int32_t EffectiveWidth(const CanvasPen& pen)
+{
+    return std::clamp(pen.width, 1, MaxPenWidth);
+}
+
+// Offset of a pen stamp's top left corner from its path pixel.
+std::int64_t StampOffset(std::int32_t width)
+{
+    return (width - 1) / 2;
+}
+
+// The box that a pen of this width covers when stamped on every pixel of the box.
+PixelRect Stroked(const PixelRect& box, std::int32_t width)
+{
+    const std::int64_t offset = StampOffset(width);
+    return {box.left - offset, box.top - offset, box.right - offset + width - 1, box.bottom - offset + width - 1};
+}
+
+// Half-width in doubled pixel units of the ellipse row at doubled offset m from the centre of a
+// width x height box: the largest k of the parity of width + 1 with (k / width)^2 + (m / height)^2
+// <= 1, measured on pixel centres. Each row keeps at least its middle pixel(s), and the middle row(s)
+// span the whole box, so that the ellipse touches all four sides.
+std::int64_t EllipseHalfSpan(std::int64_t width, std::int64_t height, std::int64_t m)
+{
+    const std::int64_t parity = (width + 1) % 2;
+    if (m >= -1 && m <= 1)
+        return width - 1;
+    const double w = double(width);
+    const double h = double(height);
+    const double limit = w * w * (h * h - double(m) * double(m));
+    const auto fits = [&](std::int64_t k) { return double(k) * double(k) * h * h <= limit; };
+    std::int64_t k = std::int64_t(std::sqrt(limit) / h);
+    if ((k - parity) % 2 != 0)
+        --k;
+    while (k + 2 <= width - 1 && fits(k + 2))
+        k += 2;
+    while (k > parity && !fits(k))
+        k -= 2;
+    return std::max(k, parity);
+}
+
+} // namespace
+
+void RasterCanvas::FillRect(const PixelRect& box, std::uint32_t pixel)
+{
+    const PixelRect visible = box.Intersected({0, 0, bitmap_.Width(), bitmap_.Height()});
+    if (visible.IsEmpty())
+        return;
+    for (std::int64_t y = visible.top; y < visible.bottom; ++y)
+        std::fill(bitmap_.Scanline(std::int32_t(y)) + visible.left, bitmap_.Scanline(std::int32_t(y)) + visible.right, pixel);
+}
+
+void RasterCanvas::FillRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::uint32_t pixel)
+{
+    FillRect({xFrom, y, xTo + 1, y + 1}, pixel);
+}
+
+void RasterCanvas::Stamp(std::int64_t x, std::int64_t y, std::int32_t width, std::uint32_t pixel)
+{
+    if (width == 1) {
+        if (x >= 0 && y >= 0 && x < bitmap_.Width() && y < bitmap_.Height())
+            bitmap_.Scanline(std::int32_t(y))[x] = pixel;
+        return;
+    }
+    FillRect(Stroked({x, y, x + 1, y + 1}, width), pixel);
+}
+
+// Bresenham's walk along the major axis, the minor offset of step i being i x minor / major
+// rounded with halves away from the start. Only the steps whose stamp can reach the bitmap are
+// walked; the minor offset of the first one is computed directly.
+void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const std::int64_t dx = std::int64_t(x2) - x1;
+    const std::int64_t dy = std::int64_t(y2) - y1;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::uint64_t steps = std::uint64_t(std::max(std::abs(dx), std::abs(dy)));
+    if (steps == 0)
+        return;
+    const std::uint64_t minorDelta = std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx));
+    const std::int64_t majorStart = xMajor ? x1 : y1;
+    const std::int64_t minorStart = xMajor ? y1 : x1;
+    const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+
+    const std::int32_t width = EffectiveWidth(Pen());
+    const std::int64_t offset = StampOffset(width);
+    const std::int64_t majorLow = offset - width + 1;
+    const std::int64_t majorHigh = (xMajor ? bitmap_.Width() : bitmap_.Height()) - 1 + offset;
+    std::int64_t first = majorSign > 0 ? majorLow - majorStart : majorStart - majorHigh;
+    std::int64_t last = majorSign > 0 ? majorHigh - majorStart : majorStart - majorLow;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, std::int64_t(steps) - 1);
+    if (first > last)
+        return;
+
+    const std::uint32_t pixel = PixelOf(Pen().color);
+    const std::uint64_t product = std::uint64_t(first) * minorDelta;
+    std::uint64_t quotient = product / steps;
+    std::uint64_t remainder = product % steps;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t major = majorStart + majorSign * i;
+        const std::int64_t minor = minorStart + minorSign * std::int64_t(quotient + (2 * remainder >= steps ? 1 : 0));
+        if (xMajor)
+            Stamp(major, minor, width, pixel);
+        else
+            Stamp(minor, major, width, pixel);
+        remainder += minorDelta;
+        if (remainder >= steps) {
+            remainder -= steps;
+            ++quotient;
+        }
+    }
+}
+
+void RasterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
+    if (box.IsEmpty())
+        return;
+    if (Brush().style == BrushStyle::Solid)
+        FillRect(box, PixelOf(Brush().color));
+    const std::int32_t width = EffectiveWidth(Pen());
+    const std::uint32_t pixel = PixelOf(Pen().color);
+    FillRect(Stroked({box.left, box.top, box.right, box.top + 1}, width), pixel);
+    FillRect(Stroked({box.left, box.bottom - 1, box.right, box.bottom}, width), pixel);
+    FillRect(Stroked({box.left, box.top, box.left + 1, box.bottom}, width), pixel);
+    FillRect(Stroked({box.right - 1, box.top, box.right, box.bottom}, width), pixel);
+}
+
+// Row by row: the row's span comes from EllipseHalfSpan; its pixels whose row neighbours are both
+// inside the ellipse and which are not its ends are the inside, the rest is the outline.
+void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
+    if (box.IsEmpty())
+        return;
+    const std::int64_t w = box.right - box.left;
+    const std::int64_t h = box.bottom - box.top;
+    const std::int64_t parity = (w + 1) % 2;
+    const std::int32_t penWidth = EffectiveWidth(Pen());
+    const std::int64_t offset = StampOffset(penWidth);
+    const auto halfSpan = [&](std::int64_t y) {
+        return y < box.top || y >= box.bottom ? -2 : EllipseHalfSpan(w, h, 2 * (y - box.top) + 1 - h);
+    };
+    const auto column = [&](std::int64_t k) { return box.left + (k + w - 1) / 2; };
+    const auto innerHalfSpan = [&](std::int64_t y, std::int64_t k) {
+        return std::min({k - 2, halfSpan(y - 1), halfSpan(y + 1)});
+    };
+
+    if (Brush().style == BrushStyle::Solid) {
+        const std::uint32_t pixel = PixelOf(Brush().color);
+        const std::int64_t top = std::max<std::int64_t>(box.top, 0);
+        const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height());
+        for (std::int64_t y = top; y < bottom; ++y) {
+            const std::int64_t inner = innerHalfSpan(y, halfSpan(y));
+            if (inner >= parity)
+                FillRow(y, column(-inner), column(inner), pixel);
+        }
+    }
+
+    const std::uint32_t pixel = PixelOf(Pen().color);
+    const std::int64_t top = std::max<std::int64_t>(box.top, offset - penWidth + 1);
+    const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height() + offset);
+    for (std::int64_t y = top; y < bottom; ++y) {
+        const std::int64_t k = halfSpan(y);
+        const std::int64_t inner = innerHalfSpan(y, k);
+        const std::int64_t leftEnd = inner >= parity ? -(inner + 2) : k;
+        FillRect(Stroked({column(-k), y, column(leftEnd) + 1, y + 1}, penWidth), pixel);
+        if (inner >= parity)
+            FillRect(Stroked({column(inner + 2), y, column(k) + 1, y + 1}, penWidth), pixel);
+    }
+}
+
+// Even-odd fill of the pixels whose centres lie inside the outline, then the outline itself.
+void RasterCanvas::Polygon(const std::vector<CanvasPoint>& points)
+{
+    if (points.empty())
+        return;
+    if (Brush().style == BrushStyle::Solid) {
+        const std::uint32_t pixel = PixelOf(Brush().color);
+        const auto [lowest, highest] = std::minmax_element(points.begin(), points.end(), [](const CanvasPoint& a, const CanvasPoint& b) { return a.y < b.y; });
+        const std::int64_t top = std::max<std::int64_t>(lowest->y, 0);
+        const std::int64_t bottom = std::min<std::int64_t>(highest->y, bitmap_.Height());
+        std::vector<double> crossings;
+        for (std::int64_t y = top; y < bottom; ++y) {
+            const double centre = double(y) + 0.5;
+            crossings.clear();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const CanvasPoint& a = points[i];
+                const CanvasPoint& b = points[(i + 1) % points.size()];
+                if ((a.y <= y) != (b.y <= y))
+                    crossings.push_back(a.x + (centre - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                const double limit = bitmap_.Width();
+                const double from = std::clamp(std::ceil(crossings[i] - 0.5), 0.0, limit);
+                const double to = std::clamp(std::ceil(crossings[i + 1] - 0.5), 0.0, limit);
+                if (from < to)
+                    FillRow(y, std::int64_t(from), std::int64_t(to) - 1, pixel);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CanvasPoint& next = points[(i + 1) % points.size()];
+        Line(points[i].x, points[i].y, next.x, next.y);
+    }
+}
+
+void RasterCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
+{
+    Stamp(x, y, 1, PixelOf(color));
+}
+
+void RasterCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
+{
+    const PixelRect target = PixelRect{x, y, std::int64_t(x) + bitmap.Width(), std::int64_t(y) + bitmap.Height()}.Intersected(
+        {0, 0, bitmap_.Width(), bitmap_.Height()});
+    if (target.IsEmpty())
+        return;
+    for (std::int64_t row = target.top; row < target.bottom; ++row)
+        std::memmove(bitmap_.Scanline(std::int32_t(row)) + target.left,
+                     bitmap.Scanline(std::int32_t(row - y)) + (target.left - x),
+                     std::size_t(target.right - target.left) * sizeof(std::uint32_t));
+}
