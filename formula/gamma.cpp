@@ -1,0 +1,208 @@
+// Gamma family (Gamma, ln Gamma, beta by ln Gamma, digamma) and the numeric code dispatcher
+// through which the interpreter reaches GAMMALN, DIGAMMA, BESSJ0 and BESSJ1.
+#include "fktint.h"
+#include "specialfunctions.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+
+// Gamma(1 + t) on 0 <= t <= 1, Handbook of Mathematical Functions 6.1.36, b8 down to b0.
+constexpr std::array<double, 9> GammaCoefficients = {
+    0.035868343, -0.193527818, 0.482199394, -0.756704078, 0.918206857,
+    -0.897056937, 0.988205891, -0.577191652, 1.0,
+};
+
+// Lanczos series with six terms, c1 to c6, and its factor sqrt(2 pi).
+constexpr std::array<double, 6> LanczosCoefficients = {
+    76.18009173, -86.50532033, 24.01409822, -1.231739516, 0.00120858003, -0.00000536382,
+};
+constexpr Extended LanczosFactor = 2.50662827465L;
+constexpr double LnGammaMaxShifted = 25; // x + 4.5 above this fails: x <= 20.5
+
+// Asymptotic series of digamma in 1/y^2: B(2k)/(2k), k = 8 down to 1.
+constexpr std::array<Extended, 8> DigammaAsymptotic = {
+    -3617.0L / 8160, 1.0L / 12, -691.0L / 32760, 1.0L / 132,
+    -1.0L / 240,     1.0L / 252, -1.0L / 120,    1.0L / 12,
+};
+constexpr Extended EulerGamma = 0.57721566490153286061L;
+constexpr double DigammaAtOne = -0.5772156649015329;
+constexpr double DigammaNearPole = 1e-5;  // closer than this to 0 or a negative integer
+constexpr double DigammaAsymptoticStart = 20;
+
+constexpr double ExpOfLnGammaLimit = 25;  // code 1: |ln Gamma| at or above this fails
+constexpr double BetaExponentLimit = 50;
+
+// The order of codes 8, 9, 14 and 15, rounded ties-to-even; false when it is out of range.
+bool BesselOrder(double order, int& n)
+{
+    const double rounded = std::nearbyint(order);
+    if (!(std::fabs(rounded) <= MaxBesselOrder))
+        return false;
+    n = static_cast<int>(rounded);
+    return true;
+}
+
+} // namespace
+
+// Gamma(x) by the 6.1.36 polynomial after unit steps of Gamma(x + 1) = x Gamma(x) into [1, 2].
+// Relative error of the polynomial about 3e-7. Fails (FormulaError 4, result 0) at 0, -1, -2, ...
+// and above 43. Negative arguments step upward once per unit of |x|; the product underflows to
+// zero within a few hundred steps, after which only its sign can still change.
+double GammaFunction(double x)
+{
+    if ((x <= 0 && x == std::trunc(x)) || x > 43) {
+        FormulaError = 4;
+        return 0.0;
+    }
+    double f = 1.0;
+    // x > 2: at most 41 steps down.
+    while (x > 2) {
+        x = Extended(x) - 1;
+        f = f * Extended(x);
+    }
+    // x < 1: steps up; every further division by a negative x flips the sign of zero.
+    while (x < 1) {
+        f = f / Extended(x);
+        x = Extended(x) + 1;
+        if (f == 0) {
+            const bool flipsSign = x < 0 && std::fmod(std::ceil(-x), 2.0) == 1.0;
+            return flipsSign ? -f : f;
+        }
+    }
+    const double t = Extended(x) - 1;
+    const double p = Horner(GammaCoefficients, t);
+    return f * Extended(p);
+}
+
+// ln Gamma(x) by the six-term Lanczos series, absolute error about 2e-10. Accepts
+// -4.5 < x <= 20.5 except the poles 0, -1, ..., -4; fails where the series sum is not positive.
+double LnGamma(double x, bool& failed)
+{
+    double y = Extended(x) - 1;
+    double tmp = Extended(y) + 5.5;
+    if (tmp <= 0 || tmp > LnGammaMaxShifted) {
+        failed = true;
+        return 0.0;
+    }
+    tmp = (Extended(y) + 0.5) * std::log(Extended(tmp)) - tmp;
+    double series = 1.0;
+    for (const double c : LanczosCoefficients) {
+        y = Extended(y) + 1;
+        if (y == 0) {
+            failed = true;
+            return 0.0;
+        }
+        series = series + c / Extended(y);
+    }
+    const double s = LanczosFactor * series;
+    if (s <= 0) {
+        failed = true;
+        return 0.0;
+    }
+    return std::log(Extended(s)) + tmp;
+}
+
+// B(a, b) = exp(ln Gamma(a) + ln Gamma(b) - ln Gamma(a + b)); fails when the exponent reaches 50.
+double BetaByLnGamma(double a, double b, bool& failed)
+{
+    const double lnB = LnGamma(b, failed);
+    const double lnA = LnGamma(a, failed);
+    const double lnSum = LnGamma(Extended(a) + b, failed);
+    const double d = Extended(lnA) + lnB - lnSum;
+    if (std::fabs(d) >= BetaExponentLimit) {
+        failed = true;
+        return 0.0;
+    }
+    return std::exp(Extended(d));
+}
+
+// psi(x): reflection for x < 0, -gamma - 1/x next to 0, otherwise at most 20 steps of
+// psi(y) = psi(y + 1) - 1/y up to y >= 20 and the asymptotic series there (error below 1e-15).
+// Fails at 0 and within 1e-5 above a negative integer in magnitude.
+double Digamma(double x, bool& failed)
+{
+    // x < 0: psi(x) = psi(1 - x) + pi / tan(pi (1 - x)).
+    if (x < 0) {
+        const double ax = std::fabs(x);
+        const double r = Extended(ax) - std::trunc(ax);
+        if (r < DigammaNearPole) {
+            failed = true;
+            return 0.0;
+        }
+        return Pi / std::tan(Pi * (1 - Extended(x))) + Digamma(1 - Extended(x), failed);
+    }
+    if (x == 0) {
+        failed = true;
+        return 0.0;
+    }
+    if (x == 1)
+        return DigammaAtOne;
+    // 0 < x <= 1e-5: the pole term dominates.
+    if (x <= DigammaNearPole)
+        return -EulerGamma - 1 / Extended(x);
+    double s = 0;
+    double y = x;
+    while (y < DigammaAsymptoticStart) {
+        s = s - 1 / Extended(y);
+        y = Extended(y) + 1;
+    }
+    const double t = 1 / (Extended(y) * y);
+    const double p = t * Horner(DigammaAsymptotic, t);
+    return std::log(Extended(y)) + s - 0.5 / Extended(y) - p;
+}
+
+double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, double x)
+{
+    failed = false;
+    FormulaError = 0;
+    int n = 0;
+    if ((code == 8 || code == 9 || code == 14 || code == 15) && !BesselOrder(order, n)) {
+        failed = true;
+        return 0.0;
+    }
+    switch (code) {
+    case 1: {
+        const double e = LnGamma(x, failed);
+        if (std::fabs(e) >= ExpOfLnGammaLimit) {
+            failed = true;
+            return 0.0;
+        }
+        return std::exp(Extended(e));
+    }
+    case 2:
+        return LnGamma(x, failed);
+    case 3:
+        return BetaByLnGamma(order, x, failed);
+    case 4:
+        return BesselJ0(x);
+    case 5:
+        return BesselJ1(x);
+    case 6:
+        return BesselY0(x, failed);
+    case 7:
+        return BesselY1(x, failed);
+    case 8:
+        return BesselJn(n, x, failed);
+    case 9:
+        return BesselYn(n, x, failed);
+    case 10:
+        return BesselI0(x);
+    case 11:
+        return BesselI1(x);
+    case 12:
+        return BesselK0(x, failed);
+    case 13:
+        return BesselK1(x, failed);
+    case 14:
+        return BesselIn(n, x, failed);
+    case 15:
+        return BesselKn(n, x, failed);
+    case 16:
+        return Digamma(x, failed);
+    default:
+        return 0.0;
+    }
+}

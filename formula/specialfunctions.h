@@ -1,0 +1,61 @@
+// Special functions of fktint behind the interpreter's names GAMMA, BETA, GAMMALN, DIGAMMA,
+// BESSJ0, BESSJ1, SI, CI, EI and EULERPHI, and the numeric code dispatcher.
+// Every routine is stateless; domain errors go to FormulaError or to the caller's failure flag.
+// Steps run in long double (the extended precision of the original arithmetic) and every
+// named intermediate is stored as double, so the results match the system's digit for digit.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The precision of single arithmetic steps; named intermediates are stored as double.
+using Extended = long double;
+
+// Polynomial with coefficients listed from the highest power down, evaluated by Horner's rule
+// in extended precision.
+template <typename Coefficient, std::size_t N>
+Extended Horner(const std::array<Coefficient, N>& coefficients, Extended x)
+{
+    Extended sum = coefficients[0];
+    for (std::size_t i = 1; i < N; ++i)
+        sum = sum * x + coefficients[i];
+    return sum;
+}
+
+// Gamma family: Gamma and BETA write FormulaError, the others set `failed`.
+double GammaFunction(double x);
+double LnGamma(double x, bool& failed);
+double BetaByLnGamma(double a, double b, bool& failed);
+double Digamma(double x, bool& failed);
+
+// Clears FormulaError and `failed`, then computes the routine of `code` (1..16, any other code
+// gives 0). Orders of the order-n Bessel routines are rounded to the nearest integer, ties to even.
+double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, double x);
+
+// Bessel functions. J0 and J1 never fail; the others set `failed` where they cannot answer.
+double BesselJ0(double x);
+double BesselJ1(double x);
+double BesselY0(double x, bool& failed);
+double BesselY1(double x, bool& failed);
+double BesselJn(int n, double x, bool& failed);
+double BesselYn(int n, double x, bool& failed);
+double BesselI0(double x);
+double BesselI1(double x);
+double BesselK0(double x, bool& failed);
+double BesselK1(double x, bool& failed);
+double BesselIn(int n, double x, bool& failed);
+double BesselKn(int n, double x, bool& failed);
+
+// Orders above this magnitude fail: the recurrences take about one step per unit of order.
+constexpr int MaxBesselOrder = 100000;
+
+// Integral functions; outside their domain they set FormulaError 2 and return 0.
+double SineIntegral(double x);
+double CosineIntegral(double x);
+double ExponentialIntegral(double x);
+
+// Euler's totient of x rounded to the nearest integer (ties to even); 0 and FormulaError 1
+// outside 1..10000.
+double EulerPhi(double x);
+int Gcd(int a, int b);
