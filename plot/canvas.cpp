@@ -60,7 +60,11 @@ std::vector<std::vector<std::uint32_t>> Pool;
 std::vector<std::uint32_t> TakeBuffer(std::size_t pixels)
 {
     std::lock_guard<std::mutex> lock(PoolMutex);
-    const auto fits = std::find_if(Pool.begin(), Pool.end(), [&](const auto& buffer) { return buffer.capacity() >= pixels; });
+    // The smallest buffer that fits, so that large ones stay for large bitmaps.
+    auto fits = Pool.end();
+    for (auto it = Pool.begin(); it != Pool.end(); ++it)
+        if (it->capacity() >= pixels && (fits == Pool.end() || it->capacity() < fits->capacity()))
+            fits = it;
     if (fits == Pool.end())
         return {};
     std::vector<std::uint32_t> buffer = std::move(*fits);

@@ -80,8 +80,9 @@ struct CanvasFont {
     TColor color = 0;
 };
 
-// The Qt font that draws and measures CanvasFont. "Verdana" falls back to DejaVu Sans where it is
-// not installed, so that Linux builds measure the same text alike.
+// The Qt font that draws and measures CanvasFont: fully hinted, not antialiased, so every glyph
+// pixel is exactly the font colour. "Verdana" falls back to DejaVu Sans where it is not installed,
+// so that Linux builds measure the same text alike.
 QFont QtFontOf(const CanvasFont& font);
 
 class Bitmap;

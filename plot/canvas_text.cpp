@@ -35,7 +35,9 @@ QFont QtFontOf(const CanvasFont& font)
     (void)verdanaFallback;
     QFont qtFont(QtText(font.name));
     qtFont.setPixelSize(PixelSizeOf(font.size));
-    qtFont.setStyleStrategy(QFont::NoSubpixelAntialias);
+    // Crisp glyphs in the font colour alone, as small labels look on a classic raster canvas.
+    qtFont.setStyleStrategy(QFont::NoAntialias);
+    qtFont.setHintingPreference(QFont::PreferFullHinting);
     return qtFont;
 }
 
