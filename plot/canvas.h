@@ -190,6 +190,7 @@ public:
     std::int32_t Height() const { return height_; }
     RasterCanvas& GetCanvas() { return canvas_; }
 
+    // Row y, 0 <= y < Height().
     std::uint32_t* Scanline(std::int32_t y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
     const std::uint32_t* Scanline(std::int32_t y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
     // The RGB colour value of a pixel inside the bitmap.

@@ -110,6 +110,33 @@ TEST_F(CanvasTest, LineFarOutsideIsCutToTheBitmap)
         EXPECT_EQ(bitmap.PixelColor(i, i), 0);
 }
 
+TEST_F(CanvasTest, ShapesFarBeyondTheBitmapAreCutToIt)
+{
+    constexpr std::int32_t Far = 2000000000;
+    struct Row {
+        const char* name;
+        void (*draw)(Canvas&);
+    };
+    const Row rows[] = {
+        {"rectangle", [](Canvas& c) { c.Rectangle(-Far, -Far, Far, Far); }},
+        {"ellipse", [](Canvas& c) { c.Ellipse(-Far, -Far, Far, Far); }},
+        {"polygon", [](Canvas& c) { c.Polygon({{-Far, -Far}, {Far, -Far}, {Far, Far}, {-Far, Far}}); }},
+        {"wide pen line", [](Canvas& c) {
+             c.Pen().width = Far;
+             c.MoveTo(-Far, 5);
+             c.LineTo(Far, 5);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh(40, 30);
+        canvas().Brush().color = Green;
+        canvas().Pen().color = Green;
+        row.draw(canvas());
+        EXPECT_EQ(CountColor(bitmap, Green), 40 * 30);
+    }
+}
+
 TEST_F(CanvasTest, PenWidthStampsASquareBelowRightOfEachPathPixel)
 {
     struct Row {
