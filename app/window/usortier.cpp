@@ -1,7 +1,377 @@
 #include "usortier.h"
 
+#include "cp1252.h"
+#include "curvelibrary.h"
+#include "fktint.h"
+#include "plotrun.h"
+
+#include <QFont>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <exception>
+
+double ZoomFactor = 1.0;
+bool SimAscending = true;
+
+namespace {
+
+const QString WindowCaption = QStringLiteral("Rosettarium");
+constexpr int ClientWidth = 1008;
+constexpr int ClientHeight = 690;
+constexpr int FontPixels = 12;
+constexpr int DeltaFontPixels = 15;
+constexpr QChar GreekCapitalDelta(0x0394);
+constexpr int DegreeGapBlanks = 22;
+constexpr int DegreeGapPixels = 2;
+const QColor PanelColour(0xF0, 0xF0, 0xF0); // 15790320
+const QColor LabelNavy(0x00, 0x00, 0x80);
+
+constexpr double StepWidthMinimum = -0.2;
+constexpr double StepWidthMaximum = 0.2;
+constexpr double StepWidthIncrement = 0.01;
+constexpr double StepWidthStart = 0.02;
+constexpr int StepWidthDecimals = 2;
+
+constexpr int CurveItemHeight = 14;
+constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
+constexpr int TimerIntervalMs = 50;
+
+constexpr double ParamLimit = 10.0;
+constexpr int ParamWidth = 1;
+constexpr int ParamDecimals = 2;
+
+// The list's entries are 14 pixels high whatever the font says.
+class CurveItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), CurveItemHeight};
+    }
+};
+
+QWidget* MakePanel(QWidget* parent, const QRect& place, const QColor& colour)
+{
+    auto* panel = new QWidget(parent);
+    panel->setGeometry(place);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// Labels sit below the controls of their panel, as graphic controls do on Windows.
+QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    label->lower();
+    return label;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void SetBaseColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+// L7's blanks are measured for Verdana; a stand-in face with narrower blanks would hide the
+// second "°" under the edit it belongs behind, so the text is spread to reach past it.
+void PlaceDegreeBehind(QLabel* label, const QWidget* edit)
+{
+    const QString leading = label->text().chopped(1);
+    const int lastStart = label->x() + label->fontMetrics().horizontalAdvance(leading);
+    const int wantedStart = edit->geometry().right() + 1 + DegreeGapPixels;
+    if (lastStart >= wantedStart)
+        return;
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedStart - lastStart) / leading.size());
+    label->setFont(font);
+    label->adjustSize();
+}
+
+template <typename Edit>
+Edit* MakeEdit(QWidget* parent, const QRect& place, const QString& text)
+{
+    auto* edit = new Edit(parent);
+    edit->setGeometry(place);
+    edit->setText(text);
+    return edit;
+}
+
+// The interpreter reads Windows-1252 texts.
+std::string FieldText(const QLineEdit* edit)
+{
+    return Utf8ToCp1252(edit->text().toStdString());
+}
+
+} // namespace
+
+std::string FormatReal(int width, int decimals, double value)
+{
+    // QString::number ignores the user's locale: the point is always ".".
+    std::string text = QString::number(value, 'f', decimals).rightJustified(width).toStdString();
+    if (decimals > 0) {
+        while (text.size() > 1 && text.back() == '0')
+            text.pop_back();
+        if (text.size() > 1 && text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
 Tfsortier::Tfsortier(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle("Rosettarium");
-    setFixedSize(1008, 690);
+    setWindowTitle(WindowCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    // Verdana is missing on most Linux systems; pin its stand-in so the layout is the same everywhere.
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+    QFont windowFont(QStringLiteral("Verdana"));
+    windowFont.setPixelSize(FontPixels);
+    setFont(windowFont);
+
+    BuildPanels();
+    BuildInputs();
+    BuildCurveList();
+    BuildPlotBox();
+    BuildTimer();
+    ConnectHandlers();
+
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void Tfsortier::BuildPanels()
+{
+    P4 = MakePanel(this, {0, 0, ClientWidth, ClientHeight}, Qt::white);
+    P22 = MakePanel(P4, {0, 0, 249, ClientHeight}, PanelColour);
+    P23 = MakePanel(P22, {0, 0, 249, 321}, PanelColour);
+    P24 = MakePanel(P22, {0, 321, 249, 369}, PanelColour);
+    P28 = MakePanel(P24, {0, 0, 12, 369}, PanelColour);
+    P29 = MakePanel(P24, {237, 0, 12, 369}, PanelColour);
+}
+
+void Tfsortier::BuildInputs()
+{
+    L5 = MakeLabel(P23, 19, 16, QStringLiteral("Polarkoordinaten R = f(P;W) ="));
+    SetTextColour(L5, LabelNavy);
+    E7 = MakeEdit<UpperCaseEdit>(P23, {16, 44, 217, 22}, QString());
+    L6 = MakeLabel(P23, 16, 80, QStringLiteral("Der Winkel W läuft von "));
+    E5 = MakeEdit<UpperCaseEdit>(P23, {24, 108, 65, 22}, QStringLiteral("0"));
+    L7 = MakeLabel(P23, 92, 110, QStringLiteral("° bis") + QString(DegreeGapBlanks, ' ') + QStringLiteral("°"));
+    E6 = MakeEdit<UpperCaseEdit>(P23, {144, 108, 65, 22}, QStringLiteral("360"));
+    PlaceDegreeBehind(L7, E6);
+    L10 = MakeLabel(P23, 40, 143, QStringLiteral("Parameter P = "));
+    E8 = MakeEdit<QLineEdit>(P23, {144, 140, 65, 22}, QStringLiteral("1"));
+
+    CB6 = new QCheckBox(QStringLiteral("Polarkoordinatengitter"), P23);
+    CB6->setGeometry(24, 170, 209, 17);
+    CB6->setChecked(true);
+    CB7 = new QCheckBox(QStringLiteral("Gitter drehen"), P23);
+    CB7->setGeometry(24, 192, 129, 17);
+    d22 = new QPushButton(QStringLiteral("Darstellung"), P23);
+    d22->setGeometry(40, 220, 169, 25);
+    D20 = new QPushButton(QStringLiteral("Simulation"), P23);
+    D20->setGeometry(16, 256, 113, 25);
+
+    L44 = MakeLabel(P23, 143, 257, GreekCapitalDelta);
+    QFont deltaFont = L44->font();
+    deltaFont.setPixelSize(DeltaFontPixels);
+    L44->setFont(deltaFont);
+    L44->adjustSize();
+    SetTextColour(L44, Qt::black);
+    L45 = MakeLabel(P23, 156, 260, QStringLiteral("="));
+
+    Rx10 = new StepWidthSpinBox(P23);
+    Rx10->setGeometry(168, 260, 57, 19);
+    Rx10->setRange(StepWidthMinimum, StepWidthMaximum);
+    Rx10->setSingleStep(StepWidthIncrement);
+    Rx10->setDecimals(StepWidthDecimals);
+    Rx10->setValue(StepWidthStart);
+    Rx10->setFrame(false);
+    SetBaseColour(Rx10, PanelColour);
+
+    L38 = MakeLabel(P23, 16, 296, QStringLiteral("Kurvenbibliothek"));
+    SetTextColour(L38, LabelNavy);
+    SpeedButton1 = new QToolButton(P23);
+    SpeedButton1->setGeometry(182, 288, 23, 22);
+    SpeedButton1->setIcon(DiagonalArrowsGlyph(true));
+    SpeedButton2 = new QToolButton(P23);
+    SpeedButton2->setGeometry(208, 288, 23, 22);
+    SpeedButton2->setIcon(DiagonalArrowsGlyph(false));
+    for (QToolButton* button : {SpeedButton1, SpeedButton2}) {
+        button->setAutoRaise(true);
+        button->setIconSize(DiagonalArrowsGlyph(true).size());
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void Tfsortier::BuildCurveList()
+{
+    LB7 = new CurveListBox(P24);
+    LB7->setGeometry(12, 0, 225, 368);
+    LB7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    LB7->setLineWidth(CurveListBorder);
+    LB7->setItemDelegate(new CurveItemDelegate(LB7));
+    LB7->setUniformItemSizes(true);
+    SetBaseColour(LB7, PanelColour);
+
+    setTabOrder(E7, E5);
+    setTabOrder(E5, E6);
+    setTabOrder(E6, E8);
+    setTabOrder(E8, Rx10);
+    setTabOrder(Rx10, CB6);
+    setTabOrder(CB6, CB7);
+    setTabOrder(CB7, D20);
+    setTabOrder(D20, d22);
+    setTabOrder(d22, LB7);
+}
+
+void Tfsortier::BuildPlotBox()
+{
+    PB6 = new PlotBox(P4);
+    PB6->setGeometry(249, 0, ClientWidth - 249, ClientHeight);
+}
+
+void Tfsortier::BuildTimer()
+{
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(TimerIntervalMs);
+}
+
+void Tfsortier::ConnectHandlers()
+{
+    connect(CB6, &QCheckBox::clicked, this, &Tfsortier::PB6P);
+    connect(CB7, &QCheckBox::clicked, this, &Tfsortier::PB6P);
+    connect(d22, &QPushButton::clicked, this, &Tfsortier::PB6P);
+    connect(D20, &QPushButton::clicked, this, &Tfsortier::D20C);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tfsortier::S46C);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tfsortier::S48C);
+    connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
+    connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6P);
+    connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
+}
+
+void Tfsortier::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shownBefore) {
+        shownBefore = true;
+        FormShow();
+    }
+}
+
+void Tfsortier::FormShow()
+{
+    Timer3->stop();
+    ZoomFactor = 1.0;
+    FillCurveList();
+    LB7->setCurrentRow(1);
+    LB7Click();
+}
+
+void Tfsortier::FillCurveList()
+{
+    LB7->clear();
+    for (const std::string& name : SortedPolarCurveNames())
+        LB7->addItem(QString::fromStdString(Cp1252ToUtf8(name)));
+}
+
+void Tfsortier::S46C()
+{
+    ZoomFactor = ZoomInStep(ZoomFactor);
+    PB6P();
+}
+
+void Tfsortier::S48C()
+{
+    ZoomFactor = ZoomOutStep(ZoomFactor);
+    PB6P();
+}
+
+void Tfsortier::PB6P()
+{
+    PlotRunInput input;
+    input.formula = FieldText(E7);
+    input.lower = FieldText(E5);
+    input.upper = FieldText(E6);
+    input.param = FieldText(E8);
+    input.showGrid = CB6->isChecked();
+    input.rotateGrid = CB7->isChecked();
+    input.zoomFactor = ZoomFactor;
+    input.width = PB6->width();
+    input.height = PB6->height();
+    try {
+        PB6->ShowPicture(RunPlot(input));
+    } catch (const std::exception& fault) {
+        ShowFault(fault.what());
+    }
+}
+
+void Tfsortier::LB7Click()
+{
+    const QList<QListWidgetItem*> selected = LB7->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (const auto formula = CurveFormula(Utf8ToCp1252(selected.first()->text().toStdString())))
+        E7->setText(QString::fromStdString(Cp1252ToUtf8(*formula)));
+    PB6P();
+}
+
+void Tfsortier::Timer3Timer()
+{
+    try {
+        ParamP = EvalFormula(FieldText(E8), 0);
+    } catch (const std::exception& fault) {
+        ShowFault(fault.what());
+        return;
+    }
+    const long double step = Rx10->value();
+    ParamP = static_cast<double>(SimAscending ? step + ParamP : ParamP - step);
+    if (ParamP > ParamLimit) {
+        ParamP = ParamLimit;
+        SimAscending = !SimAscending;
+    }
+    if (!(ParamP >= -ParamLimit)) {
+        ParamP = -ParamLimit;
+        SimAscending = !SimAscending;
+    }
+    E8->setText(QString::fromStdString(FormatReal(ParamWidth, ParamDecimals, ParamP)));
+    PB6P();
+}
+
+void Tfsortier::D20C()
+{
+    if (Timer3->isActive())
+        Timer3->stop();
+    else
+        Timer3->start();
+    D20->setText(Timer3->isActive() ? QStringLiteral("Stopp") : QStringLiteral("Simulation"));
+}
+
+void Tfsortier::ShowFault(const char* message)
+{
+    // One box at a time: the animation may fault again on every tick while the box is open.
+    if (FaultBox)
+        return;
+    FaultBox = new QMessageBox(QMessageBox::Critical, WindowCaption, QString::fromUtf8(message), QMessageBox::Ok, this);
+    FaultBox->setAttribute(Qt::WA_DeleteOnClose);
+    // Opened from the event loop, never from inside a paint; the box does not block the loop.
+    QTimer::singleShot(0, FaultBox, &QDialog::open);
 }

@@ -1,0 +1,107 @@
+#include "controls.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QValidator>
+
+namespace {
+
+// Upper-cases in place, character by character, so the text keeps its length and the cursor
+// its place ("ß" stays, where a whole-string mapping would make "SS"). Refuses nothing.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& character : input)
+            character = character.toUpper();
+        return Acceptable;
+    }
+};
+
+constexpr int GlyphSize = 20;
+
+} // namespace
+
+UpperCaseEdit::UpperCaseEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new UpperCaseValidator(this));
+}
+
+StepWidthSpinBox::StepWidthSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    // The decimal point is "." whatever the user's locale.
+    setLocale(QLocale::c());
+    lineEdit()->setReadOnly(true);
+}
+
+CurveListBox::CurveListBox(QWidget* parent) : QListWidget(parent) {}
+
+void CurveListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int rowBefore = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != rowBefore)
+        emit picked();
+}
+
+void CurveListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        emit picked();
+}
+
+PlotBox::PlotBox(QWidget* parent) : QWidget(parent) {}
+
+void PlotBox::ShowPicture(const QImage& picture)
+{
+    shownPicture = picture;
+    if (painting)
+        return;
+    pictureFresh = true;
+    update();
+}
+
+void PlotBox::paintEvent(QPaintEvent*)
+{
+    if (!pictureFresh) {
+        painting = true;
+        emit paintRequested();
+        painting = false;
+    }
+    pictureFresh = false;
+    QPainter(this).drawImage(0, 0, shownPicture);
+}
+
+QPixmap DiagonalArrowsGlyph(bool outward)
+{
+    // One arrow in the top-left quadrant; the other three are its mirror images.
+    const int half = GlyphSize / 2;
+    QImage quadrant(half, half, QImage::Format_ARGB32_Premultiplied);
+    quadrant.fill(Qt::transparent);
+    {
+        QPainter painter(&quadrant);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        painter.drawLine(1, 1, 8, 8);
+        if (outward)
+            painter.drawPolygon(QPolygon({QPoint(1, 1), QPoint(5, 1), QPoint(1, 5)}));
+        else
+            painter.drawPolygon(QPolygon({QPoint(8, 8), QPoint(4, 8), QPoint(8, 4)}));
+    }
+
+    QImage glyph(GlyphSize, GlyphSize, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.drawImage(0, 0, quadrant);
+    painter.drawImage(half, 0, quadrant.mirrored(true, false));
+    painter.drawImage(0, half, quadrant.mirrored(false, true));
+    painter.drawImage(half, half, quadrant.mirrored(true, true));
+    painter.end();
+    return QPixmap::fromImage(glyph);
+}
