@@ -1,0 +1,221 @@
+// xygraph grid: turns the current graph polar and draws its grid of rings, radial lines and labels.
+#include "xygraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
+constexpr float FullTurn = 360.0f;
+
+// Style keys read by the grid.
+constexpr std::int32_t StyleRingSpacing = 60;    // least ring spacing, in label heights
+constexpr std::int32_t StyleFineStart = 62;      // factor on a ring's radius for the fine radial lines
+constexpr std::int32_t StyleTick15Length = 63;   // 15-degree rim ticks, in label widths
+constexpr std::int32_t StyleTick5Fraction = 64;  // 5-degree ticks, as a fraction of the 15-degree ones
+
+// Fine radial lines start at the first ring farther out than this many pixels.
+constexpr std::int32_t Fine15MinRadius = 15;
+constexpr std::int32_t Fine5MinRadius = 40;
+// The 15-degree lines carry labels only on circles wider than this many label widths.
+constexpr std::int32_t Fine15LabelWidths = 12;
+
+// Working values of one PlotPolarGrid call.
+struct GridPass {
+    TColor grid;
+    TColor light;
+    TColor lighter;
+    bool fullLines15;   // S1: 15-degree lines from a ring to the rim, else rim ticks
+    bool fullLines5;    // S2: the same for the 5-degree lines
+    bool pending15 = true;
+    bool pending5 = true;
+};
+
+// The 15- and 5-degree lines (those not on a 45-degree line), each set once per grid, at the first
+// ring far enough out that they do not crowd the centre.
+void DrawFineSpokes(GridPass& pass, std::int32_t r)
+{
+    const std::int32_t rim = RadiusPixels;
+    const std::int32_t length15 = RoundPixel(StyleValue(StyleTick15Length) * static_cast<long double>(CharWidth));
+    const long double ringReach = StyleValue(StyleFineStart) * static_cast<long double>(r);
+    if (Fine15MinRadius * PixelScale < ringReach && pass.pending15) {
+        pass.pending15 = false;
+        const bool labelled = Fine15LabelWidths * CharWidth < rim;
+        for (std::int32_t i = 0; i < 24; ++i) {
+            if (i % 3 == 0)
+                continue;
+            const std::string label = labelled ? std::to_string(15 * i) : std::string();
+            if (pass.fullLines15)
+                DrawSpoke(pass.light, pass.grid, r, rim, float(15 * i), label);
+            else
+                DrawSpoke(pass.grid, pass.grid, rim - length15 - 1, rim, float(15 * i), label);
+        }
+    }
+    const std::int32_t length5 = RoundPixel(StyleValue(StyleTick5Fraction) * static_cast<long double>(length15));
+    if (Fine5MinRadius * PixelScale < ringReach && pass.pending5) {
+        pass.pending5 = false;
+        for (std::int32_t i = 0; i < 72; ++i) {
+            if (i % 3 == 0)
+                continue;
+            if (pass.fullLines5)
+                DrawSpoke(pass.lighter, pass.grid, r, rim, float(5 * i), std::string());
+            else
+                DrawSpoke(pass.light, pass.grid, rim - length5 - 1, rim, float(5 * i), std::string());
+        }
+    }
+}
+
+// The first tick value at or below the centre's: the rings and labels start one step inside it.
+float FirstTick(float step)
+{
+    return static_cast<float>(std::trunc(RadiusAtCenter / static_cast<long double>(step) - 1) * step);
+}
+
+} // namespace
+
+void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, float centerValue, float rimValue,
+                   float rotation)
+{
+    FlushPendingPixel();
+    RawPixelMode = false;
+    // A span that is not a normal single (too small, too large, not a number) has no ring scale.
+    DrawEnabled = centerValue != rimValue && AreaValid && CurrentGraph > 0 && std::isnormal(rimValue - centerValue);
+    if (!DrawEnabled)
+        return;
+
+    CenterX = PlotWidth / 2 + PlotLeft;
+    CenterY = PlotBottom - PlotHeight / 2;
+    RadiusPixels = std::min(PlotWidth / 2, PlotHeight / 2);
+    AngleOffset = rotation;
+    if (RadiusPixels == 0) {
+        DrawEnabled = false;
+        return;
+    }
+    const std::int32_t rim = RadiusPixels;
+
+    const std::int32_t sign = centerValue > rimValue ? -1 : 1;
+    const float lo = sign * centerValue;
+    const float hi = sign * rimValue;
+    const GraphSettings& graph = Graphs[std::size_t(CurrentGraph - 1)];
+    RadiusAtCenter = static_cast<double>(lo + (static_cast<long double>(hi) - lo) * graph.ZoomLow);
+    RadiusAtRim = static_cast<double>(lo + (static_cast<long double>(hi) - lo) * graph.ZoomHigh);
+
+    const bool fullLines5 = graph.GridSwitch[1] >= 0 && showGrid;
+    const bool fullLines15 = (graph.GridSwitch[0] >= 0 && showGrid) || fullLines5;
+    const bool minorCircles = graph.GridSwitch[3] >= 0 && showGrid;
+    const bool majorCircles = (graph.GridSwitch[2] >= 0 && showGrid) || minorCircles;
+
+    const bool distinct = ColorToRGB(gridColor) != ColorToRGB(PlotBackColor);
+    const TColor grid = distinct ? gridColor : PlotForeColor;
+
+    const std::int32_t minSpacing = RoundPixel(StyleValue(StyleRingSpacing) * static_cast<long double>(CharHeight));
+    const AxisScale scale = NiceScale(RadiusAtCenter, RadiusAtRim, rim, minSpacing);
+    const std::int32_t subCount = RoundPixel(static_cast<long double>(scale.step) / scale.subStep);
+
+    GridPass pass{grid, BlendColor(grid, PlotBackColor, 1, 1), BlendColor(grid, PlotBackColor, 1, 3), fullLines15,
+                  fullLines5};
+    PlotBrush->style = BrushStyle::Clear;
+    PlotPen->style = PenStyle::Solid;
+
+    if (distinct) {
+        if (!majorCircles)
+            DrawLine(pass.light, CenterX, CenterY, CenterX, CenterY - rim - 1);
+        float v = FirstTick(scale.step);
+        for (std::int32_t r = RadiusToPixel(v); r <= rim; r = RadiusToPixel(v)) {
+            if (r > 0) {
+                if (majorCircles)
+                    DrawCircle(grid, -1, CenterX, CenterY, r);
+                else
+                    DrawLine(grid, CenterX - CharWidth, CenterY - r, CenterX + CharWidth + 1, CenterY - r);
+                DrawFineSpokes(pass, r);
+            }
+            for (std::int32_t k = 1; k < subCount; ++k) {
+                const std::int32_t rk = RadiusToPixel(static_cast<float>(k * static_cast<long double>(scale.subStep) + v));
+                if (rk <= 0 || rk > rim)
+                    continue;
+                if (minorCircles)
+                    DrawCircle(pass.lighter, -1, CenterX, CenterY, rk);
+                else
+                    DrawLine(pass.light, CenterX - CharWidth / 2, CenterY - rk, CenterX + CharWidth / 2 + 1, CenterY - rk);
+                DrawFineSpokes(pass, rk);
+            }
+            v += scale.step;
+        }
+        DrawCircle(grid, -1, CenterX, CenterY, rim);
+        for (std::int32_t i = 0; i < 8; ++i)
+            DrawSpoke(grid, grid, 0, rim, float(45 * i), std::to_string(45 * i));
+
+        // The labels come last so that their boxes cover the lines beneath them.
+        const std::int32_t decimals = std::max(scale.exponent, 0);
+        v = FirstTick(scale.step);
+        for (std::int32_t r = RadiusToPixel(v); r <= rim; r = RadiusToPixel(v)) {
+            if (r >= 0)
+                DrawTextBox(grid, FormatTickValue(static_cast<double>(sign) * v, decimals), CenterX + 1, CenterY - r,
+                            labelAlign);
+            v += scale.step;
+        }
+    }
+
+    PlotPen->color = grid;
+    CoordMode = 1;
+    RadiusAtCenter = sign * RadiusAtCenter;
+    RadiusAtRim = sign * RadiusAtRim;
+    PlotLeft = CenterX - rim;
+    PlotWidth = 2 * rim + 1;
+    PlotBottom = CenterY + rim;
+    PlotHeight = 2 * rim + 1;
+}
+
+void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int32_t outer, float angle,
+               const std::string& label)
+{
+    // fmod first so that no angle, however large, makes the reduction loops long.
+    float a = std::fmod(angle + AngleOffset, FullTurn);
+    while (a < 0)
+        a += FullTurn;
+    while (a >= FullTurn)
+        a -= FullTurn;
+    const long double theta = a / 180.0L * Pi;
+    const auto s = static_cast<float>(std::sin(theta));
+    const auto c = static_cast<float>(std::cos(theta));
+    const auto along = [&](std::int64_t distance) {
+        return PixelPoint{RoundPixel(static_cast<long double>(distance) * c) + CenterX,
+                          CenterY - RoundPixel(static_cast<long double>(distance) * s)};
+    };
+    const PixelPoint from = along(std::int64_t(inner) + 1);
+    const PixelPoint to = along(std::int64_t(outer) + 1);
+    DrawLine(lineColor, from.x, from.y, to.x, to.y);
+    if (label.empty())
+        return;
+
+    const PixelPoint anchor = along(std::int64_t(outer) + CharWidth);
+    std::int32_t hAlign = 0;
+    std::int32_t vAlign = 0;
+    if (a < 85 || a > 275)
+        hAlign = 1;
+    else if (a > 95 && a < 265)
+        hAlign = -1;
+    else
+        vAlign = a <= 95 ? -1 : 1;
+    DrawTextAt(textColor, label, anchor.x, anchor.y, hAlign, vAlign);
+}
+
+std::string FormatTickValue(double x, std::int32_t decimals)
+{
+    decimals = std::max(decimals, 0);
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, x);
+    std::string text(std::size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, x);
+    text.resize(std::size_t(length));
+    if (decimals > 0) {
+        while (text.size() > 1 && text.back() == '0')
+            text.pop_back();
+        if (text.size() > 1 && text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    return text;
+}

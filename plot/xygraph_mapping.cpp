@@ -1,0 +1,103 @@
+// xygraph mapping: world points to pixels (raw offsets or the polar frame) and the 1-2-5 ring step.
+#include "xygraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+std::int32_t CenterX = 0;
+std::int32_t CenterY = 0;
+std::int32_t RadiusPixels = 0;
+double RadiusAtCenter = 0.0;
+double RadiusAtRim = 0.0;
+float AngleOffset = 0.0f;
+
+namespace {
+
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
+
+// A point farther out keeps its direction but is pulled in to this distance: far beyond any bitmap,
+// yet near enough for the single-precision clipping to stay within a pixel.
+constexpr float MaxMappedDistance = 16777216.0f;
+
+// Added to the interval count so that a span that divides evenly lands just below a 1-2-5 step.
+constexpr long double SpanEpsilon = 0.000001L;
+// Each pass that finds fewer than two ticks on the axis tries a step smaller by this factor.
+constexpr long double RetryFactor = 0.8L;
+
+} // namespace
+
+std::int32_t RoundPixel(long double value)
+{
+    constexpr auto lowest = static_cast<long double>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto highest = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
+    const long double rounded = std::nearbyint(value);
+    if (std::isnan(rounded))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(rounded, lowest, highest));
+}
+
+PixelPoint MapRaw(double x, double y)
+{
+    return {RoundPixel(static_cast<long double>(x) * PixelScale) + AreaLeft,
+            RoundPixel(static_cast<long double>(y) * PixelScale) + AreaTop};
+}
+
+PixelPoint MapPolar(float radius, float angle)
+{
+    float d = static_cast<float>((static_cast<long double>(radius) - RadiusAtCenter) /
+                                 (static_cast<long double>(RadiusAtRim) - RadiusAtCenter) * RadiusPixels);
+    if (!(d >= 0.0f))
+        d = 0.0f;
+    d = std::min(d, MaxMappedDistance);
+    const auto a = static_cast<float>(static_cast<long double>(angle) + AngleOffset);
+    const long double theta = a / 180.0L * Pi;
+    return {RoundPixel(std::cos(theta) * d) + CenterX, CenterY - RoundPixel(std::sin(theta) * d)};
+}
+
+std::int32_t RadiusToPixel(float v)
+{
+    return RoundPixel((static_cast<long double>(v) - RadiusAtCenter) /
+                      (static_cast<long double>(RadiusAtRim) - RadiusAtCenter) * RadiusPixels);
+}
+
+AxisScale NiceScale(double lo, double hi, std::int32_t pixels, std::int32_t minSpacing)
+{
+    const std::int32_t n = std::max(pixels / std::max(minSpacing, 1), 1);
+    const auto span = static_cast<float>(static_cast<long double>(hi) - lo);
+    const auto tickPixel = [&](float t) {
+        return RoundPixel((static_cast<long double>(t) - lo) / (static_cast<long double>(hi) - lo) * pixels);
+    };
+    float factor = 1.0f;
+    for (;;) {
+        auto raw = static_cast<float>(factor * (span / (n + SpanEpsilon)));
+        float unit = 1.0f;
+        std::int32_t exponent = 0;
+        while (raw >= 5.0f) {
+            raw /= 10;
+            unit *= 10;
+            --exponent;
+        }
+        while (raw < 0.5f) {
+            raw *= 10;
+            unit /= 10;
+            ++exponent;
+        }
+        AxisScale scale{unit, unit / 5, exponent};
+        if (raw >= 1.0f && raw < 2.0f)
+            scale = {2 * unit, unit / 2, exponent};
+        else if (raw >= 2.0f)
+            scale = {5 * unit, unit, exponent};
+
+        std::int32_t count = 0;
+        auto t = static_cast<float>(std::trunc(lo / static_cast<long double>(scale.step) - 1) * scale.step);
+        for (std::int32_t px = tickPixel(t); px <= pixels; px = tickPixel(t)) {
+            if (px >= 0)
+                ++count;
+            t += scale.step;
+        }
+        if (count >= 2)
+            return scale;
+        factor = static_cast<float>(factor * RetryFactor);
+    }
+}
