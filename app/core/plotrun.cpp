@@ -1,18 +1,100 @@
+// The plotting run: bitmap, polar grid and curve, rebuilt from the field texts every time.
+// Owns the run's bitmap for the length of one run; reads and writes only ParamP and ParamQ of the
+// interpreter and the plotting library's pen.
 #include "plotrun.h"
+
+#include "fktint.h"
+#include "xygraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr TColor White = 16777215;
+constexpr TColor Black = 0;
+constexpr TColor GridRed = 255;
+constexpr TColor CurveBlue = 16711680;
+constexpr std::int32_t GraphMargin = 40;
+constexpr long double RimRadius = 2.4L;
+constexpr float TurnedGrid = 90.0f;
+constexpr std::int32_t CurvePenWidth = 2;
+constexpr long double ZoomStep = 1.1L;
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
+// Only radii in (0, MaxRadius] are drawn; anything else breaks the line.
+constexpr double MaxRadius = 10.0;
+// An empty range gets this many degrees past its lower bound.
+constexpr double ReversedRangeSpan = 180.0;
+
+// An angle bound as a whole degree, an exact half to the even one. Bounds beyond the 32-bit range
+// are clamped to it; a bound that is not a number cannot be rounded (an invalid operation).
+std::int64_t WholeDegree(double bound)
+{
+    if (std::isnan(bound))
+        throw ArithmeticFault("Invalid floating point operation");
+    constexpr auto lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int64_t>(std::clamp(std::nearbyint(bound), lowest, highest));
+}
+
+} // namespace
+
+void ReplaceChar(std::string& text, char from, char to)
+{
+    std::replace(text.begin(), text.end(), from, to);
+}
+
+void DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input)
+{
+    PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
+    PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
+    const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
+    PlotPolarGrid(GridRed, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
+    PlotPen->color = CurveBlue;
+    PlotSetLineWidth(CurvePenWidth);
+
+    std::string formula = input.formula;
+    ReplaceChar(formula, 'W', 'X');
+    ParamP = EvalFormula(input.param, 0);
+    ParamQ = 1.0;
+    const double lower = EvalFormula(input.lower, 0);
+    double upper = EvalFormula(input.upper, 0);
+    if (!(upper >= lower))
+        upper = lower + ReversedRangeSpan;
+    const std::int64_t first = WholeDegree(lower);
+    const std::int64_t last = WholeDegree(upper);
+
+    bool penUp = true;
+    for (std::int64_t w = first; w <= last; ++w) {
+        const auto x = static_cast<double>(w * Pi / 180);
+        const double r = EvalFormula(formula, x);
+        if (r > 0 && std::fabs(r) <= MaxRadius) {
+            if (penUp)
+                PlotMoveTo(r, static_cast<double>(w));
+            else
+                PlotLineTo(r, static_cast<double>(w));
+            penUp = false;
+        } else {
+            penUp = true;
+        }
+    }
+}
 
 QImage RunPlot(const PlotRunInput& input)
 {
-    QImage image(input.width, input.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
+    Bitmap bitmap;
+    bitmap.SetSize(input.width, input.height);
+    DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input);
+    return bitmap.ToImage();
 }
 
 double ZoomInStep(double zoomFactor)
 {
-    return static_cast<double>(zoomFactor / 1.1L);
+    return static_cast<double>(zoomFactor / ZoomStep);
 }
 
 double ZoomOutStep(double zoomFactor)
 {
-    return static_cast<double>(zoomFactor * 1.1L);
+    return static_cast<double>(zoomFactor * ZoomStep);
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <string>
+
+class Canvas;
 
 struct PlotRunInput {
     std::string formula = "W";   // formula field, Windows-1252, W is the angle
@@ -21,6 +24,13 @@ struct PlotRunInput {
 // Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
 QImage RunPlot(const PlotRunInput& input);
 
+// The run without its bitmap: binds the plotting library to canvas, a surface of width x height
+// pixels (input's own size is not read), and draws grid and curve onto it. Throws as RunPlot.
+void DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input);
+
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);
 double ZoomOutStep(double zoomFactor);
+
+// Replaces every byte from by to, exactly and case-sensitively.
+void ReplaceChar(std::string& text, char from, char to);
