@@ -154,6 +154,7 @@ double Digamma(double x, bool& failed)
     return std::log(Extended(y)) + s - 0.5 / Extended(y) - p;
 }
 
+// One numeric code per routine; the interpreter passes only 2, 4, 5 and 16, with order 0.
 double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, double x)
 {
     failed = false;

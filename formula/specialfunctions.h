@@ -1,8 +1,8 @@
 // Special functions of fktint behind the interpreter's names GAMMA, BETA, GAMMALN, DIGAMMA,
 // BESSJ0, BESSJ1, SI, CI, EI and EULERPHI, and the numeric code dispatcher.
 // Every routine is stateless; domain errors go to FormulaError or to the caller's failure flag.
-// Steps run in long double (the extended precision of the original arithmetic) and every
-// named intermediate is stored as double, so the results match the system's digit for digit.
+// Single steps run in long double and every named intermediate is stored as double, which fixes
+// the results to the last digit.
 #pragma once
 
 #include <array>
