@@ -214,18 +214,30 @@ TEST(SpecialFormulas, BetaLeavesTheSecondArgumentInP)
     EXPECT_EQ(ParamP, 3.0);
 }
 
+// The message of the fault that ends EvalFormula, or "" when it returns.
+std::string FaultMessage(const std::string& formula)
+{
+    try {
+        EvalFormula(formula, 0);
+    } catch (const ArithmeticFault& fault) {
+        return fault.what();
+    }
+    return "";
+}
+
 TEST(SpecialFormulas, ArithmeticFaultsEndTheEvaluation)
 {
     // 1 - Q*Q beyond the double range.
     ParamQ = 1e200;
-    EXPECT_THROW(EvalFormula("SN(1)", 0), ArithmeticFault);
+    EXPECT_EQ(FaultMessage("SN(1)"), "Floating point overflow");
     // 1e-310 by repeated division: Gamma's 1/x overflows.
     std::string tiny = "GAMMA(1";
     for (int i = 0; i < 31; ++i)
         tiny += "/10000000000";
     tiny += ")";
     ParamQ = 1;
-    EXPECT_THROW(EvalFormula(tiny, 0), ArithmeticFault);
+    EXPECT_EQ(FaultMessage(tiny), "Floating point overflow");
+    EXPECT_EQ(FaultMessage("GAMMA(0.5)"), "");
 }
 
 } // namespace
