@@ -1,0 +1,74 @@
+// The expression evaluator of fktint: reads a normalised formula and computes its value in the
+// same pass (recursive descent with precedence climbing over three operator levels). Owns the
+// per-call EvalState, the operator table, the constants K0..K6 and the operators' arithmetic.
+// Function names and their computations live in functiontable.h.
+#pragma once
+
+#include "fktint.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Bytes of Windows-1252 with a meaning in formulas.
+constexpr unsigned char MiddleDot = 0xB7;   // multiplies, like "*"
+constexpr unsigned char CapitalEAcute = 0xC9; // É, Euler's number
+constexpr unsigned char SmallEAcute = 0xE9;   // é, may stand inside a number token
+
+// What a position beyond the last character reads as; it belongs to no character class.
+constexpr unsigned char EndMarker = 0;
+
+// State of one EvalFormula call, shared by the evaluator and the function dispatch.
+// Positions are 1-based. The PendingStack of the algorithm is the chain of active
+// OperatorLoop calls: each keeps the pair it replaced in its own frame.
+struct EvalState {
+    const char* Text;       // the normalised formula
+    std::size_t Len;        // its length
+    std::size_t Pos;        // next character to read
+    std::size_t Scan;       // scratch position for number tokens and function names
+    double X;               // the variable X
+    unsigned char CurOp;    // operator last read by ReadOperator
+    std::uint8_t CurLevel;  // its level 1..3; 0: the current sub-expression ends here
+    unsigned char PendOp;   // operator applied by the innermost active OperatorLoop
+    std::uint8_t PendLevel; // its level; 0 when no OperatorLoop is active
+
+    unsigned char At(std::size_t position) const
+    {
+        return position <= Len ? static_cast<unsigned char>(Text[position - 1]) : EndMarker;
+    }
+};
+
+// K0..K6 and, as entry 7 (not reachable as K7), FormulaLimit.
+inline constexpr std::array<double, 8> KConstants = {
+    2.506628274631,     // sqrt(2 pi)
+    0.3183098861837907, // 1/pi
+    9.869604401089358,  // pi^2
+    1.772453850906,     // sqrt(pi)
+    0.367879441171,     // 1/e
+    7.38905609893,      // e^2
+    1.6487212707,       // sqrt(e)
+    FormulaLimit,
+};
+
+// Bracket and function-call levels open at once, counted across nested EvalFormula calls
+// (F1..F5). An operand that would open one more is a faulty operand (0, code 1), which keeps
+// the call stack bounded whatever the text.
+constexpr int MaxNesting = 256;
+
+// <expression> = <term> {operator <term>}, up to a closer or the end of the text.
+double ParseExpression(EvalState& s);
+// <term> = ["-"] <factor> {operator of a level above PendLevel <term>}
+double ParseTerm(EvalState& s);
+// <factor> = number | X | P | Q | R | PI | PHI | É | K digit | bracket | function call
+double ParseFactor(EvalState& s);
+// Reads the operator at Pos into CurOp and CurLevel.
+void ReadOperator(EvalState& s);
+// Applies the run of operators of one level that starts with CurOp to the left operand v.
+double OperatorLoop(EvalState& s, double v);
+// Value of the number token at Pos.
+double ScanNumber(EvalState& s);
+
+// left op right, with the guards and substitute values of each operator.
+double ApplyOperator(unsigned char op, double left, double right);
+// base^exponent for base < 0: whole exponents only.
+double PowerNegativeBase(double base, double exponent);

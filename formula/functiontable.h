@@ -1,0 +1,23 @@
+// The function names of fktint: the name table, searched by substring, the reading of a call and
+// the value of each name by its position in the table. The fifteen special-function names are
+// computed behind SpecialFunctionName (specialnames.h).
+#pragma once
+
+#include "evaluator.h"
+
+#include <string_view>
+
+// The 72 names separated by single blanks. A function is identified by the 1-based position of
+// its name: SQR is 1, SQRT 5, W5 368.
+inline constexpr std::string_view FunctionNames =
+    "SQR SQRT EXP LN ABS SI SIN COS TAN ARCCOS LG ARCTAN SINH COSH TANH INT SGN F1 F2 F3 F4 COT LD "
+    "ARCSIN ARSINH ARCOSH ARTANH SEC GAMMA GAUSS MCARLO CI EI BETA BESSJ0 BESSJ1 WURZEL WURZEL3 "
+    "EHOCH WURZEL4 W3 W4 LOG CSC WP F5 VORZEICHEN FRAC EXPP GAMMALN HEAVISIDE SINW COSW TANW COTW "
+    "ARCTANW ARCSINW GSUMME SN CN DN EULERPHI AI BI ARCCOT ARCSEC DIGAMMA TIME ARCCSC COTH SZ W5";
+
+// Position in FunctionNames of the first occurrence of the name that starts at Pos and ends before
+// the next "(" (0 and code 1 when it occurs nowhere); Pos moves past that parenthesis.
+int LookupFunction(EvalState& s);
+
+// Value of the function call at Pos: the name, then its argument expression.
+double CallFunction(EvalState& s);
