@@ -1,0 +1,132 @@
+// rosettarium-cli render tests: exit codes, the PNG written or not, and the field conventions
+// (upper-cased formula, P starting at 0) checked by comparing pictures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QString errors;
+};
+
+Outcome Render(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ROSETTARIUM_CLI), QStringList{"render"} + args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString FaultFormula()
+{
+    // 1e-310 by repeated division: Gamma's 1/x overflows.
+    QString formula = "GAMMA(1";
+    for (int i = 0; i < 31; ++i)
+        formula += "/10000000000";
+    return formula + ")";
+}
+
+class CliRenderTest : public testing::Test {
+protected:
+    QString Out(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(CliRenderTest, WritesThePictureAndExitsZero)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+        QSize size;
+    } cases[] = {
+        {"defaults", {}, QSize(759, 690)},
+        {"every option", {"--formula", "2*sin(2*w)", "--from", "0", "--to", "180", "--p", "2", "--zoom", "-3",
+                          "--no-grid", "--rotate", "--size", "320x200"}, QSize(320, 200)},
+        {"library curve", {"--curve", "Kleeblatt"}, QSize(759, 690)},
+        {"umlaut in a curve name", {"--curve", "Blüte 3"}, QSize(759, 690)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = Out(QString("%1.png").arg(c.name));
+        const Outcome outcome = Render(c.args + QStringList{"--out", out});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        EXPECT_EQ(QImage(out).size(), c.size);
+    }
+}
+
+TEST_F(CliRenderTest, BadOptionsExitTwoAndWriteNothing)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+    } cases[] = {
+        {"unknown option", {"--colour", "red"}},
+        {"missing value", {"--formula"}},
+        {"unknown curve", {"--curve", "Keine Kurve"}},
+        {"formula and curve", {"--formula", "W", "--curve", "Kleeblatt"}},
+        {"zoom not a number", {"--zoom", "3x"}},
+        {"zoom beyond the bound", {"--zoom", "10001"}},
+        {"size without height", {"--size", "300"}},
+        {"size zero", {"--size", "0x100"}},
+        {"size beyond the bound", {"--size", "100x8193"}},
+        {"stray argument", {"extra"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = Out("bad.png");
+        EXPECT_EQ(Render(QStringList{"--out", out} + c.args).exitCode, 2);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    EXPECT_EQ(Render({"--formula", "W"}).exitCode, 2);
+}
+
+TEST_F(CliRenderTest, ArithmeticFaultExitsThreeWithItsMessage)
+{
+    const QString out = Out("fault.png");
+    const Outcome outcome = Render({"--formula", FaultFormula(), "--out", out});
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_TRUE(outcome.errors.contains("Floating point overflow")) << outcome.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(CliRenderTest, UnwritableFileExitsOne)
+{
+    EXPECT_EQ(Render({"--out", Out("missing/dir/picture.png")}).exitCode, 1);
+}
+
+TEST_F(CliRenderTest, FieldsAreReadAsTheWindowReadsThem)
+{
+    const struct {
+        const char* name;
+        QStringList typed;
+        QStringList same;
+    } cases[] = {
+        {"formula and bounds upper-cased", {"--formula", "sin(w)+1", "--from", "pi", "--to", "2*pi"},
+         {"--formula", "SIN(W)+1", "--from", "PI", "--to", "2*PI"}},
+        {"P starts at 0", {"--formula", "P", "--p", "P+1"}, {"--formula", "1"}},
+        {"curve loads its formula", {"--curve", "Kleeblatt"}, {"--formula", "2*SIN(2*W)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Render(c.typed + QStringList{"--out", Out("typed.png")}).exitCode, 0);
+        ASSERT_EQ(Render(c.same + QStringList{"--out", Out("same.png")}).exitCode, 0);
+        EXPECT_EQ(QImage(Out("typed.png")), QImage(Out("same.png")));
+    }
+}
+
+TEST_F(CliRenderTest, ZoomClicksChangeThePicture)
+{
+    ASSERT_EQ(Render({"--out", Out("start.png")}).exitCode, 0);
+    ASSERT_EQ(Render({"--zoom", "-1", "--out", Out("zoomed.png")}).exitCode, 0);
+    EXPECT_NE(QImage(Out("zoomed.png")), QImage(Out("start.png")));
+}
+
+} // namespace
