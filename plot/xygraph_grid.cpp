@@ -151,9 +151,12 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
         const std::int32_t decimals = std::max(scale.exponent, 0);
         v = FirstTick(scale.step);
         for (std::int32_t r = RadiusToPixel(v); r <= rim; r = RadiusToPixel(v)) {
-            if (r >= 0)
+            if (r >= 0) {
+                // The lines above were drawn with a clear brush; the box must be filled to hide them.
+                PlotBrush->style = BrushStyle::Solid;
                 DrawTextBox(grid, FormatTickValue(static_cast<double>(sign) * v, decimals), CenterX + 1, CenterY - r,
                             labelAlign);
+            }
             v += scale.step;
         }
     }

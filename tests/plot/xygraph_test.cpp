@@ -63,7 +63,7 @@ public:
         const std::int32_t r = (x2 - x1 - 1) / 2;
         circles.push_back({x1 + r, y1 + r, r, Pen().color});
     }
-    void Polygon(const std::vector<CanvasPoint>&) override {}
+    void Polygon(const std::vector<CanvasPoint>&) override { polygonBrushes.push_back(Brush().style); }
     void SetPixel(std::int32_t x, std::int32_t y, TColor) override { pixels.push_back({x, y}); }
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override
     {
@@ -79,6 +79,7 @@ public:
         circles.clear();
         labels.clear();
         pixels.clear();
+        polygonBrushes.clear();
     }
     std::vector<Stroke> LinesIn(TColor color) const
     {
@@ -105,6 +106,7 @@ public:
     std::vector<Circle> circles;
     std::vector<Label> labels;
     std::vector<CanvasPoint> pixels;
+    std::vector<BrushStyle> polygonBrushes;
 
 protected:
     void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override
@@ -543,6 +545,9 @@ TEST(PolarGridTest, RadiusLabelsAreBoxedOnTheUpwardAxis)
         EXPECT_EQ(label->x, CenterX + 1);
         EXPECT_EQ(label->y, CenterY - c.r - CharHeight / 2);
     }
+    // Each label's box is filled, so that it covers the rings and the axis beneath it.
+    EXPECT_EQ(canvas.polygonBrushes, std::vector<BrushStyle>(5, BrushStyle::Solid));
+    EXPECT_EQ(PlotBrush->style, BrushStyle::Clear);
 }
 
 TEST(PolarGridTest, FineRadialLinesStartAtTheFirstRingFarEnoughOut)
