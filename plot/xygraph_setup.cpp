@@ -2,7 +2,6 @@
 #include "xygraph.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 bool FirstUse = true;
