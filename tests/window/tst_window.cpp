@@ -1,0 +1,564 @@
+// The main window driven through its controls: start state, layout, curve list, zoom, the
+// plotting run's triggers, the animation of P, fault boxes and the upper-case edits.
+#include "usortier.h"
+
+#include "fktint.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The list in the window's German order, entry 0 first.
+const char* const CurveOrder[] = {
+    "Ährenkurve", "Archimedische Spirale", "Archimedische Spirale (Betrag)",
+    "Archimedische Spirale (parameterh.)", "Archimedische Spirale + Sinus", "Archimedische Spirale + Sinus (parameterh.)",
+    "Bifolium", "Blüte 3", "Bohnen-Kurve",
+    "Cassini-Kurve 1", "Cassini-Kurve 2", "Cassini-Kurve 3",
+    "Cassini-Kurve 4", "Cassini-Kurve 5", "Cassini-Kurve 5 (param.)",
+    "Cevasche Trisektrix", "Dipolkurve", "Doppel-Ei",
+    "Drehendes Kleeblatt", "Dreiblättriges Kleeblatt", "Dreiblättriges Kleeblatt mit Parameter",
+    "Fermatsche Spirale", "Folium", "Folium (Kepler-Ei)",
+    "Freethsche Nierenkurve", "Fünfblättriges Kleeblatt mit Parameter", "Galileische Spirale",
+    "Gerade in Polarkoordinaten", "Gleichseitiges Dreiblatt", "Guilloche-Kurve",
+    "Hyperbolische Spirale", "Kappa-Kurve", "Kegelschnitt",
+    "Kiepert-Kurve", "Kleeblatt", "Knotenkurve",
+    "Konchoide 2", "Konchoide 3", "Konchoide des Nikomedes",
+    "Kreis 2", "Kreis 3", "Kreis 4",
+    "Kreis in Polarkoordinaten", "Kreis in Polarkoordinaten (parameterh.)", "Kurve von Samothrace",
+    "Lemniskate", "Lemniskate (parameterh.)", "Lemniskate (verfälscht)",
+    "Lemniskate von Booth", "Lituus Kurve", "Lituus Kurve 2",
+    "Logarithmische Spirale", "Lorvansches Ei", "Lorvansches Ei 2",
+    "Maclaurinsche Sektrix", "Parabolisches Blatt", "Pascalsche Schnecke",
+    "Poinsot-Spirale", "Quadratrix", "Quadrifolium",
+    "Quembel-Kurve", "Rose (nach Grandi)", "Schleife 3",
+    "Schleife 4", "Schleife 5", "Schleife 6",
+    "Sektrix von Ceva", "Sinusoidal-Spirale", "Spirale 1",
+    "Spirale 2", "Spirale 3", "Spirale 4",
+    "Spirale 5", "Spirale 6", "Sternkurve",
+    "Trifolium", "Trisectrix von Maclaurin", "Verallgemeinerte Archimedische Spirale",
+    "verallgemeinerte Bohnen-Kurve", "Vierblattkurve", "Vierblattkurve 2",
+    "Vierblattkurve 3", "Vierblättriges Kleeblatt",
+};
+
+constexpr double Tolerance = 1e-9;
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void formShowRunsOnce();
+    void layout_data();
+    void layout();
+    void tabOrder();
+    void listOrder();
+    void chooseCurve_data();
+    void chooseCurve();
+    void arrowKeysLoadEachEntry();
+    void zoomClicks();
+    void eachEventRunsOnce_data();
+    void eachEventRunsOnce();
+    void stepWidthRefusesTyping();
+    void simulationButton();
+    void animationTick_data();
+    void animationTick();
+    void formatReal_data();
+    void formatReal();
+    void faultBoxDoesNotStack();
+    void upperCaseTyping_data();
+    void upperCaseTyping();
+    void upperCasePasteAndSetText();
+    void longTextsDoNotCrash();
+    void zoomGlyphs();
+
+private:
+    QWidget* Control(const QString& name) const;
+    void Type(QLineEdit* edit, const QString& text);
+    void Click(QAbstractButton* button);
+
+    std::unique_ptr<Tfsortier> window;
+};
+
+void WindowTest::initTestCase()
+{
+    // A comma locale: the window must still show and read "." as the decimal point.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void WindowTest::init()
+{
+    SimAscending = true;
+    window = std::make_unique<Tfsortier>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void WindowTest::cleanup()
+{
+    window.reset();
+}
+
+QWidget* WindowTest::Control(const QString& name) const
+{
+    const QHash<QString, QWidget*> controls = {
+        {"P4", window->P4}, {"P22", window->P22}, {"P23", window->P23}, {"P24", window->P24},
+        {"P28", window->P28}, {"P29", window->P29}, {"L5", window->L5}, {"E7", window->E7},
+        {"L6", window->L6}, {"E5", window->E5}, {"L7", window->L7}, {"E6", window->E6},
+        {"L10", window->L10}, {"E8", window->E8}, {"CB6", window->CB6}, {"CB7", window->CB7},
+        {"d22", window->d22}, {"D20", window->D20}, {"L44", window->L44}, {"L45", window->L45},
+        {"Rx10", window->Rx10}, {"L38", window->L38}, {"SpeedButton1", window->SpeedButton1},
+        {"SpeedButton2", window->SpeedButton2}, {"LB7", window->LB7}, {"PB6", window->PB6},
+    };
+    return controls.value(name);
+}
+
+// Key by key, as a user types; Qt's key codes of Latin-1 letters are their capitals.
+void WindowTest::Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(character.toUpper().unicode()), character, Qt::NoModifier);
+}
+
+void WindowTest::Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowTest::startState()
+{
+    QCOMPARE(window->windowTitle(), QString("Rosettarium"));
+    QCOMPARE(window->size(), QSize(1008, 690));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->font().family(), QString("Verdana"));
+    QCOMPARE(window->font().pixelSize(), 12);
+
+    QCOMPARE(window->E7->text(), QString("W"));
+    QCOMPARE(window->E5->text(), QString("0"));
+    QCOMPARE(window->E6->text(), QString("360"));
+    QCOMPARE(window->E8->text(), QString("1"));
+    QVERIFY(window->CB6->isChecked());
+    QVERIFY(!window->CB7->isChecked());
+    QCOMPARE(ZoomFactor, 1.0);
+    QCOMPARE(window->D20->text(), QString("Simulation"));
+    QVERIFY(!window->Timer3->isActive());
+    QCOMPARE(window->Timer3->interval(), 50);
+    QCOMPARE(window->Rx10->text(), QString("0.02"));
+    QCOMPARE(window->LB7->count(), 83);
+    QCOMPARE(window->LB7->currentRow(), 1);
+    QCOMPARE(window->LB7->selectedItems().size(), 1);
+    QCOMPARE(window->PB6->Picture().size(), QSize(759, 690));
+    QCOMPARE(window->L44->text(), QString(QChar(0x0394)));
+    QCOMPARE(window->L7->text(), QString("° bis                      °"));
+}
+
+void WindowTest::formShowRunsOnce()
+{
+    Type(window->E7, "SIN(W)");
+    Click(window->SpeedButton1);
+    const double zoom = ZoomFactor;
+    window->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->E7->text(), QString("SIN(W)"));
+    QCOMPARE(ZoomFactor, zoom);
+}
+
+void WindowTest::layout_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("P4") << "P4" << QRect(0, 0, 1008, 690) << "";
+    QTest::newRow("P22") << "P22" << QRect(0, 0, 249, 690) << "";
+    QTest::newRow("P23") << "P23" << QRect(0, 0, 249, 321) << "";
+    QTest::newRow("P24") << "P24" << QRect(0, 321, 249, 369) << "";
+    QTest::newRow("E7") << "E7" << QRect(16, 44, 217, 22) << "W";
+    QTest::newRow("E5") << "E5" << QRect(24, 108, 65, 22) << "0";
+    QTest::newRow("E6") << "E6" << QRect(144, 108, 65, 22) << "360";
+    QTest::newRow("E8") << "E8" << QRect(144, 140, 65, 22) << "1";
+    QTest::newRow("CB6") << "CB6" << QRect(24, 170, 209, 17) << "Polarkoordinatengitter";
+    QTest::newRow("CB7") << "CB7" << QRect(24, 192, 129, 17) << "Gitter drehen";
+    QTest::newRow("d22") << "d22" << QRect(40, 220, 169, 25) << "Darstellung";
+    QTest::newRow("D20") << "D20" << QRect(16, 256, 113, 25) << "Simulation";
+    QTest::newRow("Rx10") << "Rx10" << QRect(168, 260, 57, 19) << "0.02";
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(182, 288, 23, 22) << "";
+    QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(208, 288, 23, 22) << "";
+    QTest::newRow("LB7") << "LB7" << QRect(12, 0, 225, 368) << "";
+    QTest::newRow("PB6") << "PB6" << QRect(249, 0, 759, 690) << "";
+    QTest::newRow("L5") << "L5" << QRect(19, 16, -1, -1) << "Polarkoordinaten R = f(P;W) =";
+    QTest::newRow("L6") << "L6" << QRect(16, 80, -1, -1) << "Der Winkel W läuft von ";
+    QTest::newRow("L10") << "L10" << QRect(40, 143, -1, -1) << "Parameter P = ";
+    QTest::newRow("L44") << "L44" << QRect(143, 257, -1, -1) << "Δ";
+    QTest::newRow("L45") << "L45" << QRect(156, 260, -1, -1) << "=";
+    QTest::newRow("L38") << "L38" << QRect(16, 296, -1, -1) << "Kurvenbibliothek";
+}
+
+// Labels size themselves to their text: only their place is fixed (width -1).
+void WindowTest::layout()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+
+    QWidget* widget = Control(control);
+    QVERIFY(widget);
+    QVERIFY(widget->isVisible());
+    if (place.width() < 0)
+        QCOMPARE(widget->pos(), place.topLeft());
+    else
+        QCOMPARE(widget->geometry(), place);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        QCOMPARE(label->text(), text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        QCOMPARE(edit->text(), text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        QCOMPARE(button->text(), text);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+        QCOMPARE(spin->text(), text);
+}
+
+void WindowTest::tabOrder()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const QList<QWidget*> order = {window->E7, window->E5, window->E6, window->E8, window->Rx10,
+                                   window->CB6, window->CB7, window->D20, window->d22, window->LB7};
+    window->E7->setFocus();
+    for (QWidget* expected : order) {
+        QVERIFY2(expected->hasFocus(), qPrintable(QApplication::focusWidget()->metaObject()->className()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+void WindowTest::listOrder()
+{
+    QStringList expected;
+    for (const char* name : CurveOrder)
+        expected << QString::fromUtf8(name);
+    QStringList shown;
+    for (int row = 0; row < window->LB7->count(); ++row)
+        shown << window->LB7->item(row)->text();
+    QCOMPARE(shown, expected);
+}
+
+void WindowTest::chooseCurve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("formula");
+
+    QTest::newRow("road of one event") << "Kleeblatt" << "2*SIN(2*W)";
+    QTest::newRow("trailing blank kept") << "Quadratrix" << "2*P*W/(P*SIN(W)) ";
+    QTest::newRow("first entry") << "Ährenkurve" << "1/COS(2*W)";
+    QTest::newRow("formula with P") << "Archimedische Spirale (parameterh.)" << "W+P";
+    QTest::newRow("last entry") << "Vierblättriges Kleeblatt" << "3*SIN(2*W)";
+}
+
+void WindowTest::chooseCurve()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, formula);
+
+    Type(window->E5, "10");
+    Type(window->E6, "20");
+    Type(window->E8, "3");
+    const QList<QListWidgetItem*> items = window->LB7->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    window->LB7->scrollToItem(items.first());
+    QTest::mouseClick(window->LB7->viewport(), Qt::LeftButton, {},
+                      window->LB7->visualItemRect(items.first()).center());
+
+    QCOMPARE(window->E7->text(), formula);
+    QCOMPARE(window->LB7->currentItem(), items.first());
+    // The chosen curve is drawn with the range and the parameter last entered.
+    QCOMPARE(window->E5->text(), QString("10"));
+    QCOMPARE(window->E6->text(), QString("20"));
+    QCOMPARE(window->E8->text(), QString("3"));
+}
+
+// E7 is cleared before each key: a key that moves nothing loads nothing.
+void WindowTest::arrowKeysLoadEachEntry()
+{
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Down, "ABS(W)"}, {Qt::Key_Down, "W+P"},      {Qt::Key_Up, "ABS(W)"},
+        {Qt::Key_Home, "1/COS(2*W)"}, {Qt::Key_Up, ""}, {Qt::Key_End, "3*SIN(2*W)"},
+    };
+    window->LB7->setFocus();
+    for (const auto& [key, formula] : steps) {
+        window->E7->clear();
+        QTest::keyClick(window->LB7, key);
+        QCOMPARE(window->E7->text(), QString(formula));
+    }
+}
+
+void WindowTest::zoomClicks()
+{
+    double expected = 1.0;
+    for (int click = 0; click < 3; ++click) {
+        Click(window->SpeedButton1);
+        expected = static_cast<double>(expected / 1.1L);
+        QCOMPARE(ZoomFactor, expected);
+    }
+    QVERIFY(qAbs(2.4 * ZoomFactor - 2.4 / 1.331) < Tolerance);
+    Click(window->SpeedButton2);
+    expected = static_cast<double>(expected * 1.1L);
+    QCOMPARE(ZoomFactor, expected);
+}
+
+void WindowTest::eachEventRunsOnce_data()
+{
+    QTest::addColumn<QString>("event");
+
+    QTest::newRow("Darstellung") << "d22";
+    QTest::newRow("grid check box") << "CB6";
+    QTest::newRow("rotation check box") << "CB7";
+    QTest::newRow("zoom in") << "SpeedButton1";
+    QTest::newRow("zoom out") << "SpeedButton2";
+    QTest::newRow("curve list") << "LB7";
+    QTest::newRow("platform repaint") << "PB6";
+}
+
+// E8 holding P+1 counts the runs: each run adds 1 to the P of the run before.
+void WindowTest::eachEventRunsOnce()
+{
+    QFETCH(QString, event);
+
+    Type(window->E8, "P+1");
+    Click(window->d22);
+    QCoreApplication::processEvents();
+    const double before = ParamP;
+    if (event == "LB7") {
+        window->LB7->setFocus();
+        QTest::keyClick(window->LB7, Qt::Key_Down);
+    } else if (event == "PB6") {
+        window->PB6->repaint();
+    } else {
+        Click(qobject_cast<QAbstractButton*>(Control(event)));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(ParamP, before + 1);
+}
+
+void WindowTest::stepWidthRefusesTyping()
+{
+    StepWidthSpinBox* step = window->Rx10;
+    step->setFocus();
+    QTest::keyClicks(step, "5");
+    QCOMPARE(step->value(), 0.02);
+    QTest::keyClick(step, Qt::Key_Up);
+    QCOMPARE(step->text(), QString("0.03"));
+    for (int press = 0; press < 10; ++press)
+        QTest::keyClick(step, Qt::Key_Down);
+    QCOMPARE(step->text(), QString("-0.07"));
+    for (int press = 0; press < 30; ++press)
+        QTest::keyClick(step, Qt::Key_Down);
+    QCOMPARE(step->value(), -0.2);
+    for (int press = 0; press < 60; ++press)
+        QTest::keyClick(step, Qt::Key_Up);
+    QCOMPARE(step->value(), 0.2);
+}
+
+void WindowTest::simulationButton()
+{
+    Type(window->E8, "4");
+    SimAscending = false;
+    Click(window->D20);
+    QVERIFY(window->Timer3->isActive());
+    QCOMPARE(window->D20->text(), QString("Stopp"));
+    Click(window->D20);
+    QVERIFY(!window->Timer3->isActive());
+    QCOMPARE(window->D20->text(), QString("Simulation"));
+    QCOMPARE(window->E8->text(), QString("4"));
+    QVERIFY(!SimAscending);
+}
+
+void WindowTest::animationTick_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("ascendingAfter");
+
+    QTest::newRow("rising from 1") << "1" << 0.02 << true << "1.02" << true;
+    QTest::newRow("trailing zero dropped") << "1.08" << 0.02 << true << "1.1" << true;
+    QTest::newRow("point dropped") << "1.98" << 0.02 << true << "2" << true;
+    QTest::newRow("clamped at 10 and turned") << "9.99" << 0.02 << true << "10" << false;
+    QTest::newRow("back from 10") << "10" << 0.02 << false << "9.98" << false;
+    QTest::newRow("clamped at -10 and turned") << "-9.99" << 0.02 << false << "-10" << true;
+    QTest::newRow("negative step falls while rising") << "1" << -0.02 << true << "0.98" << true;
+    QTest::newRow("negative step turns at -10") << "-9.99" << -0.02 << true << "-10" << false;
+    QTest::newRow("zero step holds") << "1" << 0.0 << true << "1" << true;
+    QTest::newRow("minus zero shown as 0") << "-0.004" << 0.0 << true << "0" << true;
+    QTest::newRow("formula start") << "2*PI" << 0.02 << true << "6.3" << true;
+}
+
+void WindowTest::animationTick()
+{
+    QFETCH(QString, start);
+    QFETCH(double, step);
+    QFETCH(bool, ascending);
+    QFETCH(QString, shown);
+    QFETCH(bool, ascendingAfter);
+
+    Type(window->E8, start);
+    window->Rx10->setValue(step);
+    SimAscending = ascending;
+    const qint64 pictureBefore = window->PB6->Picture().cacheKey();
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), shown);
+    QCOMPARE(SimAscending, ascendingAfter);
+    QVERIFY(window->PB6->Picture().cacheKey() != pictureBefore);
+}
+
+void WindowTest::formatReal_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("two decimals") << 1 << 2 << 1.02 << "1.02";
+    QTest::newRow("trailing zero dropped") << 1 << 2 << 1.1 << "1.1";
+    QTest::newRow("bare point dropped") << 1 << 2 << 2.0 << "2";
+    QTest::newRow("zeros before the point kept") << 1 << 2 << 100.0 << "100";
+    QTest::newRow("negative") << 1 << 2 << -10.0 << "-10";
+    QTest::newRow("rounded to hundredths") << 1 << 2 << 6.30318 << "6.3";
+    QTest::newRow("rounded up") << 1 << 2 << 9.996 << "10";
+    QTest::newRow("zero") << 1 << 2 << 0.0 << "0";
+    QTest::newRow("minus zero becomes 0") << 1 << 2 << -0.004 << "0";
+    QTest::newRow("padded before the zeros go") << 6 << 2 << 1.5 << "  1.5";
+    QTest::newRow("no decimals: zeros stay") << 1 << 0 << 10.0 << "10";
+    QTest::newRow("no decimals: minus zero") << 1 << 0 << -0.4 << "0";
+}
+
+void WindowTest::formatReal()
+{
+    QFETCH(int, width);
+    QFETCH(int, decimals);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+
+    QCOMPARE(QString::fromStdString(FormatReal(width, decimals, value)), text);
+}
+
+void WindowTest::faultBoxDoesNotStack()
+{
+    const QString faulting = "ARSINH(-10000000000)";
+    const qint64 shownBefore = window->PB6->Picture().cacheKey();
+    Type(window->E7, faulting);
+    Click(window->d22);
+    QCoreApplication::processEvents();
+    QVERIFY(window->FaultBox);
+    QVERIFY(window->FaultBox->isVisible());
+    QCOMPARE(window->FaultBox->windowTitle(), QString("Rosettarium"));
+    QCOMPARE(window->FaultBox->text(), QString("Floating point division by zero"));
+    QCOMPARE(window->PB6->Picture().cacheKey(), shownBefore);
+
+    // The animation keeps ticking and faulting while the box is open.
+    Type(window->E8, faulting);
+    for (int tick = 0; tick < 3; ++tick)
+        window->Timer3Timer();
+    Click(window->d22);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
+
+    QTest::mouseClick(window->FaultBox->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!window->FaultBox);
+    Click(window->d22);
+    QCoreApplication::processEvents();
+    QVERIFY(window->FaultBox);
+    QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
+}
+
+void WindowTest::upperCaseTyping_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("formula") << "E7" << "sin(w)*p" << "SIN(W)*P";
+    QTest::newRow("lower bound") << "E5" << "-pi" << "-PI";
+    QTest::newRow("upper bound") << "E6" << "2*pi" << "2*PI";
+    QTest::newRow("umlaut") << "E7" << "ä" << "Ä";
+    QTest::newRow("sharp s keeps its length") << "E7" << "ß" << "ß";
+    QTest::newRow("parameter keeps its case") << "E8" << "p+1" << "p+1";
+}
+
+void WindowTest::upperCaseTyping()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    auto* field = qobject_cast<QLineEdit*>(Control(edit));
+    Type(field, typed);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(field->cursorPosition(), shown.size());
+}
+
+void WindowTest::upperCasePasteAndSetText()
+{
+    UpperCaseEdit* formula = window->E7;
+    Type(formula, "w");
+    QTest::keyClick(formula, Qt::Key_Home);
+    QTest::keyClicks(formula, "x*");
+    QCOMPARE(formula->text(), QString("X*W"));
+    QCOMPARE(formula->cursorPosition(), 2);
+
+    QApplication::clipboard()->setText("cos(q)+");
+    QTest::keyClick(formula, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(formula->text(), QString("X*COS(Q)+W"));
+    QCOMPARE(formula->cursorPosition(), 9);
+
+    formula->setText("tan(w)");
+    QCOMPARE(formula->text(), QString("TAN(W)"));
+}
+
+void WindowTest::longTextsDoNotCrash()
+{
+    const QString longFormula = QString("SIN(W)+").repeated(2000) + "1";
+    for (QLineEdit* field : {static_cast<QLineEdit*>(window->E7), static_cast<QLineEdit*>(window->E5),
+                             static_cast<QLineEdit*>(window->E6), window->E8}) {
+        field->setText(longFormula);
+        QCOMPARE(field->text(), longFormula);
+    }
+    window->E5->setText("0");
+    window->E6->setText("10");
+    Click(window->d22);
+    window->Timer3Timer();
+    QCOMPARE(window->PB6->Picture().size(), QSize(759, 690));
+}
+
+void WindowTest::zoomGlyphs()
+{
+    const QImage outward = window->SpeedButton1->icon().pixmap(20, 20).toImage();
+    const QImage inward = window->SpeedButton2->icon().pixmap(20, 20).toImage();
+    QCOMPARE(outward.size(), QSize(20, 20));
+    for (const QImage& glyph : {outward, inward}) {
+        QCOMPARE(glyph.mirrored(true, false), glyph);
+        QCOMPARE(glyph.mirrored(false, true), glyph);
+    }
+    // Arrow heads at the corners going out, at the centre coming in.
+    QCOMPARE(outward.pixelColor(2, 2), QColor(Qt::black));
+    QCOMPARE(outward.pixelColor(8, 7).alpha(), 0);
+    QCOMPARE(inward.pixelColor(7, 8), QColor(Qt::black));
+    QCOMPARE(inward.pixelColor(2, 1).alpha(), 0);
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
