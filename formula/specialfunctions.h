@@ -5,12 +5,11 @@
 // the results to the last digit.
 #pragma once
 
+#include "fpfault.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-// The precision of single arithmetic steps; named intermediates are stored as double.
-using Extended = long double;
 
 // Polynomial with coefficients listed from the highest power down, evaluated by Horner's rule
 // in extended precision.
