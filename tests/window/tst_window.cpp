@@ -265,6 +265,7 @@ void WindowTest::chooseCurve_data()
     QTest::newRow("first entry") << "Ährenkurve" << "1/COS(2*W)";
     QTest::newRow("formula with P") << "Archimedische Spirale (parameterh.)" << "W+P";
     QTest::newRow("last entry") << "Vierblättriges Kleeblatt" << "3*SIN(2*W)";
+    QTest::newRow("selected entry reloads") << "Archimedische Spirale" << "W";
 }
 
 void WindowTest::chooseCurve()
@@ -275,6 +276,7 @@ void WindowTest::chooseCurve()
     Type(window->E5, "10");
     Type(window->E6, "20");
     Type(window->E8, "3");
+    window->E7->clear();
     const QList<QListWidgetItem*> items = window->LB7->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     window->LB7->scrollToItem(items.first());
