@@ -1,7 +1,7 @@
 // Floating-point faults of the special functions. The interpreter turns the invalid-operation,
 // division-by-zero and overflow flags into ArithmeticFault, so ordinary arguments must raise
-// none of them, the unguarded domains must raise the one fault the original arithmetic trapped
-// on, and huge arguments must end quickly and quietly where the routines bound their work.
+// none of them, an unguarded domain must raise the one fault that ends the evaluation there,
+// and huge arguments must end quickly and quietly where the routines bound their work.
 #include "fktint.h"
 #include "sonderfunktionen.h"
 #include "specialfunctions.h"

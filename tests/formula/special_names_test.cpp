@@ -2,6 +2,7 @@
 // second inputs P (BETA) and Q (SN, CN, DN), the codes they leave, and the same behaviour
 // through whole formulas, where results above FormulaLimit are clamped with code 4.
 #include "fktint.h"
+#include "formula_case.h"
 #include "sonderfunktionen.h"
 #include "specialfunctions.h"
 #include "specialnames.h"
@@ -153,58 +154,49 @@ TEST(SpecialFunctionName, CodesOfTheOtherNames)
     }
 }
 
-struct FormulaCase {
-    const char* formula;
-    double x;
-    double p;
-    double q;
-    double expected;
-    double tolerance;
-    int code;
-};
-
 TEST(SpecialFormulas, ValuesAndCodes)
 {
-    const FormulaCase cases[] = {
-        {"BESSJ0(SQRT(0-1))", 0, 0, 1, 1.0000000028, 5e-11, 0},
-        {"SQRT(0-1)+BESSJ1(1)", 0, 0, 1, 0.4400505857, 5e-11, 0},
-        {"BESSJ0(0)+SQRT(0-1)", 0, 0, 1, 1.0000000028, 5e-11, 2},
-        {"BETA(X)", 4, 1, 1, 0.25, 1e-6, 0},
-        {"BETA(0-1)", 0, 1, 1, 0, 0, 4},
-        {"BETA(2;3)", 0, 0, 1, 1.0 / 12, 1e-7, 0},
-        {"SN(1)", 0, 0, 1, 0.7615941560, 5e-11, 0},
-        {"CN(1)", 0, 0, 1, 0.6480542737, 5e-11, 0},
-        {"DN(1)", 0, 0, 1, 0.6480542737, 5e-11, 0},
-        {"SN(0.5)", 0, 0, 0.5, 0.4750829360, 5e-11, 0},
-        {"DN(1)", 0, 0, 2, -0.2698649655, 5e-11, 0},
-        {"GAMMALN(21)", 0, 0, 1, 0, 0, 4},
-        {"DIGAMMA(0)", 0, 0, 1, 0, 0, 4},
-        {"GAMMA(0)", 0, 0, 1, 0, 0, 4},
-        {"GAMMA(5)", 0, 0, 1, 24, 0, 0},
-        {"GAMMA(0.5)", 0, 0, 1, 1.77245399, 5e-9, 0},
-        {"GAMMA(43)", 0, 0, 1, 1e10, 0, 4},
-        {"0-GAMMA(43)", 0, 0, 1, -1.4050e51, 1e47, 0},
-        {"GAMMA(0-1000000000000000.5)", 0, 0, 1, 0, 0, 0},
-        {"AI(30)", 0, 0, 1, 0, 0, 0},
-        {"BI(30)", 0, 0, 1, 1e10, 0, 0},
-        {"SI(1)", 0, 0, 1, 0.94608277, 5e-9, 0},
-        {"SI(0)", 0, 0, 1, 0, 0, 2},
-        {"CI(1)", 0, 0, 1, 0.33740829, 5e-9, 0},
-        {"EI(1)", 0, 0, 1, 1.8951144, 5e-8, 0},
-        {"EI(39.9)", 0, 0, 1, 1e10, 0, 4},
-        {"0-EI(39.9)", 0, 0, 1, -5.479e15, 1e12, 0},
-        {"EULERPHI(10000)", 0, 0, 1, 4000, 0, 0},
-        {"EULERPHI(2,5)", 0, 0, 1, 1, 0, 0},
-        {"EULERPHI(0)", 0, 0, 1, 0, 0, 1},
-        {"DIGAMMA(0.5)", 0, 0, 1, -1.9635100260, 5e-11, 0},
-        {"GAMMALN(X)", 10, 0, 1, 12.80182748, 5e-9, 0},
-    };
-    for (const auto& c : cases) {
-        ParamP = c.p;
-        ParamQ = c.q;
-        EXPECT_NEAR(EvalFormula(c.formula, c.x), c.expected, c.tolerance) << c.formula;
-        EXPECT_EQ(FormulaError, c.code) << c.formula;
-    }
+    ExpectCases({
+        {"the dispatcher clears the argument's domain error", "BESSJ0(SQRT(0-1))", 1.0000000028, 0, 5e-11},
+        {"and an earlier one", "SQRT(0-1)+BESSJ1(1)", 0.4400505857, 0, 5e-11},
+        {"a later error stays", "BESSJ0(0)+SQRT(0-1)", 1.0000000028, 2, 5e-11},
+        {"BETA passes P with ;", "BETA(2;3)", 1.0 / 12, 0, 1e-7},
+        {"SN with Q = 1 is tanh", "SN(1)", 0.7615941560, 0, 5e-11},
+        {"CN with Q = 1 is 1/cosh", "CN(1)", 0.6480542737, 0, 5e-11},
+        {"DN with Q = 1 is 1/cosh", "DN(1)", 0.6480542737, 0, 5e-11},
+        {"GAMMALN beyond 20.5", "GAMMALN(21)", 0, 4},
+        {"DIGAMMA at its pole", "DIGAMMA(0)", 0, 4},
+        {"GAMMA at its pole", "GAMMA(0)", 0, 4},
+        {"GAMMA of a whole number", "GAMMA(5)", 24, 0},
+        {"GAMMA(0.5) is not sqrt(pi)", "GAMMA(0.5)", 1.77245399, 0, 5e-9},
+        {"GAMMA(43) is clamped", "GAMMA(43)", 1e10, 4},
+        {"its negative is not", "0-GAMMA(43)", -1.4050e51, 0, 1e47},
+        {"GAMMA far left ends quickly", "GAMMA(0-1000000000000000.5)", 0, 0},
+        {"AI above 25.77", "AI(30)", 0, 0},
+        {"BI above 25.77 is 1e10 without a code", "BI(30)", 1e10, 0},
+        {"SI", "SI(1)", 0.94608277, 0, 5e-9},
+        {"SI outside its domain", "SI(0)", 0, 2},
+        {"CI", "CI(1)", 0.33740829, 0, 5e-9},
+        {"EI", "EI(1)", 1.8951144, 0, 5e-8},
+        {"EI(39.9) is clamped", "EI(39.9)", 1e10, 4},
+        {"its negative is not", "0-EI(39.9)", -5.479e15, 0, 1e12},
+        {"EULERPHI", "EULERPHI(10000)", 4000, 0},
+        {"EULERPHI rounds ties to even", "EULERPHI(2,5)", 1, 0},
+        {"EULERPHI outside its range", "EULERPHI(0)", 0, 1},
+        {"DIGAMMA", "DIGAMMA(0.5)", -1.9635100260, 0, 5e-11},
+    });
+    ExpectCases({{"GAMMALN of X", "GAMMALN(X)", 12.80182748, 0, 5e-9}}, 10);
+    ExpectCases({{"BETA(X) with P = 1 is 1/X", "BETA(X)", 0.25, 0, 1e-6}}, 4, 1);
+    ExpectCases({{"BETA at a pole of Gamma(x + P)", "BETA(0-1)", 0, 4}}, 0, 1);
+}
+
+TEST(SpecialFormulas, JacobiNamesReadQ)
+{
+    ParamQ = 0.5;
+    EXPECT_NEAR(EvalFormula("SN(0.5)", 0), 0.4750829360, 5e-11);
+    ParamQ = 2;
+    EXPECT_NEAR(EvalFormula("DN(1)", 0), -0.2698649655, 5e-11);
+    EXPECT_EQ(FormulaError, 0);
 }
 
 TEST(SpecialFormulas, BetaLeavesTheSecondArgumentInP)
