@@ -57,6 +57,14 @@ const double Euler = static_cast<double>(std::exp(1.0L));
 // A whole number of more digits exceeds the largest double.
 constexpr std::size_t MaxDoubleDigits = 309;
 
+// Up to 15 digits make a whole number below 2^53, and 10^0 .. 10^22 are exact doubles: their
+// quotient, rounded once, is the correctly rounded value of the token.
+constexpr int MaxExactDigits = 15;
+constexpr std::array<double, 23> ExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
 int NestingDepth = 0;
 
 class NestingLevel {
@@ -76,6 +84,20 @@ bool IsNumberCharacter(unsigned char c)
 // point overflow; a value below the smallest double is 0.
 double DecimalValue(std::string_view token)
 {
+    std::uint64_t whole = 0;
+    int digits = 0;
+    std::size_t point = token.size();
+    for (std::size_t i = 0; i < token.size() && digits <= MaxExactDigits; ++i) {
+        if (token[i] == '.') {
+            point = i;
+        } else {
+            whole = whole * 10 + static_cast<std::uint64_t>(token[i] - '0');
+            ++digits;
+        }
+    }
+    const std::size_t decimals = point < token.size() ? token.size() - point - 1 : 0;
+    if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
+        return static_cast<double>(whole) / ExactPowersOfTen[decimals];
     double value = 0;
     if (std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::fixed).ec
         == std::errc::result_out_of_range) {

@@ -28,6 +28,47 @@ constexpr int NamePosition(std::string_view name)
 }
 
 static_assert(FunctionNames.size() == 369);
+
+// Where each character occurs in FunctionNames, grouped by character in ascending position:
+// the substring search compares only at these places.
+struct CharacterIndex {
+    std::array<std::uint16_t, 257> first{}; // positions[first[c] .. first[c + 1] - 1] hold c
+    std::array<std::uint16_t, FunctionNames.size()> positions{};
+};
+
+constexpr CharacterIndex BuildCharacterIndex()
+{
+    CharacterIndex index;
+    for (const char c : FunctionNames)
+        ++index.first[static_cast<unsigned char>(c) + 1];
+    for (std::size_t c = 0; c < 256; ++c)
+        index.first[c + 1] += index.first[c];
+    std::array<std::uint16_t, 256> next{};
+    for (std::size_t c = 0; c < 256; ++c)
+        next[c] = index.first[c];
+    for (std::size_t p = 0; p < FunctionNames.size(); ++p)
+        index.positions[next[static_cast<unsigned char>(FunctionNames[p])]++] = static_cast<std::uint16_t>(p);
+    return index;
+}
+
+constexpr CharacterIndex NameCharacters = BuildCharacterIndex();
+
+// 1-based position of the first occurrence of `name` in FunctionNames, 0 if there is none.
+int FirstOccurrence(std::string_view name)
+{
+    const auto c = static_cast<unsigned char>(name[0]);
+    for (std::size_t k = NameCharacters.first[c]; k < NameCharacters.first[c + 1]; ++k) {
+        const std::size_t p = NameCharacters.positions[k];
+        if (p + name.size() > FunctionNames.size())
+            return 0; // every later place is further right
+        std::size_t i = 1;
+        while (i < name.size() && FunctionNames[p + i] == name[i])
+            ++i;
+        if (i == name.size())
+            return static_cast<int>(p) + 1;
+    }
+    return 0;
+}
 static_assert(NamePosition("SQRT") == 5 && NamePosition("W5") == 368);
 
 constexpr Extended Pi = 3.141592653589793238462643383279502884L;
@@ -357,8 +398,7 @@ int LookupFunction(EvalState& s)
         ++s.Scan;
     while (s.Scan <= s.Len && s.At(s.Scan) != '(');
     const std::string_view name(s.Text + s.Pos - 1, s.Scan - s.Pos);
-    const std::size_t found = FunctionNames.find(name);
-    const int position = found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+    const int position = FirstOccurrence(name);
     if (position == 0)
         FormulaError = 1;
     s.Pos = s.Scan + 1;

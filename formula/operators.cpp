@@ -11,11 +11,12 @@ namespace {
 
 // "~" multiplies one factor per unit of its right operand. Beyond this many factors it stops;
 // if the product has settled (0, or 1 with L = R) that is its value, else it counts as too large.
-constexpr long ProductFactorLimit = 1L << 14;
-// Whole powers multiply n - 1 times. Beyond this many steps the value has settled (it is fixed
-// or alternates) unless the base lies within about 2^-10 of 1; then the rest is computed directly.
-constexpr long PowerStepLimit = 1L << 16;
-// A product L - i is exact from here down, so R - i reaches 0 after ceil(R) steps.
+constexpr long ProductFactorLimit = 1L << 12;
+// Whole powers multiply n - 1 times. Within this many steps the value settles (passes the limit,
+// reaches 0, or repeats) unless |base| lies between about 0.91 and 1.003; then the rest of the
+// steps is computed directly.
+constexpr long PowerStepLimit = 1L << 13;
+// Below 2^53, R - 1 is exact: the loop of "~" ends after ceil(R) more factors.
 constexpr double ExactCountLimit = 9007199254740992.0; // 2^53
 
 const Extended LimitLog2 = std::log2(Extended(FormulaLimit));

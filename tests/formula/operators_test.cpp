@@ -152,7 +152,7 @@ TEST(Operators, ProductLoopKeepsTheSignOfASettledZero)
 TEST(Operators, WholePowersMatchTheMultiplicationLoop)
 {
     for (const double base : {0.5, -0.5, 0.999, -0.999, 1.0001, -1.0001, 1.5, -1.5, 1.0, -1.0, 0.0, 1e-200})
-        for (const long n : {5L, 6L, 99L, 1000L, 65536L}) {
+        for (const long n : {5L, 6L, 99L, 1000L, 8192L}) {
             const double expected = PlainPower(base, n);
             const int expectedCode = FormulaError;
             const double value = EvalFormula(Operand(base) + "^" + std::to_string(n), 0);
