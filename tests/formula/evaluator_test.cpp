@@ -65,7 +65,7 @@ TEST(Evaluator, NumberTokens)
         {"one tenth, rounded once", "0.1", 0.1, 0},
         {"22 decimals", "0.0000000000000000000001", 1e-22, 0},
         {"23 decimals", "0.00000000000000000000001", 1e-23, 0},
-        {"beyond 2^53 ties to even", "9007199254740993", 9007199254740992.0, 0},
+        {"beyond 2^53 ties to even", "0-9007199254740993", -9007199254740992.0, 0},
         {"many digits", "3.14159265358979323846264338327950288", 3.141592653589793, 0},
         {"far below the smallest double", "." + std::string(400, '0') + "1", 0, 0},
         {"below the smallest normal double", "." + std::string(315, '0') + "1", 1e-316, 0, 1e-323},
