@@ -1,0 +1,323 @@
+// canvas svg: the raster canvas's pixel rules written as SVG geometry. A path of pixels drawn with
+// a pen of width w is a stroke of width w through the centres of its w x w stamps; a filled area
+// keeps its pixel edges.
+#include "canvas_svg.h"
+
+#include "cp1252.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::int32_t PenWidthOf(const CanvasPen& pen)
+{
+    return std::clamp(pen.width, 1, MaxPenWidth);
+}
+
+// Offset of a pen stamp's top left corner from its path pixel, as RasterCanvas stamps it.
+std::int64_t StampOffset(std::int32_t width)
+{
+    return (width - 1) / 2;
+}
+
+// From a path pixel's index to the centre of its stamp: 0.5 for odd widths, 1 for even ones.
+double StampCentre(std::int32_t width)
+{
+    return width / 2.0 - double(StampOffset(width));
+}
+
+bool operator==(const CanvasPoint& a, const CanvasPoint& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// The last pixel a line from `from` to `to` stamps (the end pixel itself is left out): the step
+// before the end along the major axis, its minor offset rounded as RasterCanvas rounds it.
+CanvasPoint LastStampedPixel(const CanvasPoint& from, const CanvasPoint& to)
+{
+    const std::int64_t dx = std::int64_t(to.x) - from.x;
+    const std::int64_t dy = std::int64_t(to.y) - from.y;
+    const std::uint64_t steps = std::uint64_t(std::max(std::abs(dx), std::abs(dy)));
+    if (steps <= 1)
+        return from;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::uint64_t product = (steps - 1) * std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx));
+    const std::int64_t minor = std::int64_t(product / steps + (2 * (product % steps) >= steps ? 1 : 0));
+    const std::int64_t major = std::int64_t(steps - 1);
+    const std::int64_t xStep = xMajor ? major : minor;
+    const std::int64_t yStep = xMajor ? minor : major;
+    return {std::int32_t(from.x + (dx < 0 ? -xStep : xStep)), std::int32_t(from.y + (dy < 0 ? -yStep : yStep))};
+}
+
+// Shortest decimal that reads back as the same double, independent of the locale.
+std::string Number(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, result.ptr);
+}
+
+std::string Colour(TColor color)
+{
+    const std::uint32_t rgb = std::uint32_t(ColorToRGB(color));
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu);
+    return text;
+}
+
+// UTF-8 text as XML character data or as an attribute value in double quotes. Control characters
+// that XML 1.0 does not allow are dropped.
+std::string Escaped(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r')
+                out += ch;
+        }
+    }
+    return out;
+}
+
+// A CSS string for a font family name.
+std::string CssString(const QString& name)
+{
+    std::string out = "'";
+    for (const char ch : name.toStdString()) {
+        if (ch == '\'' || ch == '\\')
+            out += '\\';
+        out += ch;
+    }
+    return out + "'";
+}
+
+// The canvas font's name first, then the face Qt measured it with when that differs, so that a
+// viewer without the named font falls back to the face the layout was made for.
+std::string FontFamilies(const QFont& font)
+{
+    const QString resolved = QFontInfo(font).family();
+    std::string families = CssString(font.family());
+    if (resolved != font.family())
+        families += ", " + CssString(resolved);
+    return families + ", sans-serif";
+}
+
+std::string Points(const std::vector<CanvasPoint>& points, double offset)
+{
+    std::string out;
+    for (const CanvasPoint& point : points) {
+        if (!out.empty())
+            out += ' ';
+        out += Number(point.x + offset) + ',' + Number(point.y + offset);
+    }
+    return out;
+}
+
+std::string Stroke(TColor color, std::int32_t width)
+{
+    return " stroke=\"" + Colour(color) + "\" stroke-width=\"" + std::to_string(width) + '"';
+}
+
+} // namespace
+
+SvgCanvas::SvgCanvas(std::int32_t width, std::int32_t height)
+    : width_(std::clamp(width, 0, MaxBitmapSide)), height_(std::clamp(height, 0, MaxBitmapSide))
+{
+}
+
+void SvgCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    if (x1 == x2 && y1 == y2)
+        return;
+    const TColor color = ColorToRGB(Pen().color);
+    const std::int32_t width = PenWidthOf(Pen());
+    if (path_ && path_->color == color && path_->width == width && path_->points.back() == CanvasPoint{x1, y1}) {
+        path_->points.push_back({x2, y2});
+        return;
+    }
+    FlushPath();
+    path_ = OpenPath{color, width, {{x1, y1}, {x2, y2}}};
+}
+
+// A path that comes back to its start is a closed outline; an open one ends at the last pixel its
+// final line stamps. Square caps cover the first and last stamps whole, as the pen does.
+void SvgCanvas::FlushPath()
+{
+    if (!path_)
+        return;
+    OpenPath path = std::move(*path_);
+    path_.reset();
+    std::vector<CanvasPoint>& points = path.points;
+    const bool closed = points.size() >= 3 && points.back() == points.front();
+    if (closed) {
+        points.pop_back();
+    } else {
+        const CanvasPoint last = LastStampedPixel(points[points.size() - 2], points.back());
+        points.back() = last;
+        if (points.size() > 2 && last == points[points.size() - 2])
+            points.pop_back();
+        if (points.size() == 2 && points[0] == points[1]) {
+            StampedBox({last.x, last.y, std::int64_t(last.x) + 1, std::int64_t(last.y) + 1}, path.width, path.color);
+            return;
+        }
+    }
+    body_ += std::string(closed ? "<polygon" : "<polyline") + " points=\"" + Points(points, StampCentre(path.width)) +
+             "\" fill=\"none\"" + Stroke(path.color, path.width) +
+             " stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
+}
+
+// What a pen of this width covers when stamped on every pixel of box.
+void SvgCanvas::StampedBox(const PixelRect& box, std::int32_t penWidth, TColor color)
+{
+    const std::int64_t offset = StampOffset(penWidth);
+    body_ += "<rect x=\"" + std::to_string(box.left - offset) + "\" y=\"" + std::to_string(box.top - offset) +
+             "\" width=\"" + std::to_string(box.right - box.left + penWidth - 1) + "\" height=\"" +
+             std::to_string(box.bottom - box.top + penWidth - 1) + "\" fill=\"" + Colour(color) + "\"/>\n";
+}
+
+// One pixel wide or high, the outline covers the whole box; otherwise the outline runs through the
+// border pixels and the fill reaches their outer edges under it.
+void SvgCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    FlushPath();
+    const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
+    if (box.IsEmpty())
+        return;
+    const std::int32_t width = PenWidthOf(Pen());
+    if (box.right - box.left == 1 || box.bottom - box.top == 1) {
+        StampedBox(box, width, Pen().color);
+        return;
+    }
+    const double centre = StampCentre(width);
+    const std::string fill = Brush().style == BrushStyle::Solid ? Colour(Brush().color) : "none";
+    body_ += "<rect x=\"" + Number(double(box.left) + centre) + "\" y=\"" + Number(double(box.top) + centre) +
+             "\" width=\"" + std::to_string(box.right - box.left - 1) + "\" height=\"" +
+             std::to_string(box.bottom - box.top - 1) + "\" fill=\"" + fill + '"' + Stroke(Pen().color, width) + "/>\n";
+}
+
+void SvgCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    FlushPath();
+    const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
+    if (box.IsEmpty())
+        return;
+    const std::int32_t width = PenWidthOf(Pen());
+    if (box.right - box.left == 1 || box.bottom - box.top == 1) {
+        StampedBox(box, width, Pen().color);
+        return;
+    }
+    const double centre = StampCentre(width);
+    const std::string fill = Brush().style == BrushStyle::Solid ? Colour(Brush().color) : "none";
+    body_ += "<ellipse cx=\"" + Number(double(box.left + box.right - 1) / 2 + centre) + "\" cy=\"" +
+             Number(double(box.top + box.bottom - 1) / 2 + centre) + "\" rx=\"" +
+             Number(double(box.right - box.left - 1) / 2) + "\" ry=\"" + Number(double(box.bottom - box.top - 1) / 2) +
+             "\" fill=\"" + fill + '"' + Stroke(Pen().color, width) + "/>\n";
+}
+
+// The fill covers the pixel centres inside the outline, so it keeps the points as they are; the
+// outline is a closed path of pen lines.
+void SvgCanvas::Polygon(const std::vector<CanvasPoint>& points)
+{
+    if (points.empty())
+        return;
+    FlushPath();
+    if (Brush().style == BrushStyle::Solid && points.size() > 2)
+        body_ += "<polygon points=\"" + Points(points, 0) + "\" fill=\"" + Colour(Brush().color) +
+                 "\" fill-rule=\"evenodd\"/>\n";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CanvasPoint& next = points[(i + 1) % points.size()];
+        Line(points[i].x, points[i].y, next.x, next.y);
+    }
+}
+
+void SvgCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
+{
+    FlushPath();
+    StampedBox({x, y, std::int64_t(x) + 1, std::int64_t(y) + 1}, 1, color);
+}
+
+std::int32_t SvgCanvas::TextWidth(const std::string& text)
+{
+    return QFontMetrics(QtFontOf(Font())).horizontalAdvance(QString::fromStdString(Cp1252ToUtf8(text)));
+}
+
+std::int32_t SvgCanvas::TextHeight(const std::string&)
+{
+    return QFontMetrics(QtFontOf(Font())).height();
+}
+
+// The text cell is placed as RasterCanvas places it; the text is anchored at the cell's edge or
+// centre that the alignment names, on the baseline, so a viewer's own glyph widths keep it there.
+void SvgCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
+{
+    if (text.empty())
+        return;
+    FlushPath();
+    const QFont font = QtFontOf(Font());
+    const QFontMetrics metrics(font);
+    const std::string utf8 = Cp1252ToUtf8(text);
+    const std::int64_t width = metrics.horizontalAdvance(QString::fromStdString(utf8));
+    const std::int64_t height = metrics.height();
+    const std::uint32_t align = TextAlign();
+    std::int64_t left = x;
+    double anchorX = double(x);
+    const char* anchor = "start";
+    if ((align & TextAlignCenter) == TextAlignCenter) {
+        left -= width / 2;
+        anchorX = double(left) + double(width) / 2;
+        anchor = "middle";
+    } else if (align & TextAlignRight) {
+        left -= width;
+        anchor = "end";
+    }
+    const std::int64_t top = (align & TextAlignBottom) ? std::int64_t(y) - height : std::int64_t(y);
+    const PixelRect cell{left, top, left + width, top + height};
+    if (cell.Intersected({0, 0, width_, height_}).IsEmpty())
+        return;
+    if (Brush().style == BrushStyle::Solid)
+        body_ += "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) + "\" width=\"" +
+                 std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
+                 Colour(Brush().color) + "\"/>\n";
+    body_ += "<text x=\"" + Number(anchorX) + "\" y=\"" + std::to_string(top + metrics.ascent()) +
+             "\" font-family=\"" + Escaped(FontFamilies(font)) + "\" font-size=\"" +
+             std::to_string(font.pixelSize()) + "\" fill=\"" + Colour(Font().color) + "\" text-anchor=\"" + anchor +
+             "\">" + Escaped(utf8) + "</text>\n";
+}
+
+void SvgCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
+{
+    FlushPath();
+    const QImage image = bitmap.ToImage();
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    body_ += "<image x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+             std::to_string(image.width()) + "\" height=\"" + std::to_string(image.height()) +
+             "\" xlink:href=\"data:image/png;base64," + png.toBase64().toStdString() + "\"/>\n";
+}
+
+std::string SvgCanvas::Document()
+{
+    FlushPath();
+    const std::string width = std::to_string(width_);
+    const std::string height = std::to_string(height_);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\""
+           " width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height +
+           "\" xml:space=\"preserve\">\n" + body_ + "</svg>\n";
+}
