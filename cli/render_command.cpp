@@ -1,5 +1,6 @@
-// rosettarium-cli render: one picture of the plotting run written as PNG, headless. The options
-// stand for the window's fields, check boxes, zoom buttons and curve list.
+// rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
+// name ends in ".svg", headless. The options stand for the window's fields, check boxes, zoom
+// buttons and curve list.
 #include "commands.h"
 
 #include "cp1252.h"
@@ -8,7 +9,6 @@
 #include "plotrun.h"
 
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QString>
 #include <algorithm>
 #include <charconv>
@@ -154,17 +154,17 @@ int RunRenderCommand(const Arguments& args)
     QGuiApplication application(argc, argv);
 
     ParamP = 0.0;
-    QImage image;
+    const QString out = QString::fromStdString(*options.out);
+    QString failure;
     try {
-        image = RunPlot(options.input);
+        failure = IsSvgPath(out) ? WriteSvg(out, RunPlotSvg(options.input)) : WritePng(out, RunPlot(options.input));
     } catch (const ArithmeticFault& fault) {
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
     }
-    QImageWriter writer(QString::fromStdString(*options.out), "png");
-    if (!writer.write(image)) {
+    if (!failure.isEmpty()) {
         std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", options.out->c_str(),
-                     writer.errorString().toStdString().c_str());
+                     failure.toStdString().c_str());
         return 1;
     }
     return 0;

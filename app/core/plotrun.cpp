@@ -1,11 +1,14 @@
 // The plotting run: bitmap, polar grid and curve, rebuilt from the field texts every time.
 // Owns the run's bitmap for the length of one run; reads and writes only ParamP and ParamQ of the
-// interpreter and the plotting library's pen.
+// interpreter and the plotting library's pen. Picture files are replaced only once fully written.
 #include "plotrun.h"
 
+#include "canvas_svg.h"
 #include "fktint.h"
 #include "xygraph.h"
 
+#include <QImageWriter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,7 +48,7 @@ void ReplaceChar(std::string& text, char from, char to)
     std::replace(text.begin(), text.end(), from, to);
 }
 
-void DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input)
+double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input)
 {
     PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
@@ -56,7 +59,8 @@ void DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const 
 
     std::string formula = input.formula;
     ReplaceChar(formula, 'W', 'X');
-    ParamP = EvalFormula(input.param, 0);
+    ParamP = input.paramValue ? *input.paramValue : EvalFormula(input.param, 0);
+    const double paramUsed = ParamP;
     ParamQ = 1.0;
     const double lower = EvalFormula(input.lower, 0);
     double upper = EvalFormula(input.upper, 0);
@@ -79,14 +83,64 @@ void DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const 
             penUp = true;
         }
     }
+    return paramUsed;
 }
 
-QImage RunPlot(const PlotRunInput& input)
+QImage RunPlot(const PlotRunInput& input, double* paramUsed)
 {
     Bitmap bitmap;
     bitmap.SetSize(input.width, input.height);
-    DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input);
+    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input);
+    if (paramUsed)
+        *paramUsed = used;
     return bitmap.ToImage();
+}
+
+std::string RunPlotSvg(const PlotRunInput& input)
+{
+    // The formula operator ";" may write P during the run; the caller's P and Q come back whatever happens.
+    struct KeptParams {
+        double p = ParamP;
+        double q = ParamQ;
+        ~KeptParams()
+        {
+            ParamP = p;
+            ParamQ = q;
+        }
+    } kept;
+    SvgCanvas canvas(input.width, input.height);
+    DrawPlotRun(canvas, canvas.Width(), canvas.Height(), input);
+    return canvas.Document();
+}
+
+bool IsSvgPath(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+}
+
+QString WritePng(const QString& path, const QImage& picture)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QImageWriter writer(&file, "png");
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
+QString WriteSvg(const QString& path, const std::string& document)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(document.data(), qint64(document.size())) != qint64(document.size())) {
+        file.cancelWriting();
+        return file.errorString();
+    }
+    return file.commit() ? QString() : file.errorString();
 }
 
 double ZoomInStep(double zoomFactor)

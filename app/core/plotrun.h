@@ -1,9 +1,12 @@
-// The plotting run: one picture from the texts of the window's fields, drawn off-screen.
-// Free of widgets so that the window and rosettarium-cli draw the same pixels.
+// The plotting run: one picture from the texts of the window's fields, drawn off-screen, and the
+// picture files (PNG, SVG) it is exported to. Free of widgets so that the window and
+// rosettarium-cli draw and write the same pictures.
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Canvas;
@@ -18,15 +21,31 @@ struct PlotRunInput {
     double zoomFactor = 1.0;     // the rim stands for 2.4 * zoomFactor
     int width = 759;
     int height = 690;
+    // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
+    // exactly as it was shown, even when its parameter text names P.
+    std::optional<double> paramValue;
 };
 
-// Draws the picture. Sets ParamP from the parameter field and ParamQ to 1.
+// Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
+// goes to paramUsed when that is not null.
 // Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
-QImage RunPlot(const PlotRunInput& input);
+QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
-// pixels (input's own size is not read), and draws grid and curve onto it. Throws as RunPlot.
-void DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input);
+// pixels (input's own size is not read), and draws grid and curve onto it. Returns the value P
+// was given before the curve. Throws as RunPlot.
+double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input);
+
+// The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
+// the same afterwards as before. Throws as RunPlot.
+std::string RunPlotSvg(const PlotRunInput& input);
+
+// Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
+bool IsSvgPath(const QString& path);
+// Write the picture file whole or leave the target as it was. Return an empty text when done,
+// else the reason of the failure.
+QString WritePng(const QString& path, const QImage& picture);
+QString WriteSvg(const QString& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);
