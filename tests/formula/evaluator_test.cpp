@@ -61,7 +61,7 @@ TEST(Evaluator, NumberTokens)
         {"e acute ends the digits", "3.5\xE9", 35, 0},
         {"e acute inside", "1\xE9" "5", 1, 0},
         {"a letter E is an operator error", "1E5", 1, 1},
-        {"15 digits", "123456789012345", 123456789012345.0, 0},
+        {"15 digits", "0-123456789012345", -123456789012345.0, 0},
         {"one tenth, rounded once", "0.1", 0.1, 0},
         {"22 decimals", "0.0000000000000000000001", 1e-22, 0},
         {"23 decimals", "0.00000000000000000000001", 1e-23, 0},
