@@ -5,10 +5,16 @@
 #include "fktint.h"
 #include "plotrun.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QSvgRenderer>
 #include <exception>
 
 double ZoomFactor = 1.0;
@@ -40,6 +46,15 @@ constexpr int TimerIntervalMs = 50;
 constexpr double ParamLimit = 10.0;
 constexpr int ParamWidth = 1;
 constexpr int ParamDecimals = 2;
+
+const QString SaveText = QStringLiteral("Bild speichern …");
+const QString CopyText = QStringLiteral("Bild kopieren");
+const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
+const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+const QString PngEnding = QStringLiteral(".png");
+const QString SvgEnding = QStringLiteral(".svg");
+const QString IconResource = QStringLiteral(":/rosettarium.svg");
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The list's entries are 14 pixels high whatever the font says.
 class CurveItemDelegate : public QStyledItemDelegate {
@@ -112,6 +127,23 @@ Edit* MakeEdit(QWidget* parent, const QRect& place, const QString& text)
     return edit;
 }
 
+// The application icon drawn from its SVG at the sizes a desktop asks for, so that no image
+// plugin is needed at run time.
+QIcon ApplicationIcon()
+{
+    QSvgRenderer renderer(IconResource);
+    QIcon icon;
+    for (const int side : IconSizes) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 // The interpreter reads Windows-1252 texts.
 std::string FieldText(const QLineEdit* edit)
 {
@@ -135,9 +167,17 @@ std::string FormatReal(int width, int decimals, double value)
     return text;
 }
 
+QString WithPictureEnding(const QString& path, bool svgChosen)
+{
+    if (IsSvgPath(path) || path.endsWith(PngEnding, Qt::CaseInsensitive))
+        return path;
+    return path + (svgChosen ? SvgEnding : PngEnding);
+}
+
 Tfsortier::Tfsortier(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(WindowCaption);
+    setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
@@ -152,6 +192,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QWidget(parent)
     BuildCurveList();
     BuildPlotBox();
     BuildTimer();
+    BuildExportActions();
     ConnectHandlers();
 
     move(screen()->availableGeometry().center() - rect().center());
@@ -255,6 +296,19 @@ void Tfsortier::BuildTimer()
     Timer3->setInterval(TimerIntervalMs);
 }
 
+// Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own text, because a line
+// edit claims its copy key before any shortcut sees it.
+void Tfsortier::BuildExportActions()
+{
+    SaveAction = new QAction(SaveText, this);
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    CopyAction = new QAction(CopyText, this);
+    CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    addActions({SaveAction, CopyAction});
+    PB6->addActions({SaveAction, CopyAction});
+    PB6->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void Tfsortier::ConnectHandlers()
 {
     connect(CB6, &QCheckBox::clicked, this, &Tfsortier::PB6P);
@@ -266,6 +320,8 @@ void Tfsortier::ConnectHandlers()
     connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
     connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6P);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
+    connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
+    connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
@@ -318,7 +374,10 @@ void Tfsortier::PB6P()
     input.width = PB6->width();
     input.height = PB6->height();
     try {
-        PB6->ShowPicture(RunPlot(input));
+        double paramUsed = 0;
+        PB6->ShowPicture(RunPlot(input, &paramUsed));
+        input.paramValue = paramUsed;
+        shownRun = input;
     } catch (const std::exception& fault) {
         ShowFault(fault.what());
     }
@@ -363,6 +422,40 @@ void Tfsortier::D20C()
     else
         Timer3->start();
     D20->setText(Timer3->isActive() ? QStringLiteral("Stopp") : QStringLiteral("Simulation"));
+}
+
+bool Tfsortier::SaveTo(const QString& path)
+{
+    QString failure = QStringLiteral("Es wird noch kein Bild gezeigt.");
+    if (shownRun) {
+        try {
+            failure = IsSvgPath(path) ? WriteSvg(path, RunPlotSvg(*shownRun)) : WritePng(path, PB6->Picture());
+        } catch (const std::exception& fault) {
+            failure = QString::fromUtf8(fault.what());
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    SaveFailureBox = new QMessageBox(QMessageBox::Warning, WindowCaption,
+                                     QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
+                                     QMessageBox::Ok, this);
+    SaveFailureBox->setAttribute(Qt::WA_DeleteOnClose);
+    SaveFailureBox->open();
+    return false;
+}
+
+void Tfsortier::SavePicture()
+{
+    QString chosenFilter;
+    const QString path = QFileDialog::getSaveFileName(this, SaveText, QString(), PngFilter + ";;" + SvgFilter, &chosenFilter);
+    if (!path.isEmpty())
+        SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
+}
+
+void Tfsortier::CopyPicture()
+{
+    if (!PB6->Picture().isNull())
+        QApplication::clipboard()->setImage(PB6->Picture());
 }
 
 void Tfsortier::ShowFault(const char* message)

@@ -1,10 +1,13 @@
 // usortier: the main window Tfsortier, its controls and handlers, and the globals the window
 // keeps between events. Every picture comes from PB6P through the shared plotting run; the
-// window draws nothing else and never reads the interpreter's outcome code.
+// window draws nothing else and never reads the interpreter's outcome code. The shown picture
+// can be saved (PNG, SVG) and copied from the plot box's context menu and the window's shortcuts.
 #pragma once
 
 #include "controls.h"
+#include "plotrun.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
@@ -24,6 +28,10 @@ extern bool SimAscending;
 // blanks to width; with decimals > 0 trailing zeros and then a bare point are dropped; "-0"
 // becomes "0".
 std::string FormatReal(int width, int decimals, double value);
+
+// The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
+// case), else given the ending of the chosen type.
+QString WithPictureEnding(const QString& path, bool svgChosen);
 
 class Tfsortier : public QWidget {
     Q_OBJECT
@@ -42,8 +50,19 @@ public:
     // Fills LB7 with the names of the polar curves in German order.
     void FillCurveList();
 
+    // Writes the picture PB6 shows to path: SVG when the name ends in ".svg" (any case), drawn anew
+    // from the same inputs and P, else the shown pixels as PNG. A failure shows a message box with
+    // the reason and changes nothing else. Returns whether the file was written.
+    bool SaveTo(const QString& path);
+    // Asks for a file name, then SaveTo.
+    void SavePicture();
+    // Puts the picture PB6 shows onto the clipboard as an image.
+    void CopyPicture();
+
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
+    // The box of the last failed save, while it is open.
+    QPointer<QMessageBox> SaveFailureBox;
 
     // Panels.
     QWidget* P4;
@@ -75,6 +94,10 @@ public:
     CurveListBox* LB7;
     PlotBox* PB6;
     QTimer* Timer3;
+    // "Bild speichern …" (Ctrl+S) and "Bild kopieren" (Ctrl+C, unless an edit has the focus and
+    // copies its own text): in PB6's context menu and active in the whole window.
+    QAction* SaveAction;
+    QAction* CopyAction;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,8 +108,11 @@ private:
     void BuildCurveList();
     void BuildPlotBox();
     void BuildTimer();
+    void BuildExportActions();
     void ConnectHandlers();
     void ShowFault(const char* message);
 
     bool shownBefore = false;
+    // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
+    std::optional<PlotRunInput> shownRun;
 };

@@ -1,0 +1,235 @@
+// Export from the main window: the plot box's context menu and shortcuts, saving the shown picture
+// as PNG or SVG without touching P, failed saves that leave everything as it was, the clipboard,
+// the file name rule of the save dialog and the window icon.
+#include "usortier.h"
+
+#include "cp1252.h"
+#include "fktint.h"
+#include "plotrun.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void contextMenuAndShortcuts();
+    void saveWritesTheShownPicture_data();
+    void saveWritesTheShownPicture();
+    void failedSaveShowsTheReasonAndLosesNothing_data();
+    void failedSaveShowsTheReasonAndLosesNothing();
+    void copyPutsTheShownPictureOnTheClipboard();
+    void copyKeyInAnEditCopiesItsText();
+    void pictureEnding_data();
+    void pictureEnding();
+    void windowIcon();
+
+private:
+    // Fields set by typing, switches and zoom changed, then one run: a picture whose P came from
+    // the text "P+1".
+    void ShowChangedPicture();
+    PlotRunInput ShownInput() const;
+
+    std::unique_ptr<Tfsortier> window;
+    QTemporaryDir dir;
+};
+
+void ExportTest::init()
+{
+    window = std::make_unique<Tfsortier>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void ExportTest::cleanup()
+{
+    window.reset();
+}
+
+void ExportTest::ShowChangedPicture()
+{
+    window->E7->setText("P*SIN(3*W)/3");
+    window->E5->setText("10");
+    window->E6->setText("300");
+    window->E8->setText("P+1");
+    QTest::mouseClick(window->CB7, Qt::LeftButton);
+    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+}
+
+PlotRunInput ExportTest::ShownInput() const
+{
+    PlotRunInput input;
+    input.formula = Utf8ToCp1252(window->E7->text().toStdString());
+    input.lower = Utf8ToCp1252(window->E5->text().toStdString());
+    input.upper = Utf8ToCp1252(window->E6->text().toStdString());
+    input.showGrid = window->CB6->isChecked();
+    input.rotateGrid = window->CB7->isChecked();
+    input.zoomFactor = ZoomFactor;
+    input.paramValue = ParamP;
+    return input;
+}
+
+void ExportTest::contextMenuAndShortcuts()
+{
+    QCOMPARE(window->PB6->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> menu = window->PB6->actions();
+    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu[0]->text(), QString("Bild speichern …"));
+    QCOMPARE(menu[0]->shortcut(), QKeySequence("Ctrl+S"));
+    QCOMPARE(menu[1]->text(), QString("Bild kopieren"));
+    QCOMPARE(menu[1]->shortcut(), QKeySequence("Ctrl+C"));
+    for (QAction* action : menu) {
+        QVERIFY(window->actions().contains(action));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    }
+}
+
+void ExportTest::saveWritesTheShownPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("svg");
+
+    QTest::newRow("png") << "bild.png" << false;
+    QTest::newRow("svg") << "bild.svg" << true;
+    QTest::newRow("svg in capitals") << "BILD.SVG" << true;
+    QTest::newRow("unknown ending as png") << "bild.bmp" << false;
+}
+
+void ExportTest::saveWritesTheShownPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, svg);
+
+    ShowChangedPicture();
+    const double shownP = ParamP;
+    const qint64 shownPicture = window->PB6->Picture().cacheKey();
+    const QString path = dir.filePath(name);
+
+    QVERIFY(window->SaveTo(path));
+    QVERIFY(!window->SaveFailureBox);
+    QCOMPARE(ParamP, shownP);
+    QCOMPARE(window->E8->text(), QString("P+1"));
+    QCOMPARE(window->PB6->Picture().cacheKey(), shownPicture);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    if (svg) {
+        QCOMPARE(written.toStdString(), RunPlotSvg(ShownInput()));
+    } else {
+        QImage image;
+        QVERIFY(image.loadFromData(written, "PNG"));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), window->PB6->Picture().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+void ExportTest::failedSaveShowsTheReasonAndLosesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("folder as target") << "folder";
+    QTest::newRow("folder as svg target") << "folder.svg";
+    QTest::newRow("missing folder") << "missing/bild.png";
+    QTest::newRow("svg into a missing folder") << "missing/bild.svg";
+}
+
+void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
+{
+    QFETCH(QString, name);
+
+    QVERIFY(QDir(dir.path()).mkpath("folder") && QDir(dir.path()).mkpath("folder.svg"));
+    ShowChangedPicture();
+    QTest::mouseClick(window->D20, Qt::LeftButton);
+    QVERIFY(window->Timer3->isActive());
+    const QStringList fields = {window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()};
+    const double shownP = ParamP;
+    const qint64 shownPicture = window->PB6->Picture().cacheKey();
+    const QString path = dir.filePath(name);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+
+    QVERIFY(!window->SaveTo(path));
+    QVERIFY(window->SaveFailureBox);
+    QVERIFY(window->SaveFailureBox->isVisible());
+    QCOMPARE(window->SaveFailureBox->windowTitle(), QString("Rosettarium"));
+    QVERIFY(window->SaveFailureBox->text().contains(path));
+    QVERIFY(!window->SaveFailureBox->text().trimmed().endsWith(path));
+    QCOMPARE(QStringList({window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()}), fields);
+    QCOMPARE(ParamP, shownP);
+    QCOMPARE(window->PB6->Picture().cacheKey(), shownPicture);
+    QVERIFY(window->Timer3->isActive());
+    QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+
+    // The animation goes on while the box is open.
+    QTRY_VERIFY(window->E8->text() != fields.last());
+}
+
+void ExportTest::copyPutsTheShownPictureOnTheClipboard()
+{
+    ShowChangedPicture();
+    QApplication::clipboard()->clear();
+    window->CopyAction->trigger();
+    QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             window->PB6->Picture().convertToFormat(QImage::Format_RGB32));
+
+    // The copy key outside the edits copies the picture too.
+    QApplication::clipboard()->clear();
+    window->d22->setFocus();
+    QTest::keyClick(window->d22, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->image().size(), window->PB6->Picture().size());
+}
+
+void ExportTest::copyKeyInAnEditCopiesItsText()
+{
+    QApplication::clipboard()->clear();
+    window->E7->setText("SIN(W)");
+    window->E7->setFocus();
+    window->E7->setSelection(0, 3);
+    QTest::keyClick(window->E7, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("SIN"));
+    QVERIFY(!QApplication::clipboard()->mimeData()->hasImage());
+}
+
+void ExportTest::pictureEnding_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("svgChosen");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("png kept") << "/tmp/bild.png" << true << "/tmp/bild.png";
+    QTest::newRow("svg kept") << "/tmp/bild.svg" << false << "/tmp/bild.svg";
+    QTest::newRow("capitals kept") << "/tmp/BILD.PNG" << true << "/tmp/BILD.PNG";
+    QTest::newRow("no ending gets png") << "/tmp/bild" << false << "/tmp/bild.png";
+    QTest::newRow("no ending, svg chosen") << "/tmp/bild" << true << "/tmp/bild.svg";
+    QTest::newRow("unknown ending gets png") << "/tmp/bild.jpg" << false << "/tmp/bild.jpg.png";
+}
+
+void ExportTest::pictureEnding()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, svgChosen);
+    QFETCH(QString, saved);
+
+    QCOMPARE(WithPictureEnding(chosen, svgChosen), saved);
+}
+
+void ExportTest::windowIcon()
+{
+    const QIcon icon = window->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(64, 64).toImage();
+    QCOMPARE(image.size(), QSize(64, 64));
+    // Drawn, not empty: the white tile in the middle and a transparent outer corner.
+    QCOMPARE(image.pixelColor(32, 5).alpha(), 255);
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+}
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"
