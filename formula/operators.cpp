@@ -87,9 +87,11 @@ double Product(double L, double R)
 // Only a positive product above FormulaLimit stops the loop, so a negative one may end it.
 double PowerBeyondStepLimit(double acc, double base, long steps)
 {
+    const bool negative = std::signbit(acc) != (std::signbit(base) && steps % 2 == 1);
+    if (acc == 0)
+        return negative ? -0.0 : 0.0;
     const Extended baseLog2 = std::log2(std::fabs(Extended(base)));
     const Extended log2 = std::log2(std::fabs(Extended(acc))) + steps * baseLog2;
-    const bool negative = std::signbit(acc) != (std::signbit(base) && steps % 2 == 1);
     if (std::isgreater(log2, LimitLog2) && !(negative && std::islessequal(log2 - baseLog2, LimitLog2))) {
         FormulaError = 4;
         return FormulaLimit;
