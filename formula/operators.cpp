@@ -5,12 +5,12 @@
 #include "fpfault.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
-// "~" multiplies one factor per unit of its right operand. Beyond this many factors it stops;
-// if the product has settled (0, or 1 with L = R) that is its value, else it counts as too large.
+// "~" multiplies one factor per unit of its right operand. A product that has settled (0, or 1
+// with L = R) keeps its value to the end; one still moving after this many factors counts as too
+// large (FormulaLimit, code 2).
 constexpr long ProductFactorLimit = 1L << 12;
 // Whole powers multiply n - 1 times. Within this many steps the value settles (passes the limit,
 // reaches 0, or repeats) unless |base| lies between about 0.91 and 1.003; then the rest of the
