@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -212,6 +213,11 @@ std::string FormatTickValue(double x, std::int32_t decimals)
     std::string text(std::size_t(length) + 1, '\0');
     std::snprintf(text.data(), text.size(), "%.*f", decimals, x);
     text.resize(std::size_t(length));
+    return TrimFixedPointText(std::move(text), decimals);
+}
+
+std::string TrimFixedPointText(std::string text, std::int32_t decimals)
+{
     if (decimals > 0) {
         while (text.size() > 1 && text.back() == '0')
             text.pop_back();

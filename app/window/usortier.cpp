@@ -4,6 +4,7 @@
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "plotrun.h"
+#include "xygraph.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -155,16 +156,7 @@ std::string FieldText(const QLineEdit* edit)
 std::string FormatReal(int width, int decimals, double value)
 {
     // QString::number ignores the user's locale: the point is always ".".
-    std::string text = QString::number(value, 'f', decimals).rightJustified(width).toStdString();
-    if (decimals > 0) {
-        while (text.size() > 1 && text.back() == '0')
-            text.pop_back();
-        if (text.size() > 1 && text.back() == '.')
-            text.pop_back();
-    }
-    if (text == "-0")
-        text = "0";
-    return text;
+    return TrimFixedPointText(QString::number(value, 'f', decimals).rightJustified(width).toStdString(), decimals);
 }
 
 QString WithPictureEnding(const QString& path, bool svgChosen)
