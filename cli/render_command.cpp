@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -94,7 +93,7 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
             options.input.param = Utf8ToCp1252(value);
         } else if (name == "--zoom") {
             const std::optional<int> clicks = ParseInt(value);
-            if (!clicks || std::abs(*clicks) > MaxZoomClicks)
+            if (!clicks || *clicks < -MaxZoomClicks || *clicks > MaxZoomClicks)
                 return BadOptions("--zoom takes an integer from -" + std::to_string(MaxZoomClicks) + " to " +
                                   std::to_string(MaxZoomClicks));
             options.zoomClicks = *clicks;
