@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
 #include <exception>
+#include <limits>
 
 double ZoomFactor = 1.0;
 bool SimAscending = true;
@@ -124,6 +125,8 @@ Edit* MakeEdit(QWidget* parent, const QRect& place, const QString& text)
 {
     auto* edit = new Edit(parent);
     edit->setGeometry(place);
+    // A line edit cuts what is typed or pasted beyond 32767 characters without a word.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setText(text);
     return edit;
 }

@@ -79,6 +79,8 @@ private slots:
     void upperCaseTyping();
     void upperCasePasteAndSetText();
     void longTextsDoNotCrash();
+    void pastedTextsStayWhole_data();
+    void pastedTextsStayWhole();
     void zoomGlyphs();
 
 private:
@@ -544,6 +546,25 @@ void WindowTest::longTextsDoNotCrash()
     Click(window->d22);
     window->Timer3Timer();
     QCOMPARE(window->PB6->Picture().size(), QSize(759, 690));
+}
+
+void WindowTest::pastedTextsStayWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char* field : {"E7", "E5", "E6", "E8"})
+        QTest::newRow(field) << field;
+}
+
+// Beyond the 32767 characters at which a line edit stops by default.
+void WindowTest::pastedTextsStayWhole()
+{
+    QFETCH(QString, field);
+    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    const QString longFormula = QString("SIN(W)+").repeated(6000) + "1";
+    QApplication::clipboard()->setText(longFormula);
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), longFormula);
 }
 
 void WindowTest::zoomGlyphs()
