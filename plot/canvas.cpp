@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -52,23 +53,34 @@ constexpr std::array<TColor, 31> SystemColors = {
 
 constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
 
-// Released pixel buffers kept for the next bitmaps; a window and an export need at most two.
+// Released pixel buffers kept for the next bitmaps; a window and an export need at most two. The
+// pool is never destroyed: an image taken from a bitmap may hand its buffer back at any time, also
+// during the program's exit.
 constexpr std::size_t PoolSize = 2;
-std::mutex PoolMutex;
-std::vector<std::vector<std::uint32_t>> Pool;
+struct PixelPool {
+    std::mutex mutex;
+    std::vector<std::vector<std::uint32_t>> buffers;
+};
+
+PixelPool& Pool()
+{
+    static PixelPool* const pool = new PixelPool;
+    return *pool;
+}
 
 std::vector<std::uint32_t> TakeBuffer(std::size_t pixels)
 {
-    std::lock_guard<std::mutex> lock(PoolMutex);
+    PixelPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
     // The smallest buffer that fits, so that large ones stay for large bitmaps.
-    auto fits = Pool.end();
-    for (auto it = Pool.begin(); it != Pool.end(); ++it)
-        if (it->capacity() >= pixels && (fits == Pool.end() || it->capacity() < fits->capacity()))
+    auto fits = pool.buffers.end();
+    for (auto it = pool.buffers.begin(); it != pool.buffers.end(); ++it)
+        if (it->capacity() >= pixels && (fits == pool.buffers.end() || it->capacity() < fits->capacity()))
             fits = it;
-    if (fits == Pool.end())
+    if (fits == pool.buffers.end())
         return {};
     std::vector<std::uint32_t> buffer = std::move(*fits);
-    Pool.erase(fits);
+    pool.buffers.erase(fits);
     return buffer;
 }
 
@@ -76,12 +88,21 @@ void ReturnBuffer(std::vector<std::uint32_t>&& buffer)
 {
     if (buffer.capacity() == 0)
         return;
-    std::lock_guard<std::mutex> lock(PoolMutex);
-    Pool.push_back(std::move(buffer));
-    if (Pool.size() > PoolSize) {
-        const auto smallest = std::min_element(Pool.begin(), Pool.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-        Pool.erase(smallest);
+    PixelPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.buffers.push_back(std::move(buffer));
+    if (pool.buffers.size() > PoolSize) {
+        const auto smallest = std::min_element(pool.buffers.begin(), pool.buffers.end(),
+                                               [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        pool.buffers.erase(smallest);
     }
+}
+
+// Cleanup of an image taken from a bitmap: its buffer goes back to the pool.
+void ReturnImageBuffer(void* buffer)
+{
+    const std::unique_ptr<std::vector<std::uint32_t>> owned(static_cast<std::vector<std::uint32_t>*>(buffer));
+    ReturnBuffer(std::move(*owned));
 }
 
 } // namespace
@@ -98,16 +119,6 @@ std::uint32_t PixelOf(TColor color)
 {
     const std::uint32_t rgb = std::uint32_t(ColorToRGB(color));
     return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-}
-
-PixelRect PixelRect::Normalized() const
-{
-    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
-
-PixelRect PixelRect::Intersected(const PixelRect& other) const
-{
-    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right), std::min(bottom, other.bottom)};
 }
 
 void Canvas::MoveTo(std::int32_t x, std::int32_t y)
@@ -153,6 +164,15 @@ void Bitmap::SetSize(std::int32_t width, std::int32_t height)
         pixels_ = TakeBuffer(count);
     }
     pixels_.assign(count, WhitePixel);
+    uniformPixel_ = WhitePixel;
+}
+
+void Bitmap::Fill(std::uint32_t pixel)
+{
+    if (uniformPixel_ == pixel)
+        return;
+    std::fill(pixels_.begin(), pixels_.end(), pixel);
+    uniformPixel_ = pixel;
 }
 
 TColor Bitmap::PixelColor(std::int32_t x, std::int32_t y) const
@@ -171,10 +191,26 @@ QImage Bitmap::ToImage() const
     return image;
 }
 
+QImage Bitmap::TakeImage()
+{
+    if (pixels_.empty())
+        return {};
+    auto buffer = std::make_unique<std::vector<std::uint32_t>>(std::move(pixels_));
+    QImage image(reinterpret_cast<uchar*>(buffer->data()), width_, height_, width_ * int(sizeof(std::uint32_t)),
+                 QImage::Format_RGB32, ReturnImageBuffer, buffer.get());
+    buffer.release(); // the image owns it now
+    pixels_.clear();
+    width_ = 0;
+    height_ = 0;
+    uniformPixel_.reset();
+    return image;
+}
+
 QImage Bitmap::WrapImage()
 {
     if (pixels_.empty())
         return {};
+    uniformPixel_.reset(); // the image may be painted on
     return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * int(sizeof(std::uint32_t)),
                   QImage::Format_RGB32);
 }

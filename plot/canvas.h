@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,8 +49,15 @@ struct PixelRect {
 
     bool IsEmpty() const { return right <= left || bottom <= top; }
     // The same box with its corners in order (x1 > x2 or y1 > y2 swapped).
-    PixelRect Normalized() const;
-    PixelRect Intersected(const PixelRect& other) const;
+    PixelRect Normalized() const
+    {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    }
+    PixelRect Intersected(const PixelRect& other) const
+    {
+        return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom)};
+    }
 };
 
 enum class PenStyle { Solid };
@@ -164,19 +172,21 @@ protected:
 
 private:
     void FillRect(const PixelRect& box, std::uint32_t pixel);
+    // Pixels xFrom .. xTo of row y, cut to the bitmap.
     void FillRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::uint32_t pixel);
+    // The same row drawn with a pen of this width.
+    void StrokeRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::int32_t width, std::uint32_t pixel);
     void Stamp(std::int64_t x, std::int64_t y, std::int32_t width, std::uint32_t pixel);
-    const QFontMetrics& Metrics();
 
     Bitmap& bitmap_;
-    CanvasFont metricsFont_;
-    QFont qtFont_;
-    std::optional<QFontMetrics> metrics_;
+    // Half-spans of an ellipse's rows, kept between calls so that no ellipse allocates.
+    std::vector<std::int64_t> ellipseSpans_;
 };
 
 // A 32-bit bitmap: pixels 0xFFRRGGBB, rows top to bottom, the layout of QImage::Format_RGB32.
-// Pixel memory is recycled between bitmaps (a released bitmap's buffer serves the next one of the
-// same or a smaller size), which spares a large allocation for every picture.
+// Pixel memory is recycled between bitmaps (a released bitmap's buffer, or the buffer of an image
+// taken from a bitmap once that image is gone, serves the next one of the same or a smaller size),
+// which spares a large allocation and its page faults for every picture.
 class Bitmap {
 public:
     Bitmap();
@@ -191,13 +201,23 @@ public:
     RasterCanvas& GetCanvas() { return canvas_; }
 
     // Row y, 0 <= y < Height().
-    std::uint32_t* Scanline(std::int32_t y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    std::uint32_t* Scanline(std::int32_t y)
+    {
+        uniformPixel_.reset(); // the caller may write
+        return pixels_.data() + std::size_t(y) * std::size_t(width_);
+    }
     const std::uint32_t* Scanline(std::int32_t y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
     // The RGB colour value of a pixel inside the bitmap.
     TColor PixelColor(std::int32_t x, std::int32_t y) const;
 
+    // Every pixel becomes this word.
+    void Fill(std::uint32_t pixel);
+
     // A deep copy in QImage::Format_RGB32; a null image for a 0 x 0 bitmap.
     QImage ToImage() const;
+    // The pixels as a QImage in QImage::Format_RGB32 without a copy, leaving the bitmap 0 x 0; a null
+    // image for a 0 x 0 bitmap. The memory returns to the pool when the last copy of the image is gone.
+    QImage TakeImage();
     // A QImage sharing this bitmap's pixels (valid until the next SetSize or the bitmap's end).
     QImage WrapImage();
 
@@ -205,6 +225,8 @@ private:
     std::vector<std::uint32_t> pixels_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
+    // The word that every pixel is known to hold, so that filling the bitmap with it again is skipped.
+    std::optional<std::uint32_t> uniformPixel_;
     RasterCanvas canvas_;
 };
 constexpr std::int32_t MaxBitmapSide = 16384;

@@ -53,26 +53,52 @@ std::int64_t EllipseHalfSpan(std::int64_t width, std::int64_t height, std::int64
 
 void RasterCanvas::FillRect(const PixelRect& box, std::uint32_t pixel)
 {
-    const PixelRect visible = box.Intersected({0, 0, bitmap_.Width(), bitmap_.Height()});
+    const PixelRect whole{0, 0, bitmap_.Width(), bitmap_.Height()};
+    const PixelRect visible = box.Intersected(whole);
     if (visible.IsEmpty())
         return;
-    for (std::int64_t y = visible.top; y < visible.bottom; ++y)
-        std::fill(bitmap_.Scanline(std::int32_t(y)) + visible.left, bitmap_.Scanline(std::int32_t(y)) + visible.right, pixel);
+    if (visible.left == whole.left && visible.top == whole.top && visible.right == whole.right &&
+        visible.bottom == whole.bottom) {
+        bitmap_.Fill(pixel);
+        return;
+    }
+    std::uint32_t* row = bitmap_.Scanline(std::int32_t(visible.top));
+    for (std::int64_t y = visible.top; y < visible.bottom; ++y, row += bitmap_.Width())
+        std::fill(row + visible.left, row + visible.right, pixel);
 }
 
 void RasterCanvas::FillRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::uint32_t pixel)
 {
-    FillRect({xFrom, y, xTo + 1, y + 1}, pixel);
+    if (y < 0 || y >= bitmap_.Height())
+        return;
+    xFrom = std::max<std::int64_t>(xFrom, 0);
+    xTo = std::min<std::int64_t>(xTo, bitmap_.Width() - 1);
+    if (xFrom > xTo)
+        return;
+    std::uint32_t* row = bitmap_.Scanline(std::int32_t(y));
+    std::fill(row + xFrom, row + xTo + 1, pixel);
+}
+
+void RasterCanvas::StrokeRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::int32_t width, std::uint32_t pixel)
+{
+    if (width == 1)
+        FillRow(y, xFrom, xTo, pixel);
+    else
+        FillRect(Stroked({xFrom, y, xTo + 1, y + 1}, width), pixel);
 }
 
 void RasterCanvas::Stamp(std::int64_t x, std::int64_t y, std::int32_t width, std::uint32_t pixel)
 {
-    if (width == 1) {
-        if (x >= 0 && y >= 0 && x < bitmap_.Width() && y < bitmap_.Height())
-            bitmap_.Scanline(std::int32_t(y))[x] = pixel;
+    const std::int64_t left = x - StampOffset(width);
+    const std::int64_t top = y - StampOffset(width);
+    if (left < 0 || top < 0 || left + width > bitmap_.Width() || top + width > bitmap_.Height()) {
+        FillRect({left, top, left + width, top + width}, pixel);
         return;
     }
-    FillRect(Stroked({x, y, x + 1, y + 1}, width), pixel);
+    // Wholly inside: no clipping needed.
+    std::uint32_t* row = bitmap_.Scanline(std::int32_t(top)) + left;
+    for (std::int32_t i = 0; i < width; ++i, row += bitmap_.Width())
+        std::fill(row, row + width, pixel);
 }
 
 // Bresenham's walk along the major axis, the minor offset of step i being i x minor / major
@@ -107,13 +133,19 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     const std::uint64_t product = std::uint64_t(first) * minorDelta;
     std::uint64_t quotient = product / steps;
     std::uint64_t remainder = product % steps;
+    // A one-pixel pen sets single pixels: written in place, each tested against the bitmap.
+    const std::uint64_t bitmapWidth = std::uint64_t(bitmap_.Width());
+    const std::uint64_t bitmapHeight = std::uint64_t(bitmap_.Height());
+    std::uint32_t* const pixels = bitmap_.Scanline(0);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorSign * i;
         const std::int64_t minor = minorStart + minorSign * std::int64_t(quotient + (2 * remainder >= steps ? 1 : 0));
-        if (xMajor)
-            Stamp(major, minor, width, pixel);
-        else
-            Stamp(minor, major, width, pixel);
+        const std::int64_t x = xMajor ? major : minor;
+        const std::int64_t y = xMajor ? minor : major;
+        if (width != 1)
+            Stamp(x, y, width, pixel);
+        else if (std::uint64_t(x) < bitmapWidth && std::uint64_t(y) < bitmapHeight)
+            pixels[std::uint64_t(y) * bitmapWidth + std::uint64_t(x)] = pixel;
         remainder += minorDelta;
         if (remainder >= steps) {
             remainder -= steps;
@@ -149,9 +181,26 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     const std::int64_t parity = (w + 1) % 2;
     const std::int32_t penWidth = EffectiveWidth(Pen());
     const std::int64_t offset = StampOffset(penWidth);
-    const auto halfSpan = [&](std::int64_t y) {
-        return y < box.top || y >= box.bottom ? -2 : EllipseHalfSpan(w, h, 2 * (y - box.top) + 1 - h);
-    };
+    // The rows whose outline can reach the bitmap; the inside's rows lie among them.
+    const std::int64_t top = std::max<std::int64_t>(box.top, offset - penWidth + 1);
+    const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height() + offset);
+    if (top >= bottom)
+        return;
+
+    // The spans of rows top - 1 .. bottom, each computed once: a row and its mirror image about the
+    // centre have the same span.
+    ellipseSpans_.resize(std::size_t(bottom - top + 2));
+    for (std::int64_t y = top - 1; y <= bottom; ++y) {
+        const std::int64_t mirror = box.top + box.bottom - 1 - y;
+        std::int64_t& span = ellipseSpans_[std::size_t(y - top + 1)];
+        if (y < box.top || y >= box.bottom)
+            span = -2;
+        else if (mirror >= top - 1 && mirror < y)
+            span = ellipseSpans_[std::size_t(mirror - top + 1)];
+        else
+            span = EllipseHalfSpan(w, h, 2 * (y - box.top) + 1 - h);
+    }
+    const auto halfSpan = [&](std::int64_t y) { return ellipseSpans_[std::size_t(y - top + 1)]; };
     const auto column = [&](std::int64_t k) { return box.left + (k + w - 1) / 2; };
     const auto innerHalfSpan = [&](std::int64_t y, std::int64_t k) {
         return std::min({k - 2, halfSpan(y - 1), halfSpan(y + 1)});
@@ -159,9 +208,7 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 
     if (Brush().style == BrushStyle::Solid) {
         const std::uint32_t pixel = PixelOf(Brush().color);
-        const std::int64_t top = std::max<std::int64_t>(box.top, 0);
-        const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height());
-        for (std::int64_t y = top; y < bottom; ++y) {
+        for (std::int64_t y = std::max<std::int64_t>(top, 0); y < std::min<std::int64_t>(bottom, bitmap_.Height()); ++y) {
             const std::int64_t inner = innerHalfSpan(y, halfSpan(y));
             if (inner >= parity)
                 FillRow(y, column(-inner), column(inner), pixel);
@@ -169,15 +216,13 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     }
 
     const std::uint32_t pixel = PixelOf(Pen().color);
-    const std::int64_t top = std::max<std::int64_t>(box.top, offset - penWidth + 1);
-    const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height() + offset);
     for (std::int64_t y = top; y < bottom; ++y) {
         const std::int64_t k = halfSpan(y);
         const std::int64_t inner = innerHalfSpan(y, k);
         const std::int64_t leftEnd = inner >= parity ? -(inner + 2) : k;
-        FillRect(Stroked({column(-k), y, column(leftEnd) + 1, y + 1}, penWidth), pixel);
+        StrokeRow(y, column(-k), column(leftEnd), penWidth, pixel);
         if (inner >= parity)
-            FillRect(Stroked({column(inner + 2), y, column(k) + 1, y + 1}, penWidth), pixel);
+            StrokeRow(y, column(inner + 2), column(k), penWidth, pixel);
     }
 }
 

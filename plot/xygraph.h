@@ -78,6 +78,12 @@ struct PixelPoint {
     std::int32_t x;
     std::int32_t y;
 };
+// sin and cos, in extended precision, of the angle degrees x pi / 180.
+struct DegreeSineCosine {
+    long double sine;
+    long double cosine;
+};
+DegreeSineCosine SineCosineOfDegrees(float degrees);
 // Pixel offsets from the area origin, times PixelScale.
 PixelPoint MapRaw(double x, double y);
 // (radius, angle in degrees) in the current polar frame; radii on the far side of the pole map to it.

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr float FullTurn = 360.0f;
 
 // Style keys read by the grid.
@@ -181,9 +180,9 @@ void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int3
         a += FullTurn;
     while (a >= FullTurn)
         a -= FullTurn;
-    const long double theta = a / 180.0L * Pi;
-    const auto s = static_cast<float>(std::sin(theta));
-    const auto c = static_cast<float>(std::cos(theta));
+    const DegreeSineCosine direction = SineCosineOfDegrees(a);
+    const auto s = static_cast<float>(direction.sine);
+    const auto c = static_cast<float>(direction.cosine);
     const auto along = [&](std::int64_t distance) {
         return PixelPoint{RoundPixel(static_cast<long double>(distance) * c) + CenterX,
                           CenterY - RoundPixel(static_cast<long double>(distance) * s)};

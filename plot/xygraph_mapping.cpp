@@ -2,6 +2,7 @@
 #include "xygraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -25,10 +26,46 @@ constexpr long double SpanEpsilon = 0.000001L;
 // Each pass that finds fewer than two ticks on the axis tries a step smaller by this factor.
 constexpr long double RetryFactor = 0.8L;
 
+// Below this magnitude a value rounds to an int32.
+constexpr long double IntRangeBound = 2147483647.0L;
+
+// sin and cos of the whole degrees -720 .. 720, filled in as they are first asked for: the curve's
+// samples and the grid's lines meet the same few hundred angles in every picture.
+constexpr int KeptDegrees = 720;
+struct KeptSineCosine {
+    bool known = false;
+    DegreeSineCosine values;
+};
+std::array<KeptSineCosine, 2 * KeptDegrees + 1> KeptAngles;
+
+DegreeSineCosine ComputeSineCosine(float degrees)
+{
+    const long double theta = degrees / 180.0L * Pi;
+    return {std::sin(theta), std::cos(theta)};
+}
+
 } // namespace
+
+DegreeSineCosine SineCosineOfDegrees(float degrees)
+{
+    const bool kept = degrees == std::trunc(degrees) && std::fabs(degrees) <= KeptDegrees &&
+                      !(degrees == 0 && std::signbit(degrees));
+    if (!kept)
+        return ComputeSineCosine(degrees);
+    KeptSineCosine& entry = KeptAngles[std::size_t(int(degrees) + KeptDegrees)];
+    if (!entry.known) {
+        entry.values = ComputeSineCosine(degrees);
+        entry.known = true;
+    }
+    return entry.values;
+}
 
 std::int32_t RoundPixel(long double value)
 {
+    // Inside the int32 range the conversion in the default rounding mode gives nearbyint's value
+    // at a fraction of its cost.
+    if (std::fabs(value) < IntRangeBound)
+        return static_cast<std::int32_t>(std::lrint(value));
     constexpr auto lowest = static_cast<long double>(std::numeric_limits<std::int32_t>::min());
     constexpr auto highest = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
     const long double rounded = std::nearbyint(value);
@@ -51,8 +88,8 @@ PixelPoint MapPolar(float radius, float angle)
         d = 0.0f;
     d = std::min(d, MaxMappedDistance);
     const auto a = static_cast<float>(static_cast<long double>(angle) + AngleOffset);
-    const long double theta = a / 180.0L * Pi;
-    return {RoundPixel(std::cos(theta) * d) + CenterX, CenterY - RoundPixel(std::sin(theta) * d)};
+    const DegreeSineCosine direction = SineCosineOfDegrees(a);
+    return {RoundPixel(direction.cosine * d) + CenterX, CenterY - RoundPixel(direction.sine * d)};
 }
 
 std::int32_t RadiusToPixel(float v)

@@ -93,7 +93,8 @@ QImage RunPlot(const PlotRunInput& input, double* paramUsed)
     const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input);
     if (paramUsed)
         *paramUsed = used;
-    return bitmap.ToImage();
+    // The bitmap is released here; its pixels go on as the picture, without a copy.
+    return bitmap.TakeImage();
 }
 
 std::string RunPlotSvg(const PlotRunInput& input)

@@ -1,0 +1,155 @@
+// What the raster canvas keeps between calls and pictures must not show in the pixels: texts drawn
+// from kept glyph runs match the font engine's own drawing, a fill of the whole bitmap is skipped
+// only when every pixel already has its colour, a picture taken from a bitmap keeps its pixels,
+// and kept angles give the values computed afresh.
+#include "canvas.h"
+#include "cp1252.h"
+#include "xygraph.h"
+
+#include <QPainter>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor White = 0xFFFFFF;
+constexpr TColor Red = 0x0000FF;
+constexpr TColor Navy = 0x800000;
+constexpr std::int32_t Side = 48;
+
+// The text drawn by Qt's font engine straight into a bitmap-sized image, as a canvas without kept
+// glyphs would: the cell filled with the brush, the glyphs in the font colour, all cut to the image.
+QImage EngineDrawing(const CanvasFont& font, const std::string& text, std::int32_t left, std::int32_t top,
+                     TColor brush)
+{
+    QImage image(Side, Side, QImage::Format_RGB32);
+    image.fill(0xFFFFFFFFu);
+    const QFont qtFont = QtFontOf(font);
+    const QFontMetrics metrics(qtFont);
+    const QString qtText = QString::fromStdString(Cp1252ToUtf8(text));
+    QPainter painter(&image);
+    painter.fillRect(left, top, metrics.horizontalAdvance(qtText), metrics.height(), QColor::fromRgb(PixelOf(brush)));
+    painter.setFont(qtFont);
+    painter.setPen(QColor::fromRgb(PixelOf(font.color)));
+    painter.drawText(QPoint(left, top + metrics.ascent()), qtText);
+    return image;
+}
+
+TEST(RasterReuseTest, KeptGlyphsDrawWhatTheFontEngineDraws)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        std::int32_t points;
+        std::int32_t left, top;
+    };
+    const Row rows[] = {
+        {"label", "2.4", 8, 5, 5},
+        {"negative label", "-0.25", 8, 2, 20},
+        {"cut at the left and top", "345", 8, -6, -4},
+        {"cut at the right and bottom", "180", 8, 38, 40},
+        {"accents and euro sign", "\xC4g\x80\xE9", 12, 3, 10},
+        {"large font", "W", 24, 10, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CanvasFont font{"Verdana", row.points, Navy};
+        const QImage expected = EngineDrawing(font, row.text, row.left, row.top, Red);
+        // The first TextOut of a text records its glyphs, the second draws from the record.
+        for (int pass = 0; pass < 2; ++pass) {
+            Bitmap bitmap;
+            bitmap.SetSize(Side, Side);
+            RasterCanvas& canvas = bitmap.GetCanvas();
+            canvas.Font() = font;
+            canvas.Brush().color = Red;
+            canvas.TextOut(row.left, row.top, row.text);
+            EXPECT_EQ(bitmap.ToImage(), expected) << "pass " << pass;
+        }
+    }
+}
+
+TEST(RasterReuseTest, FillOfTheWholeBitmapIsSkippedOnlyWhenNothingChanged)
+{
+    struct Row {
+        const char* name;
+        void (*change)(Bitmap&);
+    };
+    const Row rows[] = {
+        {"pixel", [](Bitmap& bitmap) { bitmap.GetCanvas().SetPixel(3, 4, Red); }},
+        {"line", [](Bitmap& bitmap) {
+             bitmap.GetCanvas().MoveTo(0, 0);
+             bitmap.GetCanvas().LineTo(9, 9);
+         }},
+        {"text", [](Bitmap& bitmap) { bitmap.GetCanvas().TextOut(0, 0, "8"); }},
+        {"scanline", [](Bitmap& bitmap) { bitmap.Scanline(2)[1] = PixelOf(Red); }},
+        {"wrapped image", [](Bitmap& bitmap) { bitmap.WrapImage().setPixel(5, 5, PixelOf(Red)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bitmap bitmap;
+        bitmap.SetSize(10, 10);
+        row.change(bitmap);
+        bitmap.GetCanvas().Brush().color = White;
+        bitmap.GetCanvas().Pen().color = White;
+        bitmap.GetCanvas().Rectangle(-1, -1, 11, 11);
+        for (std::int32_t y = 0; y < 10; ++y)
+            for (std::int32_t x = 0; x < 10; ++x)
+                ASSERT_EQ(bitmap.PixelColor(x, y), White) << x << ", " << y;
+    }
+}
+
+TEST(RasterReuseTest, TakenPictureKeepsItsPixelsAndLeavesTheBitmapEmpty)
+{
+    Bitmap bitmap;
+    bitmap.SetSize(6, 4);
+    bitmap.GetCanvas().SetPixel(2, 1, Red);
+    const QImage expected = bitmap.ToImage();
+    const QImage picture = bitmap.TakeImage();
+    EXPECT_EQ(picture, expected);
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_TRUE(bitmap.TakeImage().isNull());
+
+    // Its memory serves no other bitmap while the picture lives, and the next one once it is gone.
+    const uchar* memory = picture.constBits();
+    {
+        Bitmap next;
+        next.SetSize(6, 4);
+        EXPECT_NE(reinterpret_cast<const uchar*>(next.Scanline(0)), memory);
+        next.GetCanvas().SetPixel(2, 1, Navy);
+        EXPECT_EQ(picture, expected);
+    }
+}
+
+TEST(RasterReuseTest, TakenPictureMemoryReturnsWhenThePictureIsGone)
+{
+    const uchar* memory = nullptr;
+    {
+        Bitmap bitmap;
+        bitmap.SetSize(40, 30);
+        const QImage picture = bitmap.TakeImage();
+        memory = picture.constBits();
+    }
+    Bitmap next;
+    next.SetSize(30, 40);
+    EXPECT_EQ(reinterpret_cast<const uchar*>(next.Scanline(0)), memory);
+    EXPECT_EQ(next.PixelColor(0, 0), White);
+}
+
+TEST(RasterReuseTest, KeptAnglesGiveTheComputedValues)
+{
+    constexpr long double Pi = 3.141592653589793238462643383279502884L;
+    const float angles[] = {0.0f, -0.0f, 1.0f, 45.0f, 90.0f, 359.0f, 360.0f, 450.0f, -720.0f, 720.0f, 721.0f, 12.5f, -3.25f};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const float degrees : angles) {
+            SCOPED_TRACE(degrees);
+            const long double theta = degrees / 180.0L * Pi;
+            const DegreeSineCosine kept = SineCosineOfDegrees(degrees);
+            EXPECT_EQ(kept.sine, std::sin(theta));
+            EXPECT_EQ(kept.cosine, std::cos(theta));
+            EXPECT_EQ(std::signbit(kept.sine), std::signbit(std::sin(theta)));
+        }
+    }
+}
+
+} // namespace
