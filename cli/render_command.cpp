@@ -106,6 +106,9 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
             options.input.width = *width;
             options.input.height = *height;
         } else {
+            // Qt holds file names as text: bytes that are no UTF-8 would name another file.
+            if (QString::fromStdString(value).toStdString() != value)
+                return BadOptions("--out takes a file name in UTF-8");
             options.out = value;
         }
     }

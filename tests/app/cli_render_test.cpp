@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
@@ -89,6 +90,19 @@ TEST_F(CliRenderTest, BadOptionsExitTwoAndWriteNothing)
         EXPECT_FALSE(QFile::exists(out));
     }
     EXPECT_EQ(Render({"--formula", "W"}).exitCode, 2);
+}
+
+// A name with a byte that is no UTF-8 cannot be written as typed: refused, nothing is written.
+TEST_F(CliRenderTest, FileNameNotInUtf8ExitsTwo)
+{
+    const QString dir = QFileInfo(Out("picture.png")).absolutePath();
+    QProcess process;
+    // The shell passes the byte 0xFF, which a QString argument cannot carry.
+    process.start(QStringLiteral("sh"), {"-c", "exec \"$0\" render --out \"$1/$(printf '\\377').png\"",
+                                         QStringLiteral(ROSETTARIUM_CLI), dir});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QDir(dir).isEmpty());
 }
 
 TEST_F(CliRenderTest, ArithmeticFaultExitsThreeWithItsMessage)
