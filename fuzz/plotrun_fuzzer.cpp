@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::size_t MaxInputBytes = 2048;
 constexpr double MaxSamples = 4000;
+// The six zoom bits of the header, less this, cubed, are the clicks of the zoom buttons: a few for
+// small codes, tens of thousands (beyond the range of a double) for the largest.
+constexpr int ZoomCodeMiddle = 32;
+// P when a run starts; the parameter field may read it.
+constexpr double StartP = 0.0;
+// An empty range gets this many degrees past its lower bound.
+constexpr double ReversedRangeSpan = 180;
 
 QGuiApplication* Application()
 {
@@ -35,17 +42,19 @@ std::string NextField(const std::string& text, std::size_t& pos)
     return field;
 }
 
-// Mirrors the run's own reading of the fields to estimate how many samples it will take.
+// Mirrors the run's own reading of the fields, from the same P, to estimate how many samples it
+// will take. A bound that is not a number passes: the run refuses it at once.
 bool RangeIsSmall(const PlotRunInput& input)
 {
     try {
+        ParamP = StartP;
         ParamP = EvalFormula(input.param, 0);
         ParamQ = 1.0;
         const double lower = EvalFormula(input.lower, 0);
         double upper = EvalFormula(input.upper, 0);
         if (!(upper >= lower))
-            upper = lower + 180;
-        return std::fabs(upper - lower) <= MaxSamples;
+            upper = lower + ReversedRangeSpan;
+        return !(std::fabs(upper - lower) > MaxSamples);
     } catch (const ArithmeticFault&) {
         return true;
     }
@@ -62,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.showGrid = data[0] & 1;
     input.rotateGrid = data[0] & 2;
     input.zoomFactor = 1.0;
-    for (int clicks = (data[0] >> 2) & 7; clicks > 0; --clicks)
-        input.zoomFactor = data[0] & 0x80 ? ZoomOutStep(input.zoomFactor) : ZoomInStep(input.zoomFactor);
+    const int zoomCode = (data[0] >> 2) - ZoomCodeMiddle;
+    const int clicks = zoomCode * zoomCode * zoomCode;
+    for (int i = 0; i < clicks; ++i)
+        input.zoomFactor = ZoomOutStep(input.zoomFactor);
+    for (int i = 0; i > clicks; --i)
+        input.zoomFactor = ZoomInStep(input.zoomFactor);
     input.width = 1 + data[1] % 200;
     input.height = 1 + data[2] % 200;
     const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
@@ -74,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.param = NextField(text, pos);
     if (!RangeIsSmall(input))
         return -1;
-    ParamP = 0.0;
+    ParamP = StartP;
     try {
         RunPlot(input);
     } catch (const ArithmeticFault&) {
