@@ -80,24 +80,17 @@ bool IsNumberCharacter(unsigned char c)
     return (c >= '0' && c <= '9') || c == '.' || c == SmallEAcute;
 }
 
-// Digits with at most one ".": the decimal value, 0 for "." alone. Too many digits before the
-// point overflow; a value below the smallest double is 0.
-double DecimalValue(std::string_view token)
+// The number of at most MaxExactDigits digits `whole` with `decimals` of them after the point.
+double ExactDecimal(std::uint64_t whole, std::size_t decimals)
 {
-    std::uint64_t whole = 0;
-    int digits = 0;
-    std::size_t point = token.size();
-    for (std::size_t i = 0; i < token.size() && digits <= MaxExactDigits; ++i) {
-        if (token[i] == '.') {
-            point = i;
-        } else {
-            whole = whole * 10 + static_cast<std::uint64_t>(token[i] - '0');
-            ++digits;
-        }
-    }
-    const std::size_t decimals = point < token.size() ? token.size() - point - 1 : 0;
-    if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
-        return static_cast<double>(whole) / ExactPowersOfTen[decimals];
+    // A whole number needs no division (x / 1 is x).
+    return decimals == 0 ? static_cast<double>(whole) : static_cast<double>(whole) / ExactPowersOfTen[decimals];
+}
+
+// Digits with at most one "." and more of them than make an exact quotient: the decimal value, 0
+// for "." alone. Too many digits before the point overflow; a value below the smallest double is 0.
+double LongDecimalValue(std::string_view token)
+{
     double value = 0;
     if (std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::fixed).ec
         == std::errc::result_out_of_range) {
@@ -124,20 +117,6 @@ double WholeNumberValue(std::string_view prefix)
     if (std::from_chars(digits, digits + count, value).ec == std::errc::result_out_of_range)
         RaiseArithmeticFault(FE_OVERFLOW);
     return value;
-}
-
-// A token of digits with at most one "." is a decimal number; any other token is read up to the
-// character that breaks that form (a second "." or an é): 1.2.3 gives 12, 3.5é gives 35.
-double NumberValue(std::string_view token)
-{
-    bool point = false;
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        const auto c = static_cast<unsigned char>(token[i]);
-        if (c == SmallEAcute || (c == '.' && point))
-            return WholeNumberValue(token.substr(0, i));
-        point = point || c == '.';
-    }
-    return DecimalValue(token);
 }
 
 // K and the digit after it: K0..K6, 0 for K7..K9; any other character counts as 0 and is consumed.
@@ -278,10 +257,36 @@ double ParseFactor(EvalState& s)
 
 double ScanNumber(EvalState& s)
 {
-    s.Scan = s.Pos + 1;
-    while (IsNumberCharacter(s.At(s.Scan)))
-        ++s.Scan;
+    // A token of digits with at most one "." is a decimal number; any other token is read up to
+    // the character that breaks that form (a second "." or an é): 1.2.3 gives 12, 3.5é gives 35.
+    // One pass finds the token's end, that character and the value of few digits.
+    std::uint64_t whole = 0;
+    int digits = 0;
+    std::size_t point = 0;     // position of the ".", 0 for none
+    std::size_t breakAt = 0;   // position of the character that breaks the form, 0 for none
+    s.Scan = s.Pos;
+    // The character at Pos, a digit or ".", is taken without a test.
+    for (unsigned char c = s.At(s.Scan);; c = s.At(s.Scan)) {
+        if (c >= '0' && c <= '9') {
+            if (digits <= MaxExactDigits) {
+                whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+                ++digits;
+            }
+        } else if (c == '.' && point == 0) {
+            point = s.Scan;
+        } else if (breakAt == 0) {
+            breakAt = s.Scan;
+        }
+        if (!IsNumberCharacter(s.At(++s.Scan)))
+            break;
+    }
     const std::string_view token(s.Text + s.Pos - 1, s.Scan - s.Pos);
+    const std::size_t decimals = point == 0 ? 0 : s.Scan - point - 1;
+    const std::size_t start = s.Pos;
     s.Pos = s.Scan;
-    return NumberValue(token);
+    if (breakAt != 0)
+        return WholeNumberValue(token.substr(0, breakAt - start));
+    if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
+        return ExactDecimal(whole, decimals);
+    return LongDecimalValue(token);
 }

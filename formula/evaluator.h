@@ -17,12 +17,16 @@ constexpr unsigned char SmallEAcute = 0xE9;   // é, may stand inside a number t
 
 // What a position beyond the last character reads as; it belongs to no character class.
 constexpr unsigned char EndMarker = 0;
+// The evaluator reads at most two positions beyond the last character (a function name that runs
+// to the end puts Pos there, PHI looks two ahead of P): the text is followed by this many end
+// markers, so that reading needs no bounds test.
+constexpr std::size_t EndPadding = 2;
 
 // State of one EvalFormula call, shared by the evaluator and the function dispatch.
 // Positions are 1-based. The PendingStack of the algorithm is the chain of active
 // OperatorLoop calls: each keeps the pair it replaced in its own frame.
 struct EvalState {
-    const char* Text;       // the normalised formula
+    const char* Text;       // the normalised formula, followed by EndPadding end markers
     std::size_t Len;        // its length
     std::size_t Pos;        // next character to read
     std::size_t Scan;       // scratch position for number tokens and function names
@@ -32,10 +36,7 @@ struct EvalState {
     unsigned char PendOp;   // operator applied by the innermost active OperatorLoop
     std::uint8_t PendLevel; // its level; 0 when no OperatorLoop is active
 
-    unsigned char At(std::size_t position) const
-    {
-        return position <= Len ? static_cast<unsigned char>(Text[position - 1]) : EndMarker;
-    }
+    unsigned char At(std::size_t position) const { return static_cast<unsigned char>(Text[position - 1]); }
 };
 
 // K0..K6 and, as entry 7 (not reachable as K7), FormulaLimit.

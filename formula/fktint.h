@@ -35,6 +35,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Value of the formula text for X = x with the current ParamP, ParamQ and ParamR.
+// Value of the formula text for X = x with the current ParamP, ParamQ and ParamR. The text is
+// read only: the interpreter works on a private copy.
 // Sets FormulaError; throws ArithmeticFault on an unguarded arithmetic fault.
-double EvalFormula(std::string text, double x);
+double EvalFormula(const std::string& text, double x);
