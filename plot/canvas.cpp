@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -59,7 +65,7 @@ constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
 constexpr std::size_t PoolSize = 2;
 struct PixelPool {
     std::mutex mutex;
-    std::vector<std::vector<std::uint32_t>> buffers;
+    std::vector<PixelVector> buffers;
 };
 
 PixelPool& Pool()
@@ -68,7 +74,7 @@ PixelPool& Pool()
     return *pool;
 }
 
-std::vector<std::uint32_t> TakeBuffer(std::size_t pixels)
+PixelVector TakeBuffer(std::size_t pixels)
 {
     PixelPool& pool = Pool();
     std::lock_guard<std::mutex> lock(pool.mutex);
@@ -79,12 +85,12 @@ std::vector<std::uint32_t> TakeBuffer(std::size_t pixels)
             fits = it;
     if (fits == pool.buffers.end())
         return {};
-    std::vector<std::uint32_t> buffer = std::move(*fits);
+    PixelVector buffer = std::move(*fits);
     pool.buffers.erase(fits);
     return buffer;
 }
 
-void ReturnBuffer(std::vector<std::uint32_t>&& buffer)
+void ReturnBuffer(PixelVector&& buffer)
 {
     if (buffer.capacity() == 0)
         return;
@@ -101,11 +107,40 @@ void ReturnBuffer(std::vector<std::uint32_t>&& buffer)
 // Cleanup of an image taken from a bitmap: its buffer goes back to the pool.
 void ReturnImageBuffer(void* buffer)
 {
-    const std::unique_ptr<std::vector<std::uint32_t>> owned(static_cast<std::vector<std::uint32_t>*>(buffer));
+    const std::unique_ptr<PixelVector> owned(static_cast<PixelVector*>(buffer));
     ReturnBuffer(std::move(*owned));
 }
 
+constexpr std::size_t HugePageBytes = std::size_t(1) << 21;
+
+bool OnHugePages(std::size_t bytes)
+{
+    return bytes >= HugePageBytes / 2;
+}
+
 } // namespace
+
+void* AllocatePixels(std::size_t bytes)
+{
+    if (!OnHugePages(bytes))
+        return ::operator new(bytes);
+    const std::size_t rounded = (bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    void* pixels = std::aligned_alloc(HugePageBytes, rounded);
+    if (!pixels)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(pixels, rounded, MADV_HUGEPAGE); // only advice: without it the buffer works the same
+#endif
+    return pixels;
+}
+
+void FreePixels(void* pixels, std::size_t bytes)
+{
+    if (OnHugePages(bytes))
+        std::free(pixels);
+    else
+        ::operator delete(pixels);
+}
 
 TColor ColorToRGB(TColor color)
 {
@@ -195,7 +230,7 @@ QImage Bitmap::TakeImage()
 {
     if (pixels_.empty())
         return {};
-    auto buffer = std::make_unique<std::vector<std::uint32_t>>(std::move(pixels_));
+    auto buffer = std::make_unique<PixelVector>(std::move(pixels_));
     QImage image(reinterpret_cast<uchar*>(buffer->data()), width_, height_, width_ * int(sizeof(std::uint32_t)),
                  QImage::Format_RGB32, ReturnImageBuffer, buffer.get());
     buffer.release(); // the image owns it now

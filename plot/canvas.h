@@ -95,6 +95,28 @@ QFont QtFontOf(const CanvasFont& font);
 
 class Bitmap;
 
+// Pixel memory. A buffer of at least half a huge page is aligned to and rounded up to whole huge
+// pages (2 MiB) that the kernel is asked to back with huge pages where it can: its first use then
+// costs a few page faults instead of one for every 4 KiB.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels, std::size_t bytes);
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const PixelAllocator<U>&) const { return false; }
+};
+
+using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+
 // The drawing surface. Pen, brush and font are read at every call, so callers change them in
 // place (as the plotting library's PlotPen, PlotBrush and PlotFont do). Coordinates are pixels,
 // x to the right, y downwards; anything outside the surface is cut off.
@@ -222,7 +244,7 @@ public:
     QImage WrapImage();
 
 private:
-    std::vector<std::uint32_t> pixels_;
+    PixelVector pixels_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     // The word that every pixel is known to hold, so that filling the bitmap with it again is skipped.

@@ -8,6 +8,7 @@
 #include "xygraph.h"
 
 #include <QImageWriter>
+#include <QList>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,42 @@ std::int64_t WholeDegree(double bound)
     constexpr auto lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
     constexpr auto highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
     return static_cast<std::int64_t>(std::clamp(std::nearbyint(bound), lowest, highest));
+}
+
+// Qt's PNG writer maps the qualities 80 to 89 to zlib's fastest level: a picture of large plain
+// areas is written several times faster for a file a little larger.
+constexpr int PngQuality = 89;
+constexpr int MaxPaletteColours = 256;
+
+// The picture as an 8-bit palette image when it has at most 256 colours (a plotting run draws a
+// handful): the same pixels in a quarter of the bytes to compress. Any other picture as it is.
+QImage PaletteImage(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_RGB32)
+        return picture;
+    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* indices = indexed.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            // Runs of one colour are the rule: the index of the pixel before is tried first.
+            if (x > 0 && row[x] == row[x - 1]) {
+                indices[x] = indices[x - 1];
+                continue;
+            }
+            qsizetype index = colours.indexOf(row[x]);
+            if (index < 0) {
+                if (colours.size() == MaxPaletteColours)
+                    return picture;
+                index = colours.size();
+                colours.append(row[x]);
+            }
+            indices[x] = uchar(index);
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
 }
 
 } // namespace
@@ -125,7 +162,8 @@ QString WritePng(const QString& path, const QImage& picture)
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
+    writer.setQuality(PngQuality);
+    if (!writer.write(PaletteImage(picture))) {
         file.cancelWriting();
         return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     }

@@ -1,7 +1,8 @@
 // What the raster canvas keeps between calls and pictures must not show in the pixels: texts drawn
 // from kept glyph runs match the font engine's own drawing, a fill of the whole bitmap is skipped
 // only when every pixel already has its colour, a picture taken from a bitmap keeps its pixels,
-// and kept angles give the values computed afresh.
+// recycled memory of a large bitmap comes back white, and kept angles give the values computed
+// afresh.
 #include "canvas.h"
 #include "cp1252.h"
 #include "xygraph.h"
@@ -134,6 +135,24 @@ TEST(RasterReuseTest, TakenPictureMemoryReturnsWhenThePictureIsGone)
     next.SetSize(30, 40);
     EXPECT_EQ(reinterpret_cast<const uchar*>(next.Scanline(0)), memory);
     EXPECT_EQ(next.PixelColor(0, 0), White);
+}
+
+TEST(RasterReuseTest, LargeBitmapMemoryIsRecycledWhite)
+{
+    const std::uint32_t* first = nullptr;
+    {
+        Bitmap bitmap;
+        bitmap.SetSize(1024, 768);
+        bitmap.GetCanvas().SetPixel(1023, 767, Red);
+        EXPECT_EQ(bitmap.PixelColor(1023, 767), Red);
+        first = bitmap.Scanline(0);
+    }
+    Bitmap next;
+    next.SetSize(759, 690);
+    EXPECT_EQ(next.Scanline(0), first);
+    for (std::int32_t y = 0; y < next.Height(); ++y)
+        for (std::int32_t x = 0; x < next.Width(); ++x)
+            ASSERT_EQ(next.PixelColor(x, y), White) << x << ", " << y;
 }
 
 TEST(RasterReuseTest, KeptAnglesGiveTheComputedValues)
