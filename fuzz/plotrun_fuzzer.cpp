@@ -42,10 +42,19 @@ std::string NextField(const std::string& text, std::size_t& pos)
     return field;
 }
 
+// Whether a text may call MCARLO: only names that start with "MC" find it. The run draws anew,
+// so its range could differ from the estimate.
+bool DrawsRandomNumbers(const std::string& text)
+{
+    return text.find("MC") != std::string::npos;
+}
+
 // Mirrors the run's own reading of the fields, from the same P, to estimate how many samples it
 // will take. A bound that is not a number passes: the run refuses it at once.
 bool RangeIsSmall(const PlotRunInput& input)
 {
+    if (DrawsRandomNumbers(input.param) || DrawsRandomNumbers(input.lower) || DrawsRandomNumbers(input.upper))
+        return false;
     try {
         ParamP = StartP;
         ParamP = EvalFormula(input.param, 0);
