@@ -198,15 +198,21 @@ void Bitmap::SetSize(std::int32_t width, std::int32_t height)
         ReturnBuffer(std::move(pixels_));
         pixels_ = TakeBuffer(count);
     }
-    pixels_.assign(count, WhitePixel);
-    uniformPixel_ = WhitePixel;
+    pixels_.resize(count);
+    uniformPixel_.reset();
+    Fill(WhitePixel);
 }
 
 void Bitmap::Fill(std::uint32_t pixel)
 {
     if (uniformPixel_ == pixel)
         return;
-    std::fill(pixels_.begin(), pixels_.end(), pixel);
+    // A word of four equal bytes (white, black) goes to memset, the fastest fill the platform has.
+    const auto byte = static_cast<unsigned char>(pixel);
+    if (pixel == byte * 0x01010101u)
+        std::memset(pixels_.data(), byte, pixels_.size() * sizeof(std::uint32_t));
+    else
+        std::fill(pixels_.begin(), pixels_.end(), pixel);
     uniformPixel_ = pixel;
 }
 

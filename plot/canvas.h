@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Colour value: $00BBGGRR (red in the low byte), or a negative system colour whose low byte is
@@ -109,6 +111,17 @@ struct PixelAllocator {
     PixelAllocator(const PixelAllocator<U>&) {}
     T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
+    // New pixels are left as they are: every new size is filled at once anyway.
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U>
     bool operator==(const PixelAllocator<U>&) const { return true; }
     template <class U>

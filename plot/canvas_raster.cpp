@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,50 @@ std::int64_t EllipseHalfSpan(std::int64_t width, std::int64_t height, std::int64
         k -= 2;
     return std::max(k, parity);
 }
+
+// Half-spans of the ellipses drawn before, by box size and by the row's distance from the centre
+// (|m| / 2, filled in as asked for): a grid draws the same rings in every picture. Boxes up to this
+// side are kept, up to this many sizes at once.
+constexpr std::int64_t KeptEllipseSide = 2 * MaxBitmapSide;
+constexpr std::size_t KeptEllipseSizes = 64;
+constexpr std::int32_t UnknownSpan = -1;
+std::mutex KeptEllipsesMutex;
+std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::int32_t>> KeptEllipses;
+
+// EllipseHalfSpan for every row of the ellipse, kept for boxes of a moderate size.
+class EllipseRows {
+public:
+    EllipseRows(std::int64_t width, std::int64_t height) : width_(width), height_(height)
+    {
+        if (width > KeptEllipseSide || height > KeptEllipseSide)
+            return;
+        auto found = KeptEllipses.find({width, height});
+        if (found == KeptEllipses.end()) {
+            if (KeptEllipses.size() == KeptEllipseSizes)
+                KeptEllipses.clear();
+            found = KeptEllipses.emplace(std::make_pair(width, height),
+                                         std::vector<std::int32_t>(std::size_t(height / 2 + 1), UnknownSpan))
+                        .first;
+        }
+        kept_ = &found->second;
+    }
+
+    // m: the doubled offset of the row from the centre, 2 (y - top) + 1 - height.
+    std::int64_t HalfSpan(std::int64_t m) const
+    {
+        if (!kept_)
+            return EllipseHalfSpan(width_, height_, m);
+        std::int32_t& span = (*kept_)[std::size_t(std::abs(m) / 2)];
+        if (span == UnknownSpan)
+            span = std::int32_t(EllipseHalfSpan(width_, height_, m)); // symmetric in m
+        return span;
+    }
+
+private:
+    std::int64_t width_;
+    std::int64_t height_;
+    std::vector<std::int32_t>* kept_ = nullptr;
+};
 
 } // namespace
 
@@ -187,18 +235,13 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     if (top >= bottom)
         return;
 
-    // The spans of rows top - 1 .. bottom, each computed once: a row and its mirror image about the
-    // centre have the same span.
-    ellipseSpans_.resize(std::size_t(bottom - top + 2));
-    for (std::int64_t y = top - 1; y <= bottom; ++y) {
-        const std::int64_t mirror = box.top + box.bottom - 1 - y;
-        std::int64_t& span = ellipseSpans_[std::size_t(y - top + 1)];
-        if (y < box.top || y >= box.bottom)
-            span = -2;
-        else if (mirror >= top - 1 && mirror < y)
-            span = ellipseSpans_[std::size_t(mirror - top + 1)];
-        else
-            span = EllipseHalfSpan(w, h, 2 * (y - box.top) + 1 - h);
+    // The spans of rows top - 1 .. bottom; a row and its mirror image about the centre have the same.
+    {
+        const std::lock_guard<std::mutex> lock(KeptEllipsesMutex);
+        const EllipseRows rows(w, h);
+        ellipseSpans_.resize(std::size_t(bottom - top + 2));
+        for (std::int64_t y = top - 1; y <= bottom; ++y)
+            ellipseSpans_[std::size_t(y - top + 1)] = y < box.top || y >= box.bottom ? -2 : rows.HalfSpan(2 * (y - box.top) + 1 - h);
     }
     const auto halfSpan = [&](std::int64_t y) { return ellipseSpans_[std::size_t(y - top + 1)]; };
     const auto column = [&](std::int64_t k) { return box.left + (k + w - 1) / 2; };
@@ -216,6 +259,28 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     }
 
     const std::uint32_t pixel = PixelOf(Pen().color);
+    if (penWidth == 1) {
+        // The rows lie within the bitmap: each row's one or two pieces of outline are set in place.
+        const std::int64_t width = bitmap_.Width();
+        std::uint32_t* row = bitmap_.Scanline(std::int32_t(top));
+        const auto set = [&](std::int64_t from, std::int64_t to) {
+            from = std::max<std::int64_t>(from, 0);
+            to = std::min(to + 1, width);
+            if (from < to)
+                std::fill(row + from, row + to, pixel);
+        };
+        for (std::int64_t y = top; y < bottom; ++y, row += width) {
+            const std::int64_t k = halfSpan(y);
+            const std::int64_t inner = innerHalfSpan(y, k);
+            if (inner >= parity) {
+                set(column(-k), column(-(inner + 2)));
+                set(column(inner + 2), column(k));
+            } else {
+                set(column(-k), column(k));
+            }
+        }
+        return;
+    }
     for (std::int64_t y = top; y < bottom; ++y) {
         const std::int64_t k = halfSpan(y);
         const std::int64_t inner = innerHalfSpan(y, k);

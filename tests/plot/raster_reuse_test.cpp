@@ -1,8 +1,8 @@
 // What the raster canvas keeps between calls and pictures must not show in the pixels: texts drawn
 // from kept glyph runs match the font engine's own drawing, a fill of the whole bitmap is skipped
 // only when every pixel already has its colour, a picture taken from a bitmap keeps its pixels,
-// recycled memory of a large bitmap comes back white, and kept angles give the values computed
-// afresh.
+// recycled memory of a large bitmap comes back white, and kept ellipse rows and angles give what
+// is computed afresh.
 #include "canvas.h"
 #include "cp1252.h"
 #include "xygraph.h"
@@ -17,6 +17,10 @@ constexpr TColor White = 0xFFFFFF;
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Navy = 0x800000;
 constexpr std::int32_t Side = 48;
+
+struct Box {
+    std::int32_t left, top, right, bottom;
+};
 
 // The text drawn by Qt's font engine straight into a bitmap-sized image, as a canvas without kept
 // glyphs would: the cell filled with the brush, the glyphs in the font colour, all cut to the image.
@@ -153,6 +157,34 @@ TEST(RasterReuseTest, LargeBitmapMemoryIsRecycledWhite)
     for (std::int32_t y = 0; y < next.Height(); ++y)
         for (std::int32_t x = 0; x < next.Width(); ++x)
             ASSERT_EQ(next.PixelColor(x, y), White) << x << ", " << y;
+}
+
+TEST(RasterReuseTest, KeptEllipseRowsDrawTheSameOutline)
+{
+    // Sizes no other test draws, so that the first drawing computes every row.
+    const Box boxes[] = {{3, 4, 40, 57}, {5, 2, 43, 55}, {10, 10, 11, 30}, {0, 20, 46, 21}};
+    for (const std::int32_t penWidth : {1, 3}) {
+        for (const BrushStyle brush : {BrushStyle::Clear, BrushStyle::Solid}) {
+            Bitmap fresh;
+            Bitmap kept;
+            fresh.SetSize(Side, Side);
+            kept.SetSize(Side, Side);
+            for (Bitmap* bitmap : {&fresh, &kept}) {
+                bitmap->GetCanvas().Pen().width = penWidth;
+                bitmap->GetCanvas().Brush().style = brush;
+                bitmap->GetCanvas().Brush().color = Red;
+            }
+            // The kept one first meets each ellipse cut at the top, which fills in only some rows.
+            for (const Box& box : boxes)
+                kept.GetCanvas().Ellipse(box.left, box.top - Side + 20, box.right, box.bottom - Side + 20);
+            kept.SetSize(Side, Side);
+            for (const Box& box : boxes) {
+                fresh.GetCanvas().Ellipse(box.left, box.top, box.right, box.bottom);
+                kept.GetCanvas().Ellipse(box.left, box.top, box.right, box.bottom);
+            }
+            EXPECT_EQ(kept.ToImage(), fresh.ToImage()) << "pen " << penWidth;
+        }
+    }
 }
 
 TEST(RasterReuseTest, KeptAnglesGiveTheComputedValues)
