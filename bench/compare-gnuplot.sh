@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Whole processes side by side: rosettarium-cli render of "2*SIN(2*W)" to a 759 x 690 PNG against
+# gnuplot drawing the same polar curve (361 samples, the same accept rule, a polar grid) to a PNG of
+# the same size with its png and pngcairo terminals. The three commands alternate, one timed run
+# each per round (hyperfine), so that the drift of a shared machine falls on all of them alike.
+# Prints summary rows: the medians, the ratios and the peak memory (GNU time) of each process.
+# Usage: bench/compare-gnuplot.sh ROSETTARIUM-CLI [ROUNDS]   (at least 20 rounds)
+set -euo pipefail
+
+cli=${1:?usage: $0 ROSETTARIUM-CLI [ROUNDS]}
+rounds=${2:-20}
+[ "$rounds" -ge 20 ] || { echo "$0: at least 20 rounds" >&2; exit 2; }
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for terminal in png pngcairo; do
+    cat > "$work/$terminal.gp" <<EOF
+set terminal $terminal size 759,690
+set output '$work/gnuplot-$terminal.png'
+set polar
+set angles degrees
+set samples 361
+set trange [0:360]
+set size square
+unset border
+unset xtics
+unset ytics
+set rrange [0:2.4]
+set rtics 0.5
+set ttics 0,15
+set grid polar 15 r lt 1 lc rgb 'red'
+plot (2*sin(2*t) > 0 && 2*sin(2*t) <= 10 ? 2*sin(2*t) : NaN) with lines lw 2 lc rgb 'blue' notitle
+EOF
+done
+
+names=(cli png pngcairo)
+commands=("$cli render --formula '2*SIN(2*W)' --out '$work/rosettarium.png'"
+          "gnuplot '$work/png.gp'"
+          "gnuplot '$work/pngcairo.gp'")
+
+# One run of command i, its wall-clock seconds appended to its list.
+time_once() {
+    hyperfine --shell=none --runs 1 --export-json "$work/run.json" "${commands[$1]}" > /dev/null
+    jq '.results[0].times[0]' "$work/run.json" >> "$work/${names[$1]}.times"
+}
+
+# A first round warms the file cache and is not counted.
+for i in 0 1 2; do
+    hyperfine --shell=none --runs 1 "${commands[$i]}" > /dev/null
+done
+for ((round = 0; round < rounds; ++round)); do
+    for ((k = 0; k < 3; ++k)); do
+        time_once $(((round + k) % 3))
+    done
+done
+
+median_ms() {
+    sort -g "$work/$1.times" | awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m * 1000 }'
+}
+
+peak_mb() {
+    eval "/usr/bin/time -v ${commands[$1]}" 2>&1 > /dev/null |
+        awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
+}
+
+cli_ms=$(median_ms cli)
+png_ms=$(median_ms png)
+cairo_ms=$(median_ms pngcairo)
+ratio_png=$(awk -v a="$cli_ms" -v b="$png_ms" 'BEGIN { printf "%.2f", a / b }')
+ratio_cairo=$(awk -v a="$cli_ms" -v b="$cairo_ms" 'BEGIN { printf "%.2f", a / b }')
+met=$(awk -v r="$ratio_png" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }')
+
+echo "| rosettarium-cli render to PNG, whole process ($rounds runs) | $cli_ms ms |  |  |  |"
+echo "| gnuplot, png terminal | $png_ms ms | rosettarium-cli = $ratio_png × | ≤ 0.5 × | $met |"
+echo "| gnuplot, pngcairo terminal | $cairo_ms ms | rosettarium-cli = $ratio_cairo × |  |  |"
+echo "| Peak memory (maximum resident set size) | rosettarium-cli render $(peak_mb 0) MB | gnuplot png $(peak_mb 1) MB, pngcairo $(peak_mb 2) MB |  |  |"
