@@ -155,6 +155,48 @@ double BracketOperand(EvalState& s, Operand kind)
     return e;
 }
 
+// <factor> = number | X | P | Q | R | PI | PHI | É | K digit | bracket | function call
+// Inlined into ParseTerm, its one caller: a term reads an operand every time.
+[[gnu::always_inline]] inline double ParseFactor(EvalState& s)
+{
+    const Operand kind = OperandKinds[s.At(s.Pos)];
+    switch (kind) {
+    case Operand::Number:
+        return ScanNumber(s);
+    case Operand::Constant:
+        return KConstant(s);
+    case Operand::P:
+        return PConstant(s);
+    case Operand::Q:
+        ++s.Pos;
+        return ParamQ;
+    case Operand::R:
+        ++s.Pos;
+        return ParamR;
+    case Operand::X:
+        ++s.Pos;
+        return s.X;
+    case Operand::Euler:
+        ++s.Pos;
+        return Euler;
+    case Operand::Faulty:
+        // Pos stays: ReadOperator reads the same character next.
+        FormulaError = 1;
+        return 0;
+    case Operand::Bracket:
+    case Operand::Bar:
+    case Operand::Floor:
+    case Operand::Function:
+        break;
+    }
+    if (NestingDepth >= MaxNesting) {
+        FormulaError = 1;
+        return 0;
+    }
+    const NestingLevel level;
+    return kind == Operand::Function ? CallFunction(s) : BracketOperand(s, kind);
+}
+
 } // namespace
 
 double ParseExpression(EvalState& s)
@@ -215,45 +257,6 @@ void ReadOperator(EvalState& s)
     s.CurLevel = level;
 }
 
-double ParseFactor(EvalState& s)
-{
-    const Operand kind = OperandKinds[s.At(s.Pos)];
-    switch (kind) {
-    case Operand::Number:
-        return ScanNumber(s);
-    case Operand::Constant:
-        return KConstant(s);
-    case Operand::P:
-        return PConstant(s);
-    case Operand::Q:
-        ++s.Pos;
-        return ParamQ;
-    case Operand::R:
-        ++s.Pos;
-        return ParamR;
-    case Operand::X:
-        ++s.Pos;
-        return s.X;
-    case Operand::Euler:
-        ++s.Pos;
-        return Euler;
-    case Operand::Faulty:
-        // Pos stays: ReadOperator reads the same character next.
-        FormulaError = 1;
-        return 0;
-    case Operand::Bracket:
-    case Operand::Bar:
-    case Operand::Floor:
-    case Operand::Function:
-        break;
-    }
-    if (NestingDepth >= MaxNesting) {
-        FormulaError = 1;
-        return 0;
-    }
-    const NestingLevel level;
-    return kind == Operand::Function ? CallFunction(s) : BracketOperand(s, kind);
-}
 
 double ScanNumber(EvalState& s)
 {

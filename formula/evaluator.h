@@ -60,8 +60,6 @@ constexpr int MaxNesting = 256;
 double ParseExpression(EvalState& s);
 // <term> = ["-"] <factor> {operator of a level above PendLevel <term>}
 double ParseTerm(EvalState& s);
-// <factor> = number | X | P | Q | R | PI | PHI | É | K digit | bracket | function call
-double ParseFactor(EvalState& s);
 // Reads the operator at Pos into CurOp and CurLevel.
 void ReadOperator(EvalState& s);
 // Applies the run of operators of one level that starts with CurOp to the left operand v.
