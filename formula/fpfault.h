@@ -33,5 +33,13 @@ inline double Stored(Extended value)
     return stored;
 }
 
+// A step computed in double: its result is stored as it is; a fault ends the evaluation here.
+inline double Stored(double value)
+{
+    if (!std::isfinite(value))
+        CheckFaults();
+    return value;
+}
+
 // Forgets flags left by the caller's own arithmetic, so they are not taken for a fault.
 void ClearStaleFaults();

@@ -5,6 +5,9 @@
 #include "fpfault.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +23,48 @@ constexpr long PowerStepLimit = 1L << 13;
 constexpr double ExactCountLimit = 9007199254740992.0; // 2^53
 
 const Extended LimitLog2 = std::log2(Extended(FormulaLimit));
+
+// A step whose exact result has at most the 64 significant bits of the extended format is exact
+// there, and its one rounding to double is the rounding of the same step in double: such steps
+// run in double, which spares the round trip through the floating-point stack.
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The biased exponent; 0 for zero and subnormals, whose bits lie at or below those of exponent 1.
+int ExponentField(double value)
+{
+    return int((BitsOf(value) >> 52) & 0x7FF);
+}
+
+// a + b and a - b span at most 53 + 10 bits and a carry when the exponents lie at most 10 apart.
+bool ExactInExtendedSum(double a, double b)
+{
+    return std::abs(ExponentField(a) - ExponentField(b)) <= 10;
+}
+
+// Bits from the leading to the lowest set bit of the significand (leading bit included).
+int SignificantBits(double value)
+{
+    constexpr std::uint64_t LeadingBit = std::uint64_t(1) << 52;
+    std::uint64_t significand = BitsOf(value) & (LeadingBit - 1);
+    if (ExponentField(value) != 0)
+        significand |= LeadingBit;
+    if (significand == 0)
+        return 0;
+    // Both ends through exact conversions to double: of the whole and of its lowest set bit alone.
+    const std::uint64_t lowest = significand & (~significand + 1);
+    return ExponentField(static_cast<double>(significand)) - ExponentField(static_cast<double>(lowest)) + 1;
+}
+
+// a * b has at most as many significant bits as a and b together.
+bool ExactInExtendedProduct(double a, double b)
+{
+    return SignificantBits(a) + SignificantBits(b) <= 64;
+}
 
 double OperatorError(double value)
 {
@@ -189,12 +234,14 @@ double ApplyOperator(unsigned char op, double left, double right)
     const Extended L = left;
     switch (op) {
     case '+':
-        return Stored(L + right);
+        return ExactInExtendedSum(left, right) ? Stored(left + right) : Stored(L + right);
     case '-':
-        return Stored(L - right);
-    case '&':
+        return ExactInExtendedSum(left, right) ? Stored(left - right) : Stored(L - right);
+    case '&': {
         // The sum is stored before it is halved: it overflows near the largest double.
-        return Stored(Stored(L + right) / 2);
+        const double sum = ExactInExtendedSum(left, right) ? Stored(left + right) : Stored(L + right);
+        return Stored(sum / 2);
+    }
     case '#': {
         const double product = Stored(L * right);
         if (std::isless(product, 0.0))
@@ -212,7 +259,7 @@ double ApplyOperator(unsigned char op, double left, double right)
     case MiddleDot:
         if (std::isgreaterequal(std::fabs(left), FormulaLimit) || std::isgreaterequal(std::fabs(right), FormulaLimit))
             return OperatorError(FormulaLimit);
-        return Stored(L * right);
+        return ExactInExtendedProduct(left, right) ? Stored(left * right) : Stored(L * right);
     case '/':
         if (right == 0)
             return OperatorError(FormulaLimit);
