@@ -214,8 +214,6 @@ private:
     void Stamp(std::int64_t x, std::int64_t y, std::int32_t width, std::uint32_t pixel);
 
     Bitmap& bitmap_;
-    // Half-spans of an ellipse's rows, kept between calls so that no ellipse allocates.
-    std::vector<std::int64_t> ellipseSpans_;
 };
 
 // A 32-bit bitmap: pixels 0xFFRRGGBB, rows top to bottom, the layout of QImage::Format_RGB32.

@@ -53,49 +53,69 @@ std::int64_t EllipseHalfSpan(std::int64_t width, std::int64_t height, std::int64
     return std::max(k, parity);
 }
 
-// Half-spans of the ellipses drawn before, by box size and by the row's distance from the centre
-// (|m| / 2, filled in as asked for): a grid draws the same rings in every picture. Boxes up to this
-// side are kept, up to this many sizes at once.
-constexpr std::int64_t KeptEllipseSide = 2 * MaxBitmapSide;
-constexpr std::size_t KeptEllipseSizes = 64;
-constexpr std::int32_t UnknownSpan = -1;
-std::mutex KeptEllipsesMutex;
-std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::int32_t>> KeptEllipses;
-
-// EllipseHalfSpan for every row of the ellipse, kept for boxes of a moderate size.
-class EllipseRows {
-public:
-    EllipseRows(std::int64_t width, std::int64_t height) : width_(width), height_(height)
-    {
-        if (width > KeptEllipseSide || height > KeptEllipseSide)
-            return;
-        auto found = KeptEllipses.find({width, height});
-        if (found == KeptEllipses.end()) {
-            if (KeptEllipses.size() == KeptEllipseSizes)
-                KeptEllipses.clear();
-            found = KeptEllipses.emplace(std::make_pair(width, height),
-                                         std::vector<std::int32_t>(std::size_t(height / 2 + 1), UnknownSpan))
-                        .first;
-        }
-        kept_ = &found->second;
-    }
-
-    // m: the doubled offset of the row from the centre, 2 (y - top) + 1 - height.
-    std::int64_t HalfSpan(std::int64_t m) const
-    {
-        if (!kept_)
-            return EllipseHalfSpan(width_, height_, m);
-        std::int32_t& span = (*kept_)[std::size_t(std::abs(m) / 2)];
-        if (span == UnknownSpan)
-            span = std::int32_t(EllipseHalfSpan(width_, height_, m)); // symmetric in m
-        return span;
-    }
-
-private:
-    std::int64_t width_;
-    std::int64_t height_;
-    std::vector<std::int32_t>* kept_ = nullptr;
+// The outline of an ellipse row: the row's half-span and that of its inside, the pixels whose row
+// neighbours are both inside the ellipse (below the parity when the whole row is outline).
+struct EllipseRow {
+    std::int64_t span;
+    std::int64_t inner;
 };
+
+// The rows of a width x height ellipse from the centre outwards: rows[i - first] serves the two
+// rows at doubled offset m = +-(2 i + (height + 1) % 2) from the centre, which are alike.
+struct EllipseRows {
+    std::int64_t first = 0;
+    std::vector<EllipseRow> rows;
+
+    const EllipseRow& At(std::int64_t m) const { return rows[std::size_t(std::abs(m) / 2 - first)]; }
+};
+
+// Rows first .. last of the ellipse; a row beyond the box counts as a neighbour of half-span -2.
+void ComputeEllipseRows(std::int64_t width, std::int64_t height, std::int64_t first, std::int64_t last, EllipseRows& out)
+{
+    const std::int64_t outermost = (height - 1) / 2;
+    const auto span = [&](std::int64_t i) {
+        return i > outermost ? -2 : EllipseHalfSpan(width, height, 2 * i + (height + 1) % 2);
+    };
+    out.first = first;
+    out.rows.resize(std::size_t(last - first + 1));
+    std::int64_t previous = first > 0 ? span(first - 1) : 0;
+    std::int64_t current = span(first);
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t next = span(i + 1);
+        // At the centre both neighbours lie at i + 1 (odd height) or at i and i + 1 (even height).
+        std::int64_t inner = std::min(current - 2, next);
+        if (i > 0)
+            inner = std::min(inner, previous);
+        out.rows[std::size_t(i - first)] = {current, inner};
+        previous = current;
+        current = next;
+    }
+}
+
+// The rows of the ellipses drawn before, by box size: a grid draws the same rings in every
+// picture. Boxes up to this side are kept, up to this many rows in all.
+constexpr std::int64_t KeptEllipseSide = 2 * MaxBitmapSide;
+constexpr std::size_t KeptEllipseRowBudget = std::size_t(1) << 18;
+std::mutex KeptEllipsesMutex;
+std::map<std::pair<std::int64_t, std::int64_t>, EllipseRows> KeptEllipses;
+std::size_t KeptEllipseRowCount = 0;
+
+// All rows of a kept ellipse, computed when its size is first drawn.
+const EllipseRows& KeptEllipseRows(std::int64_t width, std::int64_t height)
+{
+    const auto found = KeptEllipses.find({width, height});
+    if (found != KeptEllipses.end())
+        return found->second;
+    const std::int64_t outermost = (height - 1) / 2;
+    if (KeptEllipseRowCount + std::size_t(outermost + 1) > KeptEllipseRowBudget) {
+        KeptEllipses.clear();
+        KeptEllipseRowCount = 0;
+    }
+    EllipseRows& rows = KeptEllipses[{width, height}];
+    ComputeEllipseRows(width, height, 0, outermost, rows);
+    KeptEllipseRowCount += rows.rows.size();
+    return rows;
+}
 
 } // namespace
 
@@ -234,25 +254,26 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height() + offset);
     if (top >= bottom)
         return;
+    const auto offsetOf = [&](std::int64_t y) { return 2 * (y - box.top) + 1 - h; };
 
-    // The spans of rows top - 1 .. bottom; a row and its mirror image about the centre have the same.
-    {
-        const std::lock_guard<std::mutex> lock(KeptEllipsesMutex);
-        const EllipseRows rows(w, h);
-        ellipseSpans_.resize(std::size_t(bottom - top + 2));
-        for (std::int64_t y = top - 1; y <= bottom; ++y)
-            ellipseSpans_[std::size_t(y - top + 1)] = y < box.top || y >= box.bottom ? -2 : rows.HalfSpan(2 * (y - box.top) + 1 - h);
+    const std::lock_guard<std::mutex> lock(KeptEllipsesMutex);
+    EllipseRows shown;
+    const EllipseRows* rows = &shown;
+    if (w <= KeptEllipseSide && h <= KeptEllipseSide) {
+        rows = &KeptEllipseRows(w, h);
+    } else {
+        // A huge box: only the rows that can show, from the one nearest the centre to the farthest.
+        const std::int64_t mTop = std::abs(offsetOf(top)) / 2;
+        const std::int64_t mBottom = std::abs(offsetOf(bottom - 1)) / 2;
+        const bool aroundCentre = offsetOf(top) <= 0 && offsetOf(bottom - 1) >= 0;
+        ComputeEllipseRows(w, h, aroundCentre ? 0 : std::min(mTop, mBottom), std::max(mTop, mBottom), shown);
     }
-    const auto halfSpan = [&](std::int64_t y) { return ellipseSpans_[std::size_t(y - top + 1)]; };
     const auto column = [&](std::int64_t k) { return box.left + (k + w - 1) / 2; };
-    const auto innerHalfSpan = [&](std::int64_t y, std::int64_t k) {
-        return std::min({k - 2, halfSpan(y - 1), halfSpan(y + 1)});
-    };
 
     if (Brush().style == BrushStyle::Solid) {
         const std::uint32_t pixel = PixelOf(Brush().color);
         for (std::int64_t y = std::max<std::int64_t>(top, 0); y < std::min<std::int64_t>(bottom, bitmap_.Height()); ++y) {
-            const std::int64_t inner = innerHalfSpan(y, halfSpan(y));
+            const std::int64_t inner = rows->At(offsetOf(y)).inner;
             if (inner >= parity)
                 FillRow(y, column(-inner), column(inner), pixel);
         }
@@ -270,24 +291,22 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
                 std::fill(row + from, row + to, pixel);
         };
         for (std::int64_t y = top; y < bottom; ++y, row += width) {
-            const std::int64_t k = halfSpan(y);
-            const std::int64_t inner = innerHalfSpan(y, k);
-            if (inner >= parity) {
-                set(column(-k), column(-(inner + 2)));
-                set(column(inner + 2), column(k));
+            const EllipseRow& r = rows->At(offsetOf(y));
+            if (r.inner >= parity) {
+                set(column(-r.span), column(-(r.inner + 2)));
+                set(column(r.inner + 2), column(r.span));
             } else {
-                set(column(-k), column(k));
+                set(column(-r.span), column(r.span));
             }
         }
         return;
     }
     for (std::int64_t y = top; y < bottom; ++y) {
-        const std::int64_t k = halfSpan(y);
-        const std::int64_t inner = innerHalfSpan(y, k);
-        const std::int64_t leftEnd = inner >= parity ? -(inner + 2) : k;
-        StrokeRow(y, column(-k), column(leftEnd), penWidth, pixel);
-        if (inner >= parity)
-            StrokeRow(y, column(inner + 2), column(k), penWidth, pixel);
+        const EllipseRow& r = rows->At(offsetOf(y));
+        const std::int64_t leftEnd = r.inner >= parity ? -(r.inner + 2) : r.span;
+        StrokeRow(y, column(-r.span), column(leftEnd), penWidth, pixel);
+        if (r.inner >= parity)
+            StrokeRow(y, column(r.inner + 2), column(r.span), penWidth, pixel);
     }
 }
 
