@@ -86,8 +86,8 @@ int main(int argc, char** argv)
 
     MedianReporter reporter;
     RunBenchmarks(argc, argv,
-                  {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
-                   "--benchmark_min_time=0.2"},
+                  {"--benchmark_repetitions=30", "--benchmark_enable_random_interleaving=true",
+                   "--benchmark_min_time=0.05"},
                   reporter);
 
     const double floor = reporter.MedianNs(FloorName);
