@@ -58,6 +58,9 @@ std::int64_t EllipseHalfSpan(std::int64_t width, std::int64_t height, std::int64
 struct EllipseRow {
     std::int64_t span;
     std::int64_t inner;
+    // The outline's one or two pieces as columns from the box's left edge, ends included; the
+    // second piece is empty (from > to) when the whole row is outline.
+    std::int64_t from0, to0, from1, to1;
 };
 
 // The rows of a width x height ellipse from the centre outwards: rows[i - first] serves the two
@@ -86,7 +89,14 @@ void ComputeEllipseRows(std::int64_t width, std::int64_t height, std::int64_t fi
         std::int64_t inner = std::min(current - 2, next);
         if (i > 0)
             inner = std::min(inner, previous);
-        out.rows[std::size_t(i - first)] = {current, inner};
+        const auto column = [&](std::int64_t k) { return (k + width - 1) / 2; };
+        const bool twoPieces = inner >= (width + 1) % 2;
+        out.rows[std::size_t(i - first)] = {current,
+                                            inner,
+                                            column(-current),
+                                            twoPieces ? column(-(inner + 2)) : column(current),
+                                            twoPieces ? column(inner + 2) : 1,
+                                            twoPieces ? column(current) : 0};
         previous = current;
         current = next;
     }
@@ -281,23 +291,25 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 
     const std::uint32_t pixel = PixelOf(Pen().color);
     if (penWidth == 1) {
-        // The rows lie within the bitmap: each row's one or two pieces of outline are set in place.
+        // The rows lie within the bitmap: each row's pieces of outline are set in place, cut to the
+        // row only where the box reaches beyond it.
         const std::int64_t width = bitmap_.Width();
+        const bool cut = box.left < 0 || box.right > width;
         std::uint32_t* row = bitmap_.Scanline(std::int32_t(top));
         const auto set = [&](std::int64_t from, std::int64_t to) {
-            from = std::max<std::int64_t>(from, 0);
-            to = std::min(to + 1, width);
+            from += box.left;
+            to += box.left + 1;
+            if (cut) {
+                from = std::max<std::int64_t>(from, 0);
+                to = std::min(to, width);
+            }
             if (from < to)
                 std::fill(row + from, row + to, pixel);
         };
         for (std::int64_t y = top; y < bottom; ++y, row += width) {
             const EllipseRow& r = rows->At(offsetOf(y));
-            if (r.inner >= parity) {
-                set(column(-r.span), column(-(r.inner + 2)));
-                set(column(r.inner + 2), column(r.span));
-            } else {
-                set(column(-r.span), column(r.span));
-            }
+            set(r.from0, r.to0);
+            set(r.from1, r.to1);
         }
         return;
     }
