@@ -211,6 +211,36 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     const std::uint64_t product = std::uint64_t(first) * minorDelta;
     std::uint64_t quotient = product / steps;
     std::uint64_t remainder = product % steps;
+    const auto minorAt = [&](std::int64_t i) {
+        const std::uint64_t p = std::uint64_t(i) * minorDelta;
+        return minorStart + minorSign * std::int64_t(p / steps + (2 * (p % steps) >= steps ? 1 : 0));
+    };
+    const std::int64_t minorLimit = xMajor ? bitmap_.Height() : bitmap_.Width();
+    if (width == 1 && minorAt(first) >= 0 && minorAt(first) < minorLimit && minorAt(last) >= 0 &&
+        minorAt(last) < minorLimit) {
+        // Wholly inside (the minor offset moves one way only): a pointer walks the pixels, one step
+        // along the major axis each time and one along the minor axis when the rounded offset moves.
+        const std::ptrdiff_t rowStep = bitmap_.Width();
+        const std::ptrdiff_t majorStep = xMajor ? majorSign : majorSign * rowStep;
+        const std::ptrdiff_t minorStep = xMajor ? minorSign * rowStep : minorSign;
+        const std::int64_t major = majorStart + majorSign * first;
+        const std::int64_t minor = minorAt(first);
+        std::uint32_t* at = bitmap_.Scanline(std::int32_t(xMajor ? minor : major)) + (xMajor ? major : minor);
+        std::uint64_t rounded = quotient + (2 * remainder >= steps ? 1 : 0);
+        for (std::int64_t i = first;; ++i) {
+            *at = pixel;
+            if (i == last)
+                return;
+            remainder += minorDelta;
+            if (remainder >= steps) {
+                remainder -= steps;
+                ++quotient;
+            }
+            const std::uint64_t next = quotient + (2 * remainder >= steps ? 1 : 0);
+            at += majorStep + (next != rounded ? minorStep : 0);
+            rounded = next;
+        }
+    }
     // A one-pixel pen sets single pixels: written in place, each tested against the bitmap.
     const std::uint64_t bitmapWidth = std::uint64_t(bitmap_.Width());
     const std::uint64_t bitmapHeight = std::uint64_t(bitmap_.Height());
