@@ -60,7 +60,8 @@ int SignificantBits(double value)
     return ExponentField(static_cast<double>(significand)) - ExponentField(static_cast<double>(lowest)) + 1;
 }
 
-// a * b has at most as many significant bits as a and b together.
+// a * b has at most as many significant bits as a and b together; a / b for a power of two b has
+// those of a.
 bool ExactInExtendedProduct(double a, double b)
 {
     return SignificantBits(a) + SignificantBits(b) <= 64;
@@ -263,7 +264,7 @@ double ApplyOperator(unsigned char op, double left, double right)
     case '/':
         if (right == 0)
             return OperatorError(FormulaLimit);
-        return Stored(L / right);
+        return SignificantBits(right) == 1 ? Stored(left / right) : Stored(L / right);
     case '%':
         return Remainder(left, right);
     case '~':
