@@ -62,10 +62,10 @@ DegreeSineCosine SineCosineOfDegrees(float degrees)
 
 std::int32_t RoundPixel(long double value)
 {
-    // Inside the int32 range the conversion in the default rounding mode gives nearbyint's value
-    // at a fraction of its cost.
+    // Inside the int32 range rint gives nearbyint's value (both round in the current mode, to
+    // nearest with ties to even) in one instruction; the whole number converts exactly.
     if (std::fabs(value) < IntRangeBound)
-        return static_cast<std::int32_t>(std::lrint(value));
+        return static_cast<std::int32_t>(static_cast<double>(std::rint(value)));
     constexpr auto lowest = static_cast<long double>(std::numeric_limits<std::int32_t>::min());
     constexpr auto highest = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
     const long double rounded = std::nearbyint(value);
