@@ -187,21 +187,35 @@ void SvgCanvas::StampedBox(const PixelRect& box, std::int32_t penWidth, TColor c
              std::to_string(box.bottom - box.top + penWidth - 1) + "\" fill=\"" + Colour(color) + "\"/>\n";
 }
 
-// One pixel wide or high, the outline covers the whole box; otherwise the outline runs through the
-// border pixels and the fill reaches their outer edges under it.
-void SvgCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+std::optional<PixelRect> SvgCanvas::ShapeBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     FlushPath();
     const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
     if (box.IsEmpty())
-        return;
-    const std::int32_t width = PenWidthOf(Pen());
+        return std::nullopt;
     if (box.right - box.left == 1 || box.bottom - box.top == 1) {
-        StampedBox(box, width, Pen().color);
-        return;
+        StampedBox(box, PenWidthOf(Pen()), Pen().color);
+        return std::nullopt;
     }
+    return box;
+}
+
+std::string SvgCanvas::FillColour()
+{
+    return Brush().style == BrushStyle::Solid ? Colour(Brush().color) : "none";
+}
+
+// One pixel wide or high, the outline covers the whole box; otherwise the outline runs through the
+// border pixels and the fill reaches their outer edges under it.
+void SvgCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const std::optional<PixelRect> shape = ShapeBox(x1, y1, x2, y2);
+    if (!shape)
+        return;
+    const PixelRect& box = *shape;
+    const std::int32_t width = PenWidthOf(Pen());
     const double centre = StampCentre(width);
-    const std::string fill = Brush().style == BrushStyle::Solid ? Colour(Brush().color) : "none";
+    const std::string fill = FillColour();
     body_ += "<rect x=\"" + Number(double(box.left) + centre) + "\" y=\"" + Number(double(box.top) + centre) +
              "\" width=\"" + std::to_string(box.right - box.left - 1) + "\" height=\"" +
              std::to_string(box.bottom - box.top - 1) + "\" fill=\"" + fill + '"' + Stroke(Pen().color, width) + "/>\n";
@@ -209,17 +223,13 @@ void SvgCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
 
 void SvgCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
-    FlushPath();
-    const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
-    if (box.IsEmpty())
+    const std::optional<PixelRect> shape = ShapeBox(x1, y1, x2, y2);
+    if (!shape)
         return;
+    const PixelRect& box = *shape;
     const std::int32_t width = PenWidthOf(Pen());
-    if (box.right - box.left == 1 || box.bottom - box.top == 1) {
-        StampedBox(box, width, Pen().color);
-        return;
-    }
     const double centre = StampCentre(width);
-    const std::string fill = Brush().style == BrushStyle::Solid ? Colour(Brush().color) : "none";
+    const std::string fill = FillColour();
     body_ += "<ellipse cx=\"" + Number(double(box.left + box.right - 1) / 2 + centre) + "\" cy=\"" +
              Number(double(box.top + box.bottom - 1) / 2 + centre) + "\" rx=\"" +
              Number(double(box.right - box.left - 1) / 2) + "\" ry=\"" + Number(double(box.bottom - box.top - 1) / 2) +

@@ -44,6 +44,10 @@ private:
 
     void FlushPath();
     void StampedBox(const PixelRect& box, std::int32_t penWidth, TColor color);
+    // The normalised box of a rectangle or ellipse that still needs its own element: nothing for an
+    // empty box, and a thin one (one pixel wide or high) is written here as the pen's stamps.
+    std::optional<PixelRect> ShapeBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    std::string FillColour();
 
     std::int32_t width_;
     std::int32_t height_;
