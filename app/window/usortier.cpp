@@ -160,12 +160,6 @@ std::string FieldText(const QLineEdit* edit)
 
 } // namespace
 
-std::string FormatReal(int width, int decimals, double value)
-{
-    // QString::number ignores the user's locale: the point is always ".".
-    return TrimFixedPointText(QString::number(value, 'f', decimals).rightJustified(width).toStdString(), decimals);
-}
-
 QString WithPictureEnding(const QString& path, bool svgChosen)
 {
     if (IsSvgPath(path) || path.endsWith(PngEnding, Qt::CaseInsensitive))

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls.h"
+#include "formatreal.h"
 #include "plotrun.h"
 
 #include <QAction>
@@ -27,11 +28,6 @@
 extern double ZoomFactor;
 // Direction of the animation of P: true adds the step width. Never reset.
 extern bool SimAscending;
-
-// value in fixed point with decimals digits after a "." (any locale), padded on the left with
-// blanks to width; with decimals > 0 trailing zeros and then a bare point are dropped; "-0"
-// becomes "0".
-std::string FormatReal(int width, int decimals, double value);
 
 // The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
 // case), else given the ending of the chosen type.
