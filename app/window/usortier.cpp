@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QIcon>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -51,6 +53,8 @@ constexpr int ParamDecimals = 2;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
+const QString QuitText = QStringLiteral("Beenden");
+const QString ResetZoomText = QStringLiteral("Zoom zurücksetzen");
 const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
 const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 const QString PngEnding = QStringLiteral(".png");
@@ -156,12 +160,6 @@ std::string FieldText(const QLineEdit* edit)
 
 } // namespace
 
-std::string FormatReal(int width, int decimals, double value)
-{
-    // QString::number ignores the user's locale: the point is always ".".
-    return TrimFixedPointText(QString::number(value, 'f', decimals).rightJustified(width).toStdString(), decimals);
-}
-
 QString WithPictureEnding(const QString& path, bool svgChosen)
 {
     if (IsSvgPath(path) || path.endsWith(PngEnding, Qt::CaseInsensitive))
@@ -169,33 +167,45 @@ QString WithPictureEnding(const QString& path, bool svgChosen)
     return path + (svgChosen ? SvgEnding : PngEnding);
 }
 
-Tfsortier::Tfsortier(QWidget* parent) : QWidget(parent)
+Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(WindowCaption);
     setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
     // Verdana is missing on most Linux systems; pin its stand-in so the layout is the same everywhere.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont windowFont(QStringLiteral("Verdana"));
     windowFont.setPixelSize(FontPixels);
     setFont(windowFont);
 
+    BuildClientArea();
     BuildPanels();
     BuildInputs();
     BuildCurveList();
     BuildPlotBox();
     BuildTimer();
     BuildExportActions();
+    BuildMenuBar();
+    BuildStatusBar();
     ConnectHandlers();
 
+    // The window takes the size of the client area and the two bars, and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
     move(screen()->availableGeometry().center() - rect().center());
+}
+
+void Tfsortier::BuildClientArea()
+{
+    clientArea = new QWidget(this);
+    clientArea->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(clientArea);
 }
 
 void Tfsortier::BuildPanels()
 {
-    P4 = MakePanel(this, {0, 0, ClientWidth, ClientHeight}, Qt::white);
+    P4 = MakePanel(clientArea, {0, 0, ClientWidth, ClientHeight}, Qt::white);
     P22 = MakePanel(P4, {0, 0, 249, ClientHeight}, PanelColour);
     P23 = MakePanel(P22, {0, 0, 249, 321}, PanelColour);
     P24 = MakePanel(P22, {0, 321, 249, 369}, PanelColour);
@@ -304,6 +314,35 @@ void Tfsortier::BuildExportActions()
     PB6->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void Tfsortier::BuildMenuBar()
+{
+    fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QuitAction = new QAction(QuitText, this);
+    QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    fileMenu->addActions({SaveAction, CopyAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(QuitAction);
+    curvesMenu = menuBar()->addMenu(QStringLiteral("&Kurven"));
+    animationMenu = menuBar()->addMenu(QStringLiteral("&Animation"));
+    viewMenu = menuBar()->addMenu(QStringLiteral("A&nsicht"));
+    ResetZoomAction = new QAction(ResetZoomText, this);
+    ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    viewMenu->addAction(ResetZoomAction);
+    // Shortcuts that work whether or not a menu has been opened.
+    addActions({QuitAction, ResetZoomAction});
+}
+
+void Tfsortier::BuildStatusBar()
+{
+    statusBar()->setSizeGripEnabled(false);
+    runStatusLabel = new QLabel(statusBar());
+    runStatusLabel->setTextFormat(Qt::PlainText);
+    readoutLabel = new QLabel(statusBar());
+    readoutLabel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(runStatusLabel, 1);
+    statusBar()->addPermanentWidget(readoutLabel);
+}
+
 void Tfsortier::ConnectHandlers()
 {
     connect(CB6, &QCheckBox::clicked, this, &Tfsortier::PB6P);
@@ -315,13 +354,19 @@ void Tfsortier::ConnectHandlers()
     connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
     connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6P);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
+    connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
+    connect(E8, &QLineEdit::editingFinished, this, &Tfsortier::ParamEditDone);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(E7), static_cast<QLineEdit*>(E5), static_cast<QLineEdit*>(E6), E8})
+        connect(field, &QLineEdit::returnPressed, this, &Tfsortier::FieldEntered);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
+    connect(QuitAction, &QAction::triggered, this, &QWidget::close);
+    connect(ResetZoomAction, &QAction::triggered, this, &Tfsortier::ResetZoom);
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (!shownBefore) {
         shownBefore = true;
         FormShow();
@@ -356,13 +401,19 @@ void Tfsortier::S48C()
     PB6P();
 }
 
+void Tfsortier::ResetZoom()
+{
+    ZoomFactor = 1.0;
+    PB6P();
+}
+
 void Tfsortier::PB6P()
 {
     PlotRunInput input;
     input.formula = FieldText(E7);
     input.lower = FieldText(E5);
     input.upper = FieldText(E6);
-    input.param = FieldText(E8);
+    input.param = ParamBeingEdited() ? tickParamText : FieldText(E8);
     input.showGrid = CB6->isChecked();
     input.rotateGrid = CB7->isChecked();
     input.zoomFactor = ZoomFactor;
@@ -388,10 +439,15 @@ void Tfsortier::LB7Click()
     PB6P();
 }
 
+// While the user edits E8 during the animation, ticks go on from the value they last showed and
+// leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
+    const bool editing = ParamBeingEdited();
+    if (!editing)
+        tickParamText = FieldText(E8);
     try {
-        ParamP = EvalFormula(FieldText(E8), 0);
+        ParamP = EvalFormula(tickParamText, 0);
     } catch (const std::exception& fault) {
         ShowFault(fault.what());
         return;
@@ -406,17 +462,45 @@ void Tfsortier::Timer3Timer()
         ParamP = -ParamLimit;
         SimAscending = !SimAscending;
     }
-    E8->setText(QString::fromStdString(FormatReal(ParamWidth, ParamDecimals, ParamP)));
+    tickParamText = FormatReal(ParamWidth, ParamDecimals, ParamP);
+    if (!editing)
+        E8->setText(QString::fromStdString(tickParamText));
     PB6P();
 }
 
 void Tfsortier::D20C()
 {
-    if (Timer3->isActive())
-        Timer3->stop();
-    else
-        Timer3->start();
-    D20->setText(Timer3->isActive() ? QStringLiteral("Stopp") : QStringLiteral("Simulation"));
+    if (Timer3->isActive()) {
+        StopAnimation();
+        return;
+    }
+    tickParamText = FieldText(E8);
+    Timer3->start();
+    D20->setText(QStringLiteral("Stopp"));
+}
+
+void Tfsortier::StopAnimation()
+{
+    Timer3->stop();
+    D20->setText(QStringLiteral("Simulation"));
+}
+
+bool Tfsortier::ParamBeingEdited() const
+{
+    return Timer3->isActive() && paramEdited && E8->hasFocus();
+}
+
+void Tfsortier::ParamEditDone()
+{
+    paramEdited = false;
+}
+
+// Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text
+// (the field reports the end of the edit only after the key).
+void Tfsortier::FieldEntered()
+{
+    ParamEditDone();
+    PB6P();
 }
 
 bool Tfsortier::SaveTo(const QString& path)
@@ -455,7 +539,9 @@ void Tfsortier::CopyPicture()
 
 void Tfsortier::ShowFault(const char* message)
 {
-    // One box at a time: the animation may fault again on every tick while the box is open.
+    // A fault stops the animation, so that the next tick cannot fault again behind the box; P
+    // stays where the fault happened.
+    StopAnimation();
     if (FaultBox)
         return;
     FaultBox = new QMessageBox(QMessageBox::Critical, WindowCaption, QString::fromUtf8(message), QMessageBox::Ok, this);

@@ -2,17 +2,22 @@
 // keeps between events. Every picture comes from PB6P through the shared plotting run; the
 // window draws nothing else and never reads the interpreter's outcome code. The shown picture
 // can be saved (PNG, SVG) and copied from the plot box's context menu and the window's shortcuts.
+// A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
 #pragma once
 
 #include "controls.h"
+#include "formatreal.h"
 #include "plotrun.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -24,16 +29,11 @@ extern double ZoomFactor;
 // Direction of the animation of P: true adds the step width. Never reset.
 extern bool SimAscending;
 
-// value in fixed point with decimals digits after a "." (any locale), padded on the left with
-// blanks to width; with decimals > 0 trailing zeros and then a bare point are dropped; "-0"
-// becomes "0".
-std::string FormatReal(int width, int decimals, double value);
-
 // The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
 // case), else given the ending of the chosen type.
 QString WithPictureEnding(const QString& path, bool svgChosen);
 
-class Tfsortier : public QWidget {
+class Tfsortier : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tfsortier(QWidget* parent = nullptr);
@@ -58,6 +58,18 @@ public:
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
     void CopyPicture();
+    // "Ansicht → Zoom zurücksetzen": ZoomFactor back to 1, then a run.
+    void ResetZoom();
+
+    // The menus in the bar, in their order; other modules add their entries to them.
+    QMenu* FileMenu() const { return fileMenu; }
+    QMenu* CurvesMenu() const { return curvesMenu; }
+    QMenu* AnimationMenu() const { return animationMenu; }
+    QMenu* ViewMenu() const { return viewMenu; }
+    // The status bar's left part (what the last run drew, its progress) and its permanent right
+    // part (free for a read-out of the picture).
+    QLabel* RunStatusLabel() const { return runStatusLabel; }
+    QLabel* ReadoutLabel() const { return readoutLabel; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -98,21 +110,43 @@ public:
     // copies its own text): in PB6's context menu and active in the whole window.
     QAction* SaveAction;
     QAction* CopyAction;
+    QAction* QuitAction;
+    QAction* ResetZoomAction;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildClientArea();
     void BuildPanels();
     void BuildInputs();
     void BuildCurveList();
     void BuildPlotBox();
     void BuildTimer();
     void BuildExportActions();
+    void BuildMenuBar();
+    void BuildStatusBar();
     void ConnectHandlers();
     void ShowFault(const char* message);
+    void StopAnimation();
+    // Whether the user is typing into E8 while the animation runs: it has the focus and was
+    // changed since it was last entered or left.
+    bool ParamBeingEdited() const;
+    void ParamEditDone();
+    void FieldEntered();
 
+    QWidget* clientArea = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* curvesMenu = nullptr;
+    QMenu* animationMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QLabel* runStatusLabel = nullptr;
+    QLabel* readoutLabel = nullptr;
     bool shownBefore = false;
+    bool paramEdited = false;
+    // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
+    // while the user edits E8.
+    std::string tickParamText;
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
     std::optional<PlotRunInput> shownRun;
 };
