@@ -5,7 +5,7 @@
 #include "fktint.h"
 #include "plotrun.h"
 
-#include <QGuiApplication>
+#include "canvas.h"
 
 #include <cmath>
 #include <cstddef>
@@ -23,16 +23,6 @@ constexpr int ZoomCodeMiddle = 32;
 constexpr double StartP = 0.0;
 // An empty range gets this many degrees past its lower bound.
 constexpr double ReversedRangeSpan = 180;
-
-QGuiApplication* Application()
-{
-    static int argc = 1;
-    static char name[] = "plotrun_fuzzer";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-    return &application;
-}
 
 std::string NextField(const std::string& text, std::size_t& pos)
 {
@@ -75,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 3 || size > MaxInputBytes)
         return -1;
-    Application();
     PlotRunInput input;
     input.showGrid = data[0] & 1;
     input.rotateGrid = data[0] & 2;
@@ -98,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     ParamP = StartP;
     try {
-        RunPlot(input);
+        Bitmap picture;
+        RunPlot(input, picture);
     } catch (const ArithmeticFault&) {
     }
     return 0;

@@ -6,12 +6,11 @@
 #include "curvesampling.h"
 #include "xygraph_frame.h"
 
-#include <QImage>
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+class Bitmap;
 class Canvas;
 
 struct PlotRunInput {
@@ -44,8 +43,9 @@ struct PlotReadBack {
 
 // Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
 // goes to paramUsed and the frame and samples to readBack when those are not null.
-// Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
-QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr);
+// The picture becomes input's size times its scale. Throws ArithmeticFault when the formula meets an
+// unguarded fault; the picture is then unfinished.
+void RunPlot(const PlotRunInput& input, Bitmap& picture, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
@@ -58,11 +58,11 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 std::string RunPlotSvg(const PlotRunInput& input);
 
 // Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
-bool IsSvgPath(const QString& path);
-// Write the picture file whole or leave the target as it was. Return an empty text when done,
-// else the reason of the failure.
-QString WritePng(const QString& path, const QImage& picture);
-QString WriteSvg(const QString& path, const std::string& document);
+bool IsSvgPath(const std::string& path);
+// Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
+// text when done, else the reason of the failure.
+std::string WritePng(const std::string& path, const Bitmap& picture);
+std::string WriteSvg(const std::string& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);

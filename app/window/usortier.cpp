@@ -3,7 +3,7 @@
 #include "cp1252.h"
 #include "curvelibrary.h"
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "xygraph.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "controls.h"
 #include "formatreal.h"
-#include "plotrun.h"
+#include "plotimage.h"
 
 #include <QAction>
 #include <QCheckBox>
