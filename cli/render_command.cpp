@@ -9,15 +9,31 @@
 
 #include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <optional>
 
 namespace {
+
+constexpr int MaxPictureSide = 8192;
 
 struct RenderOptions {
     PlotOptions plot;
     std::optional<std::string> out;
 };
+
+// --scale N: the picture at N times the pixels, 1 to MaxPixelScale; "" when read, else the reason.
+std::string ReadScale(const std::string& value, PlotRunInput& input)
+{
+    for (int scale = 1; scale <= MaxPixelScale; ++scale) {
+        if (value == std::to_string(scale)) {
+            input.scale = scale;
+            return {};
+        }
+    }
+    return "--scale takes 1 to " + std::to_string(MaxPixelScale);
+}
 
 int BadOptions(const std::string& reason)
 {
@@ -36,17 +52,27 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
                 return BadOptions(*failure);
             continue;
         }
-        if (name != "--out")
+        if (name != "--out" && name != "--scale")
             return BadOptions("unknown option " + name);
-        options.out = OptionValue(args, i);
-        if (!options.out)
+        const std::optional<std::string> value = OptionValue(args, i);
+        if (!value)
             return BadOptions("missing value for " + name);
+        if (name == "--scale") {
+            const std::string failure = ReadScale(*value, options.plot.input);
+            if (!failure.empty())
+                return BadOptions(failure);
+            continue;
+        }
+        options.out = value;
         // Bytes that are no UTF-8 would name another file.
         if (!IsUtf8(*options.out))
             return BadOptions("--out takes a file name in UTF-8");
     }
     if (!options.out)
         return BadOptions("--out is required");
+    const PlotRunInput& input = options.plot.input;
+    if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
+        return BadOptions("the picture may be at most " + std::to_string(MaxPictureSide) + " pixels a side (--size times --scale)");
     const std::string failure = FinishPlotOptions(options.plot);
     if (!failure.empty())
         return BadOptions(failure);
