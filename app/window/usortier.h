@@ -76,6 +76,24 @@ public:
     // The box of the last failed save, while it is open.
     QPointer<QMessageBox> SaveFailureBox;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildClientArea();
+    void BuildPanels();
+    void BuildInputs();
+    void BuildCurveList();
+    void BuildPlotBox();
+    void SetTabOrder();
+    void BuildTimer();
+    void BuildExportActions();
+    void BuildMenuBar();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void ShowFault(const char* message);
+
+    // The controls and actions, each with its name here as its objectName: tests find them by it.
     // Panels.
     QWidget* P4;
     QWidget* P22;
@@ -112,22 +130,6 @@ public:
     QAction* CopyAction;
     QAction* QuitAction;
     QAction* ResetZoomAction;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildClientArea();
-    void BuildPanels();
-    void BuildInputs();
-    void BuildCurveList();
-    void BuildPlotBox();
-    void BuildTimer();
-    void BuildExportActions();
-    void BuildMenuBar();
-    void BuildStatusBar();
-    void ConnectHandlers();
-    void ShowFault(const char* message);
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
