@@ -1,5 +1,5 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
-// name ends in ".svg", headless. The options stand for the window's fields, check boxes, zoom
+// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The options stand for the window's fields, check boxes, zoom
 // buttons and curve list.
 #include "commands.h"
 
@@ -16,12 +16,26 @@
 
 namespace {
 
+constexpr const char* StandardOutputName = "-";
+constexpr const char* PngFormat = "png";
+constexpr const char* SvgFormat = "svg";
 constexpr int MaxPictureSide = 8192;
 
 struct RenderOptions {
     PlotOptions plot;
     std::optional<std::string> out;
+    std::optional<std::string> format;
 };
+
+bool WantsSvg(const RenderOptions& options)
+{
+    return options.format ? *options.format == SvgFormat : IsSvgPath(QString::fromStdString(*options.out));
+}
+
+std::string TargetName(const std::string& out)
+{
+    return out == StandardOutputName ? "standard output" : out;
+}
 
 // --scale N: the picture at N times the pixels, 1 to MaxPixelScale; "" when read, else the reason.
 std::string ReadScale(const std::string& value, PlotRunInput& input)
@@ -52,18 +66,28 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
                 return BadOptions(*failure);
             continue;
         }
-        if (name != "--out" && name != "--scale")
-            return BadOptions("unknown option " + name);
-        const std::optional<std::string> value = OptionValue(args, i);
-        if (!value)
-            return BadOptions("missing value for " + name);
+        if (name == "--format") {
+            options.format = OptionValue(args, i);
+            if (!options.format)
+                return BadOptions("missing value for " + name);
+            if (*options.format != PngFormat && *options.format != SvgFormat)
+                return BadOptions("--format takes png or svg");
+            continue;
+        }
         if (name == "--scale") {
+            const std::optional<std::string> value = OptionValue(args, i);
+            if (!value)
+                return BadOptions("missing value for " + name);
             const std::string failure = ReadScale(*value, options.plot.input);
             if (!failure.empty())
                 return BadOptions(failure);
             continue;
         }
-        options.out = value;
+        if (name != "--out")
+            return BadOptions("unknown option " + name);
+        options.out = OptionValue(args, i);
+        if (!options.out)
+            return BadOptions("missing value for " + name);
         // Bytes that are no UTF-8 would name another file.
         if (!IsUtf8(*options.out))
             return BadOptions("--out takes a file name in UTF-8");
@@ -98,13 +122,13 @@ int RunRenderCommand(const Arguments& args)
     const QString out = QString::fromStdString(*options.out);
     QString failure;
     try {
-        failure = IsSvgPath(out) ? WriteSvg(out, RunPlotSvg(options.plot.input)) : WritePng(out, RunPlot(options.plot.input));
+        failure = WantsSvg(options) ? WriteSvg(out, RunPlotSvg(options.plot.input)) : WritePng(out, RunPlot(options.plot.input));
     } catch (const ArithmeticFault& fault) {
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
     }
     if (!failure.isEmpty()) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", options.out->c_str(),
+        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(*options.out).c_str(),
                      failure.toStdString().c_str());
         return 1;
     }
