@@ -5,6 +5,7 @@
 #include "curvelibrary.h"
 #include "datafolder.h"
 #include "fileaccess.h"
+#include "outputfile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -336,7 +337,7 @@ StoreResult CurveStore::Modify(Change change)
     StoreResult result = change(reading.curves);
     if (!result.Ok())
         return result;
-    if (const std::string reason = ReplaceFile(path, SerialiseCurveFile(reading.curves)); !reason.empty())
+    if (const std::string reason = WriteOutputFile(path, SerialiseCurveFile(reading.curves)); !reason.empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht geschrieben werden: " + reason +
                        ". Sie bleibt, wie sie war.");
     return result;
@@ -420,7 +421,7 @@ StoreResult CurveStore::Import(const std::string& file)
 StoreResult CurveStore::Export(const std::string& file) const
 {
     const CurveFileReading reading = Read();
-    if (const std::string reason = ReplaceFile(file, SerialiseCurveFile(reading.curves)); !reason.empty())
+    if (const std::string reason = WriteOutputFile(file, SerialiseCurveFile(reading.curves)); !reason.empty())
         return Refusal("Die Datei " + file + " kann nicht geschrieben werden: " + reason);
     return Success(std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert.");
 }
@@ -442,7 +443,7 @@ StoreResult CurveStore::SetAside()
     if (!reason.empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht umbenannt werden: " + reason);
     std::string message = "Die beschädigte Kurvendatei liegt jetzt unter " + target + ".";
-    if (const std::string failure = ReplaceFile(path, SerialiseCurveFile(reading.curves)); !failure.empty())
+    if (const std::string failure = WriteOutputFile(path, SerialiseCurveFile(reading.curves)); !failure.empty())
         return Refusal(message + " Die neue Kurvendatei kann nicht geschrieben werden: " + failure);
     return Success(message + " Die neue Kurvendatei enthält die " + std::to_string(reading.curves.size()) +
                    " lesbaren Kurven.");

@@ -1,4 +1,4 @@
-// File lock, atomic replacement and whole reads on POSIX systems and Windows.
+// File lock, whole reads and renames on POSIX systems and Windows.
 #include "fileaccess.h"
 
 #include <cerrno>
@@ -12,7 +12,6 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -57,26 +56,6 @@ FileLock::~FileLock()
         CloseHandle(handle); // releases the lock
 }
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes)
-{
-    const fs::path target = PathOf(path);
-    fs::path temporary = target;
-    temporary += L".new";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return SystemReason(GetLastError());
-    DWORD written = 0;
-    const bool done = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size() &&
-                      FlushFileBuffers(file);
-    const DWORD failure = GetLastError();
-    CloseHandle(file);
-    if (done && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return "";
-    const std::string reason = SystemReason(done ? GetLastError() : failure);
-    DeleteFileW(temporary.c_str());
-    return reason;
-}
-
 std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (MoveFileExW(PathOf(from).c_str(), PathOf(to).c_str(), MOVEFILE_WRITE_THROUGH))
@@ -112,20 +91,6 @@ FileLock::~FileLock()
 
 namespace {
 
-std::string WriteAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return SystemReason(errno);
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return "";
-}
-
 std::string ParentFolder(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -145,32 +110,6 @@ void FlushFolder(const std::string& folder)
 }
 
 } // namespace
-
-std::string ReplaceFile(const std::string& path, std::string_view bytes)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return SystemReason(errno);
-    struct stat old;
-    std::string reason;
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(descriptor, old.st_mode & 07777) != 0)
-        reason = SystemReason(errno);
-    if (reason.empty())
-        reason = WriteAll(descriptor, bytes);
-    if (reason.empty() && ::fsync(descriptor) != 0)
-        reason = SystemReason(errno);
-    if (::close(descriptor) != 0 && reason.empty())
-        reason = SystemReason(errno);
-    if (reason.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
-        reason = SystemReason(errno);
-    if (!reason.empty()) {
-        ::unlink(temporary.c_str());
-        return reason;
-    }
-    FlushFolder(ParentFolder(path));
-    return "";
-}
 
 std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
 {

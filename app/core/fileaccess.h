@@ -1,12 +1,11 @@
-// The operating-system services the curve store needs and the standard library lacks: an
-// exclusive lock shared between processes, a file replaced whole or not at all, and a file read
-// whole up to a size cap. Paths are UTF-8; every failure comes back as the system's reason.
+// The operating-system services the curve store needs beside its output files: an exclusive
+// lock shared between processes, a file read whole up to a size cap and a rename that never
+// replaces. Paths are UTF-8; every failure comes back as the system's reason.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // Holds an exclusive lock on lockPath (created when missing, never removed) for its lifetime;
 // waits while another process holds it. Error() is "" when the lock is held.
@@ -27,11 +26,6 @@ private:
     int descriptor = -1;
 #endif
 };
-
-// Writes bytes to a temporary file in path's folder, flushes it to the disk and renames it over
-// path, so that a crash leaves the old file or the new one. Keeps an existing file's mode.
-// Returns "" when done, else the reason; path is unchanged then.
-std::string ReplaceFile(const std::string& path, std::string_view bytes);
 
 struct FileRead {
     bool exists = false;

@@ -1,15 +1,16 @@
 // The plotting run: bitmap, polar grid and curve, rebuilt from the field texts every time.
 // Owns the run's bitmap for the length of one run; reads and writes only ParamP and ParamQ of the
-// interpreter and the plotting library's pen. Picture files are replaced only once fully written.
+// interpreter and the plotting library's pen. Picture files are written through OutputFile.
 #include "plotrun.h"
 
 #include "canvas_svg.h"
 #include "fktint.h"
+#include "outputfile.h"
 #include "xygraph.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QList>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -158,28 +159,19 @@ bool IsSvgPath(const QString& path)
 
 QString WritePng(const QString& path, const QImage& picture)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    QImageWriter writer(&file, "png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     writer.setQuality(PngQuality);
-    if (!writer.write(PaletteImage(picture))) {
-        file.cancelWriting();
-        return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    }
-    return file.commit() ? QString() : file.errorString();
+    if (!writer.write(PaletteImage(picture)))
+        return writer.errorString();
+    return QString::fromStdString(WriteOutputFile(path.toStdString(), std::string_view(bytes.constData(), bytes.size())));
 }
 
 QString WriteSvg(const QString& path, const std::string& document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(document.data(), qint64(document.size())) != qint64(document.size())) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    return file.commit() ? QString() : file.errorString();
+    return QString::fromStdString(WriteOutputFile(path.toStdString(), document));
 }
 
 double ZoomInStep(double zoomFactor)

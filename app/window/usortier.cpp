@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QIcon>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -51,6 +53,8 @@ constexpr int ParamDecimals = 2;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
+const QString QuitText = QStringLiteral("Beenden");
+const QString ResetZoomText = QStringLiteral("Zoom zurücksetzen");
 const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
 const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 const QString PngEnding = QStringLiteral(".png");
@@ -169,33 +173,45 @@ QString WithPictureEnding(const QString& path, bool svgChosen)
     return path + (svgChosen ? SvgEnding : PngEnding);
 }
 
-Tfsortier::Tfsortier(QWidget* parent) : QWidget(parent)
+Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(WindowCaption);
     setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
     // Verdana is missing on most Linux systems; pin its stand-in so the layout is the same everywhere.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont windowFont(QStringLiteral("Verdana"));
     windowFont.setPixelSize(FontPixels);
     setFont(windowFont);
 
+    BuildClientArea();
     BuildPanels();
     BuildInputs();
     BuildCurveList();
     BuildPlotBox();
     BuildTimer();
     BuildExportActions();
+    BuildMenuBar();
+    BuildStatusBar();
     ConnectHandlers();
 
+    // The window takes the size of the client area and the two bars, and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
     move(screen()->availableGeometry().center() - rect().center());
+}
+
+void Tfsortier::BuildClientArea()
+{
+    clientArea = new QWidget(this);
+    clientArea->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(clientArea);
 }
 
 void Tfsortier::BuildPanels()
 {
-    P4 = MakePanel(this, {0, 0, ClientWidth, ClientHeight}, Qt::white);
+    P4 = MakePanel(clientArea, {0, 0, ClientWidth, ClientHeight}, Qt::white);
     P22 = MakePanel(P4, {0, 0, 249, ClientHeight}, PanelColour);
     P23 = MakePanel(P22, {0, 0, 249, 321}, PanelColour);
     P24 = MakePanel(P22, {0, 321, 249, 369}, PanelColour);
@@ -304,6 +320,35 @@ void Tfsortier::BuildExportActions()
     PB6->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void Tfsortier::BuildMenuBar()
+{
+    fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QuitAction = new QAction(QuitText, this);
+    QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    fileMenu->addActions({SaveAction, CopyAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(QuitAction);
+    curvesMenu = menuBar()->addMenu(QStringLiteral("&Kurven"));
+    animationMenu = menuBar()->addMenu(QStringLiteral("&Animation"));
+    viewMenu = menuBar()->addMenu(QStringLiteral("A&nsicht"));
+    ResetZoomAction = new QAction(ResetZoomText, this);
+    ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    viewMenu->addAction(ResetZoomAction);
+    // Shortcuts that work whether or not a menu has been opened.
+    addActions({QuitAction, ResetZoomAction});
+}
+
+void Tfsortier::BuildStatusBar()
+{
+    statusBar()->setSizeGripEnabled(false);
+    runStatusLabel = new QLabel(statusBar());
+    runStatusLabel->setTextFormat(Qt::PlainText);
+    readoutLabel = new QLabel(statusBar());
+    readoutLabel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(runStatusLabel, 1);
+    statusBar()->addPermanentWidget(readoutLabel);
+}
+
 void Tfsortier::ConnectHandlers()
 {
     connect(CB6, &QCheckBox::clicked, this, &Tfsortier::PB6P);
@@ -317,11 +362,13 @@ void Tfsortier::ConnectHandlers()
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
+    connect(QuitAction, &QAction::triggered, this, &QWidget::close);
+    connect(ResetZoomAction, &QAction::triggered, this, &Tfsortier::ResetZoom);
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (!shownBefore) {
         shownBefore = true;
         FormShow();
@@ -353,6 +400,12 @@ void Tfsortier::S46C()
 void Tfsortier::S48C()
 {
     ZoomFactor = ZoomOutStep(ZoomFactor);
+    PB6P();
+}
+
+void Tfsortier::ResetZoom()
+{
+    ZoomFactor = 1.0;
     PB6P();
 }
 

@@ -2,6 +2,7 @@
 // keeps between events. Every picture comes from PB6P through the shared plotting run; the
 // window draws nothing else and never reads the interpreter's outcome code. The shown picture
 // can be saved (PNG, SVG) and copied from the plot box's context menu and the window's shortcuts.
+// A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
 #pragma once
 
 #include "controls.h"
@@ -10,9 +11,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -33,7 +37,7 @@ std::string FormatReal(int width, int decimals, double value);
 // case), else given the ending of the chosen type.
 QString WithPictureEnding(const QString& path, bool svgChosen);
 
-class Tfsortier : public QWidget {
+class Tfsortier : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tfsortier(QWidget* parent = nullptr);
@@ -58,6 +62,18 @@ public:
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
     void CopyPicture();
+    // "Ansicht → Zoom zurücksetzen": ZoomFactor back to 1, then a run.
+    void ResetZoom();
+
+    // The menus in the bar, in their order; other modules add their entries to them.
+    QMenu* FileMenu() const { return fileMenu; }
+    QMenu* CurvesMenu() const { return curvesMenu; }
+    QMenu* AnimationMenu() const { return animationMenu; }
+    QMenu* ViewMenu() const { return viewMenu; }
+    // The status bar's left part (what the last run drew, its progress) and its permanent right
+    // part (free for a read-out of the picture).
+    QLabel* RunStatusLabel() const { return runStatusLabel; }
+    QLabel* ReadoutLabel() const { return readoutLabel; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -98,20 +114,32 @@ public:
     // copies its own text): in PB6's context menu and active in the whole window.
     QAction* SaveAction;
     QAction* CopyAction;
+    QAction* QuitAction;
+    QAction* ResetZoomAction;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildClientArea();
     void BuildPanels();
     void BuildInputs();
     void BuildCurveList();
     void BuildPlotBox();
     void BuildTimer();
     void BuildExportActions();
+    void BuildMenuBar();
+    void BuildStatusBar();
     void ConnectHandlers();
     void ShowFault(const char* message);
 
+    QWidget* clientArea = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* curvesMenu = nullptr;
+    QMenu* animationMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QLabel* runStatusLabel = nullptr;
+    QLabel* readoutLabel = nullptr;
     bool shownBefore = false;
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
     std::optional<PlotRunInput> shownRun;

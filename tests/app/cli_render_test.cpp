@@ -128,6 +128,7 @@ TEST_F(CliRenderTest, FieldsAreReadAsTheWindowReadsThem)
     } cases[] = {
         {"formula and bounds upper-cased", {"--formula", "sin(w)+1", "--from", "pi", "--to", "2*pi"},
          {"--formula", "SIN(W)+1", "--from", "PI", "--to", "2*PI"}},
+        {"accented letters upper-cased", {"--formula", "é*w/3"}, {"--formula", "É*W/3"}},
         {"P starts at 0", {"--formula", "P", "--p", "P+1"}, {"--formula", "1"}},
         {"curve loads its formula", {"--curve", "Kleeblatt"}, {"--formula", "2*SIN(2*W)"}},
     };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QtTest>
 #include <memory>
 
@@ -57,6 +58,10 @@ private slots:
     void cleanup();
 
     void startState();
+    void barsFrameTheClientArea();
+    void menuEntries_data();
+    void menuEntries();
+    void resetZoom();
     void formShowRunsOnce();
     void layout_data();
     void layout();
@@ -141,7 +146,7 @@ void WindowTest::Click(QAbstractButton* button)
 void WindowTest::startState()
 {
     QCOMPARE(window->windowTitle(), QString("Rosettarium"));
-    QCOMPARE(window->size(), QSize(1008, 690));
+    QCOMPARE(window->centralWidget()->size(), QSize(1008, 690));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window->font().family(), QString("Verdana"));
@@ -164,6 +169,67 @@ void WindowTest::startState()
     QCOMPARE(window->PB6->Picture().size(), QSize(759, 690));
     QCOMPARE(window->L44->text(), QString(QChar(0x0394)));
     QCOMPARE(window->L7->text(), QString("° bis                      °"));
+}
+
+void WindowTest::barsFrameTheClientArea()
+{
+    const QRect client = window->centralWidget()->geometry();
+    QCOMPARE(window->menuBar()->geometry().bottom() + 1, client.top());
+    QCOMPARE(window->statusBar()->geometry().top(), client.bottom() + 1);
+    QCOMPARE(window->size(), QSize(1008, window->statusBar()->geometry().bottom() + 1));
+    QCOMPARE(window->P4->parentWidget(), window->centralWidget());
+    QStringList titles;
+    for (QAction* menu : window->menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, QStringList({"&Datei", "&Kurven", "&Animation", "A&nsicht"}));
+    QCOMPARE(window->FileMenu()->menuAction(), window->menuBar()->actions()[0]);
+    QCOMPARE(window->CurvesMenu()->menuAction(), window->menuBar()->actions()[1]);
+    QCOMPARE(window->AnimationMenu()->menuAction(), window->menuBar()->actions()[2]);
+    QCOMPARE(window->ViewMenu()->menuAction(), window->menuBar()->actions()[3]);
+    QVERIFY(window->RunStatusLabel()->isVisible());
+    QVERIFY(window->ReadoutLabel()->isVisible());
+    QVERIFY(window->RunStatusLabel()->geometry().right() < window->ReadoutLabel()->geometry().left());
+}
+
+void WindowTest::menuEntries_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("shortcuts");
+
+    QTest::newRow("Datei") << 0 << QStringList({"Bild speichern …", "Bild kopieren", "", "Beenden"})
+                           << QStringList({"Ctrl+S", "Ctrl+C", "", "Ctrl+Q"});
+    QTest::newRow("Kurven") << 1 << QStringList() << QStringList();
+    QTest::newRow("Animation") << 2 << QStringList() << QStringList();
+    QTest::newRow("Ansicht") << 3 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
+}
+
+// Entries that other modules add later come after these.
+void WindowTest::menuEntries()
+{
+    QFETCH(int, menu);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, shortcuts);
+
+    const QList<QAction*> actions = window->menuBar()->actions()[menu]->menu()->actions();
+    QVERIFY(actions.size() >= entries.size());
+    for (int row = 0; row < entries.size(); ++row) {
+        QCOMPARE(actions[row]->text(), entries[row]);
+        QCOMPARE(actions[row]->shortcut().toString(QKeySequence::PortableText), shortcuts[row]);
+    }
+}
+
+void WindowTest::resetZoom()
+{
+    Click(window->SpeedButton1);
+    Click(window->SpeedButton1);
+    const qint64 zoomedPicture = window->PB6->Picture().cacheKey();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->E7->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(ZoomFactor, 1.0);
+    QVERIFY(window->PB6->Picture().cacheKey() != zoomedPicture);
 }
 
 void WindowTest::formShowRunsOnce()

@@ -1,0 +1,49 @@
+// Output files: every picture, animation and curve file the program writes goes through here, so
+// that a failed write never destroys what was there and never passes for success. Free of Qt.
+// "-" is standard output. Devices, FIFOs and sockets are written directly and never replaced.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// An output file written in pieces. A new name or an existing regular file is written to a
+// temporary file beside it that replaces the target only at Commit, with the target's owner,
+// group and mode; a file with several names (hard links) is overwritten in place, but only after
+// the whole content was written to the temporary and the space for it reserved. "-", a device, a
+// FIFO or a socket is written directly as the pieces come.
+// The first failure is kept: later steps are skipped and never replace its reason.
+class OutputFile {
+public:
+    explicit OutputFile(std::string path);
+    // Without a successful Commit the temporary file is removed and the target left as it was.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void Write(std::string_view bytes);
+    // Finishes the file; returns "" when it is written whole, else the first failure's reason.
+    std::string Commit();
+    // The first failure's reason so far, "" while there is none.
+    const std::string& Failure() const { return failure_; }
+
+private:
+    enum class Mode { Direct, Replace, InPlace };
+
+    void Open();
+    void Fail(int error);
+    void Replace();
+    void OverwriteInPlace();
+    void Discard();
+
+    std::string path_;
+    std::string temporary_;
+    std::string failure_;
+    Mode mode_ = Mode::Direct;
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool committed_ = false;
+};
+
+// Writes bytes to path as one OutputFile. Returns "" when done, else the first failure's reason
+// (the system's text, e.g. "No space left on device").
+std::string WriteOutputFile(const std::string& path, std::string_view bytes);

@@ -1,0 +1,183 @@
+// Command-line plot options read as the window reads its fields: the formula and bound fields
+// force upper case character by character, the parameter field takes any text.
+#include "plot_options.h"
+
+#include "cp1252.h"
+#include "curvelibrary.h"
+#include "curvestore.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+namespace {
+
+constexpr int MaxZoomClicks = 10000;
+constexpr int MaxSide = 8192;
+
+// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
+// then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
+std::string UpperCp1252(const std::string& utf8)
+{
+    std::string upper;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            upper.append(utf8, start, i - start);
+            continue;
+        }
+        uint8_t encoded[U8_MAX_LENGTH];
+        int32_t size = 0;
+        U8_APPEND_UNSAFE(encoded, size, u_toupper(c));
+        upper.append(reinterpret_cast<const char*>(encoded), size);
+    }
+    return Utf8ToCp1252(upper);
+}
+
+std::optional<int> ParseInt(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseSide(const std::string& text)
+{
+    const std::optional<int> side = ParseInt(text);
+    if (!side || *side < 1 || *side > MaxSide)
+        return std::nullopt;
+    return side;
+}
+
+// Zoom buttons clicked one at a time, as the window applies them.
+double ZoomAfterClicks(int clicks)
+{
+    double zoomFactor = 1.0;
+    for (int i = 0; i < clicks; ++i)
+        zoomFactor = ZoomOutStep(zoomFactor);
+    for (int i = 0; i > clicks; --i)
+        zoomFactor = ZoomInStep(zoomFactor);
+    return zoomFactor;
+}
+
+std::string ReadValueOption(const std::string& name, const std::string& value, PlotOptions& options)
+{
+    if (name == "--formula") {
+        options.input.formula = UpperCp1252(value);
+        options.formulaGiven = true;
+    } else if (name == "--curve") {
+        options.curve = Utf8ToCp1252(value);
+    } else if (name == "--from") {
+        options.input.lower = UpperCp1252(value);
+        options.lowerGiven = true;
+    } else if (name == "--to") {
+        options.input.upper = UpperCp1252(value);
+        options.upperGiven = true;
+    } else if (name == "--p") {
+        options.input.param = Utf8ToCp1252(value);
+        options.paramGiven = true;
+    } else if (name == "--zoom") {
+        const std::optional<int> clicks = ParseInt(value);
+        if (!clicks || *clicks < -MaxZoomClicks || *clicks > MaxZoomClicks)
+            return "--zoom takes an integer from -" + std::to_string(MaxZoomClicks) + " to " +
+                   std::to_string(MaxZoomClicks);
+        options.zoomClicks = *clicks;
+    } else {
+        const std::size_t cross = value.find('x');
+        const std::optional<int> width = cross == std::string::npos ? std::nullopt : ParseSide(value.substr(0, cross));
+        const std::optional<int> height = width ? ParseSide(value.substr(cross + 1)) : std::nullopt;
+        if (!height)
+            return "--size takes WxH, each side from 1 to " + std::to_string(MaxSide);
+        options.input.width = *width;
+        options.input.height = *height;
+    }
+    return {};
+}
+
+// The own curve of options.curve into the input, as the window loads it into its fields.
+std::string TakeOwnCurve(PlotOptions& options)
+{
+    const CurveFileReading reading = CurveStore().Read();
+    const auto own = std::find_if(reading.curves.begin(), reading.curves.end(),
+                                  [&](const OwnCurve& curve) { return curve.name == *options.curve; });
+    if (own == reading.curves.end()) {
+        std::string reason = "unknown curve " + Cp1252ToUtf8(*options.curve);
+        for (const std::string& problem : reading.problems)
+            reason += "\n" + problem;
+        return reason;
+    }
+    options.input.formula = UpperCp1252(Cp1252ToUtf8(own->formula));
+    if (!options.lowerGiven)
+        options.input.lower = UpperCp1252(Cp1252ToUtf8(own->lower));
+    if (!options.upperGiven)
+        options.input.upper = UpperCp1252(Cp1252ToUtf8(own->upper));
+    if (!options.paramGiven)
+        options.input.param = own->param;
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
+{
+    if (i + 1 >= args.size())
+        return std::nullopt;
+    return args[++i];
+}
+
+std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options)
+{
+    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to", "--p", "--zoom", "--size"};
+    const std::string& name = args[i];
+    if (name == "--no-grid") {
+        options.input.showGrid = false;
+        return std::string();
+    }
+    if (name == "--rotate") {
+        options.input.rotateGrid = true;
+        return std::string();
+    }
+    if (std::find(std::begin(ValueOptions), std::end(ValueOptions), name) == std::end(ValueOptions))
+        return std::nullopt;
+    const std::optional<std::string> value = OptionValue(args, i);
+    if (!value)
+        return "missing value for " + name;
+    return ReadValueOption(name, *value, options);
+}
+
+std::string FinishPlotOptions(PlotOptions& options)
+{
+    if (options.curve && options.formulaGiven)
+        return "--formula and --curve exclude each other";
+    if (options.curve) {
+        if (const std::optional<std::string> formula = CurveFormula(*options.curve))
+            options.input.formula = *formula;
+        else if (std::string reason = TakeOwnCurve(options); !reason.empty())
+            return reason;
+    }
+    options.input.zoomFactor = ZoomAfterClicks(options.zoomClicks);
+    return {};
+}
+
+bool IsUtf8(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+// The options every picture command shares: the window's fields, check boxes, zoom buttons and
+// curve list as command-line options (--formula, --curve, --from, --to, --p, --zoom, --no-grid,
+// --rotate, --size), read into a PlotRunInput. The commands read their own options themselves.
+#pragma once
+
+#include "commands.h"
+#include "plotrun.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+struct PlotOptions {
+    PlotRunInput input;
+    std::optional<std::string> curve; // Windows-1252
+    bool formulaGiven = false;
+    // An own curve brings its range and P unless these were given.
+    bool lowerGiven = false;
+    bool upperGiven = false;
+    bool paramGiven = false;
+    int zoomClicks = 0;
+};
+
+// Reads the plot option args[i], and its value when it takes one, into options; i is left on the
+// last argument read. Returns nothing when args[i] is no plot option, else "" when it was read or
+// the reason it is bad.
+std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options);
+
+// Checks the options together and completes options.input: the curve's formula (a library curve's,
+// else an own curve's with its range and P) and the zoom after the clicks. Returns "" when done, else the reason the options are bad.
+std::string FinishPlotOptions(PlotOptions& options);
+
+// The value of option args[i], moving i onto it; nothing when the arguments end first.
+std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i);
+
+// Whether text is well-formed UTF-8 (file names are taken as typed only then).
+bool IsUtf8(const std::string& text);

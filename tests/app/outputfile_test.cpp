@@ -1,0 +1,323 @@
+// Output files: what each kind of target holds after a write (new name, regular file, hard links,
+// symbolic link, FIFO, device, standard output), and that a failed write reports the first
+// failure's reason and leaves the target as it was with no temporary behind.
+#include "outputfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* OldContent = "old content";
+constexpr const char* NewContent = "new content, longer than the old one";
+constexpr const char* NoSpace = "No space left on device";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void PutFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsRoot()
+{
+    return geteuid() == 0;
+}
+
+// Runs body in a child process (for process-wide settings: limits, mounts, descriptors) and
+// returns what it wrote to its pipe.
+template <typename Body>
+std::string InChild(Body body)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const std::string report = body();
+        [[maybe_unused]] const ssize_t written = write(pipeEnds[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char chunk[256];
+    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return report;
+}
+
+class OutputFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/outputfile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override
+    {
+        for (const std::string& name : Entries(folder_))
+            unlink(Path(name).c_str());
+        rmdir(folder_.c_str());
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+    std::string folder_;
+};
+
+TEST_F(OutputFileTest, ANewNameGetsTheBytesAndTheUsualMode)
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"text", NewContent},
+        {"empty", ""},
+        {"bytes of every value", std::string("\0\x01\xff\n\r", 5)},
+        {"a megabyte", std::string(1 << 20, 'x')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = Path(row.name);
+        ASSERT_EQ(WriteOutputFile(path, row.bytes), "");
+        EXPECT_EQ(ReadFile(path), row.bytes);
+        EXPECT_EQ(StatOf(path).st_mode & 07777, 0666 & ~mask);
+        unlink(path.c_str());
+        EXPECT_TRUE(Entries(folder_).empty());
+    }
+}
+
+TEST_F(OutputFileTest, AnExistingFileKeepsItsModeOwnerAndGroup)
+{
+    const std::string path = Path("bild.png");
+    PutFile(path, OldContent);
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    const uid_t owner = IsRoot() ? 1234 : geteuid();
+    const gid_t group = IsRoot() ? 5678 : getegid();
+    ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+    ASSERT_EQ(WriteOutputFile(path, NewContent), "");
+    EXPECT_EQ(ReadFile(path), NewContent);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(after.st_uid, owner);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"bild.png"});
+}
+
+TEST_F(OutputFileTest, HardLinksAndSymbolicLinksStay)
+{
+    const std::string path = Path("bild.png");
+    const std::string second = Path("zweiter Name.png");
+    const std::string symbolic = Path("verweis.png");
+    PutFile(path, std::string(1000, 'o'));
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    ASSERT_EQ(symlink("bild.png", symbolic.c_str()), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    const struct {
+        const char* name;
+        std::string target;
+        std::string bytes;
+    } rows[] = {
+        {"through one name, longer", path, NewContent + std::string(5000, 'n')},
+        {"through the other name, shorter", second, NewContent},
+        {"through the symbolic link", symbolic, OldContent},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(WriteOutputFile(row.target, row.bytes), "");
+        EXPECT_EQ(ReadFile(path), row.bytes);
+        EXPECT_EQ(ReadFile(second), row.bytes);
+        EXPECT_EQ(StatOf(path).st_ino, inode);
+        EXPECT_EQ(StatOf(path).st_nlink, 2u);
+        EXPECT_TRUE(S_ISLNK(StatOf(symbolic).st_mode));
+        EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"bild.png", "verweis.png", "zweiter Name.png"}));
+    }
+}
+
+TEST_F(OutputFileTest, AFifoIsStreamedToItsReaderAndStaysAFifo)
+{
+    const std::string path = Path("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const std::string bytes(300000, 'f'); // more than a pipe holds at once
+    std::string received;
+    std::thread reader([&] { received = ReadFile(path); });
+    EXPECT_EQ(WriteOutputFile(path, bytes), "");
+    reader.join();
+    EXPECT_EQ(received, bytes);
+    EXPECT_TRUE(S_ISFIFO(StatOf(path).st_mode));
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(OutputFileTest, ADeviceIsWrittenDirectlyAndStaysADevice)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "making device nodes needs root";
+    const struct {
+        const char* name;
+        unsigned minor;
+        const char* failure;
+    } rows[] = {
+        {"a copy of /dev/null takes everything", 3, ""},
+        {"a copy of /dev/full is full", 7, NoSpace},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = Path("device");
+        ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0600, makedev(1, row.minor)), 0) << std::strerror(errno);
+        EXPECT_EQ(WriteOutputFile(path, NewContent), row.failure);
+        const struct stat after = StatOf(path);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, makedev(1, row.minor));
+        EXPECT_EQ(Entries(folder_), std::vector<std::string>{"device"});
+        unlink(path.c_str());
+    }
+}
+
+TEST_F(OutputFileTest, TargetsThatCannotBeWrittenSayWhy)
+{
+    mkdir(Path("ordner").c_str(), 0700);
+    PutFile(Path("datei"), OldContent);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* failure;
+    } rows[] = {
+        {"a folder", Path("ordner"), "Is a directory"},
+        {"in a missing folder", Path("fehlt/bild.png"), "No such file or directory"},
+        {"below a file", Path("datei/bild.png"), "Not a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(WriteOutputFile(row.path, NewContent), row.failure);
+    }
+    EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"datei", "ordner"}));
+    rmdir(Path("ordner").c_str());
+}
+
+TEST_F(OutputFileTest, StandardOutputIsWrittenOrItsFailureReported)
+{
+    const std::string pipeResult = InChild([] {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return std::string("pipe failed");
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[1]);
+        const std::string failure = WriteOutputFile("-", NewContent);
+        close(STDOUT_FILENO);
+        char got[100] = {};
+        const ssize_t size = read(ends[0], got, sizeof got);
+        return failure + "|" + std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0);
+    });
+    EXPECT_EQ(pipeResult, std::string("|") + NewContent);
+
+    const std::string closedResult = InChild([] {
+        close(STDOUT_FILENO);
+        return WriteOutputFile("-", NewContent);
+    });
+    EXPECT_EQ(closedResult, "Bad file descriptor");
+
+    const std::string fullResult = InChild([] {
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, STDOUT_FILENO);
+        return WriteOutputFile("-", NewContent);
+    });
+    EXPECT_EQ(fullResult, NoSpace);
+}
+
+// A write that fails part-way, injected by a file size limit: the old file stays, no temporary
+// is left, and the reason is the write's own.
+TEST_F(OutputFileTest, AFailedWriteKeepsTheOldFileAndReportsTheFirstFailure)
+{
+    const std::string path = Path("bild.png");
+    const std::string second = Path("zweiter Name.png");
+    PutFile(path, OldContent);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "with a second name" : "one name");
+        if (linked) {
+            ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+        }
+        const std::string failure = InChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            OutputFile file(path);
+            file.Write(std::string(3000, 'a'));
+            file.Write(std::string(3000, 'b'));
+            file.Write("more after the failure");
+            return file.Commit();
+        });
+        EXPECT_EQ(failure, "File too large");
+        EXPECT_EQ(ReadFile(path), OldContent);
+        EXPECT_EQ(Entries(folder_).size(), linked ? 2u : 1u);
+    }
+}
+
+// A full disk: a small tmpfs in a mount namespace of its own, where the system allows one.
+TEST_F(OutputFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    const std::string result = InChild([this] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return std::string("skip: ") + std::strerror(errno);
+        const std::string path = Path("bild.png");
+        const std::string second = Path("zweiter Name.png");
+        PutFile(path, OldContent);
+        std::string report = WriteOutputFile(path, std::string(1 << 20, 'x')) + "|" + ReadFile(path);
+        link(path.c_str(), second.c_str());
+        report += "|" + WriteOutputFile(path, std::string(40000, 'y')) + "|" + ReadFile(path);
+        return report + "|" + std::to_string(Entries(folder_).size());
+    });
+    if (result.rfind("skip: ", 0) == 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << result
+                     << "); the failed write is covered by the injected one above";
+    }
+    EXPECT_EQ(result, std::string(NoSpace) + "|" + OldContent + "|" + NoSpace + "|" + OldContent + "|2");
+}
+
+} // namespace
