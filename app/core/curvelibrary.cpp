@@ -3,12 +3,7 @@
 #include "curvelibrary.h"
 
 #include "curvedata.h"
-#include "cp1252.h"
-
-#include <QCollator>
-#include <QLocale>
-#include <QString>
-#include <algorithm>
+#include "curveorder.h"
 
 namespace {
 
@@ -33,20 +28,13 @@ const std::vector<std::string>& CurveLibraryLines()
 
 std::vector<std::string> SortedPolarCurveNames()
 {
-    // German linguistic order, case-insensitive: "Ährenkurve" sorts with the A's, not after Z.
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto before = [&collator](const std::string& a, const std::string& b) {
-        return collator.compare(QString::fromStdString(Cp1252ToUtf8(a)),
-                                QString::fromStdString(Cp1252ToUtf8(b))) < 0;
-    };
-
     const std::vector<std::string>& lines = CurveLibraryLines();
     std::vector<std::string> names;
     for (std::size_t i = 0; i + 2 < lines.size(); i += 3) {
         if (lines[i + 1] == PolarKind)
-            names.insert(std::upper_bound(names.begin(), names.end(), lines[i], before), lines[i]);
+            names.push_back(lines[i]);
     }
+    SortCurveNames(names);
     return names;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls.h"
+#include "formatreal.h"
 #include "plotrun.h"
 
 #include <QAction>
@@ -27,11 +28,6 @@
 extern double ZoomFactor;
 // Direction of the animation of P: true adds the step width. Never reset.
 extern bool SimAscending;
-
-// value in fixed point with decimals digits after a "." (any locale), padded on the left with
-// blanks to width; with decimals > 0 trailing zeros and then a bare point are dropped; "-0"
-// becomes "0".
-std::string FormatReal(int width, int decimals, double value);
 
 // The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
 // case), else given the ending of the chosen type.
@@ -132,6 +128,12 @@ private:
     void BuildStatusBar();
     void ConnectHandlers();
     void ShowFault(const char* message);
+    void StopAnimation();
+    // Whether the user is typing into E8 while the animation runs: it has the focus and was
+    // changed since it was last entered or left.
+    bool ParamBeingEdited() const;
+    void ParamEditDone();
+    void FieldEntered();
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
@@ -141,6 +143,10 @@ private:
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
     bool shownBefore = false;
+    bool paramEdited = false;
+    // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
+    // while the user edits E8.
+    std::string tickParamText;
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
     std::optional<PlotRunInput> shownRun;
 };

@@ -1,0 +1,43 @@
+// FormatReal: the parameter field's number text, with its rounding of exact halves.
+#include "formatreal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FormatRealTest, RoundsToTheLastDigitAndTrims)
+{
+    const struct {
+        int width;
+        int decimals;
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, 2, 1.02, "1.02"},
+        {1, 2, 1.1, "1.1"},
+        {1, 2, 2.0, "2"},
+        {1, 2, 100.0, "100"},
+        {1, 2, -10.0, "-10"},
+        {1, 2, 6.30318, "6.3"},
+        {1, 2, 9.996, "10"},
+        {1, 2, -0.004, "0"},
+        {6, 2, 1.5, "  1.5"},
+        {1, 0, 10.0, "10"},
+        {1, 0, -0.4, "0"},
+        // Exact halves (binary fractions) go away from zero.
+        {1, 2, 0.125, "0.13"},
+        {1, 2, -0.125, "-0.13"},
+        {1, 2, 0.375, "0.38"},
+        {1, 0, 2.5, "3"},
+        {1, 0, -0.5, "-1"},
+        // Not an exact half in binary: the nearest decimal decides.
+        {1, 2, 1.005, "1"},
+        {1, 2, 1e20, "100000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatReal(c.width, c.decimals, c.value), c.text);
+    }
+}
+
+} // namespace
