@@ -45,11 +45,7 @@ constexpr int StepWidthDecimals = 2;
 
 constexpr int CurveItemHeight = 14;
 constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
-constexpr int TimerIntervalMs = 50;
 
-constexpr double ParamLimit = 10.0;
-constexpr int ParamWidth = 1;
-constexpr int ParamDecimals = 2;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -298,7 +294,7 @@ void Tfsortier::BuildPlotBox()
 void Tfsortier::BuildTimer()
 {
     Timer3 = new QTimer(this);
-    Timer3->setInterval(TimerIntervalMs);
+    Timer3->setInterval(Animation.intervalMs);
 }
 
 // Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own text, because a line
@@ -437,24 +433,25 @@ void Tfsortier::LB7Click()
 
 void Tfsortier::Timer3Timer()
 {
+    StepAnimation(AnimationStep);
+}
+
+void Tfsortier::StepAnimation(AnimationTickRule rule)
+{
     try {
         ParamP = EvalFormula(FieldText(E8), 0);
     } catch (const std::exception& fault) {
         ShowFault(fault.what());
         return;
     }
-    const long double step = Rx10->value();
-    ParamP = static_cast<double>(SimAscending ? step + ParamP : ParamP - step);
-    if (ParamP > ParamLimit) {
-        ParamP = ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    if (!(ParamP >= -ParamLimit)) {
-        ParamP = -ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    E8->setText(QString::fromStdString(FormatReal(ParamWidth, ParamDecimals, ParamP)));
+    const AnimationTick tick = rule(ParamP, SimAscending, Rx10->value(), Animation);
+    ParamP = tick.p;
+    SimAscending = tick.ascending;
+    E8->setText(QString::fromStdString(tick.text));
     PB6P();
+    // "Einmal" ends like a click on "Stopp".
+    if (tick.finished && Timer3->isActive())
+        D20C();
 }
 
 void Tfsortier::D20C()
