@@ -8,6 +8,8 @@
 #include <charconv>
 #include <string_view>
 
+thread_local int NestingDepth = 0;
+
 namespace {
 
 enum class Operand : std::uint8_t { Faulty, Bracket, Bar, Floor, Number, Function, Constant, P, Q, R, X, Euler };
@@ -64,8 +66,6 @@ constexpr std::array<double, 23> ExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
-
-int NestingDepth = 0;
 
 class NestingLevel {
 public:

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstring>
 
-std::uint8_t FormulaError = 0;
-bool CheckXRange = false;
-std::array<std::string, 5> UserFunctionTexts;
-double ParamP = 0;
-double ParamQ = 0;
-double ParamR = 0;
+thread_local std::uint8_t FormulaError = 0;
+thread_local bool CheckXRange = false;
+thread_local std::array<std::string, 5> UserFunctionTexts;
+thread_local double ParamP = 0;
+thread_local double ParamQ = 0;
+thread_local double ParamR = 0;
 
 namespace {
 

@@ -5,27 +5,44 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
-
-// Outcome of the evaluation in progress or last finished: 0 ok, 1 syntax or unknown name,
-// 2 domain error, 3 value out of range, 4 overflow clamped. Written by the interpreter only.
-extern std::uint8_t FormulaError;
 
 // Upper clamp of every result and substitute value on a guarded overflow.
 constexpr double FormulaLimit = 1e10;
 
-// When true, EvalFormula refuses X outside [-1e6, 1e6]. Nothing in the program sets it.
-extern bool CheckXRange;
+// The interpreter's globals. Each thread has its own set (an animation export evaluates on a
+// worker thread while the window plots on the user-interface thread), so no lock is needed; the
+// F1..F5 calls nest on the thread of their outer evaluation and share its set.
 
-// Texts evaluated by F1..F5 (index 0..4). Nothing in the program assigns them.
-extern std::array<std::string, 5> UserFunctionTexts;
+// Outcome of the evaluation in progress or last finished: 0 ok, 1 syntax or unknown name,
+// 2 domain error, 3 value out of range, 4 overflow clamped. Written by the interpreter only;
+// read by callers after EvalFormula and by the operators ^, \ and ~ during an evaluation.
+extern thread_local std::uint8_t FormulaError;
 
-// The formula variables P, Q and R. The window writes P and Q before every picture;
-// the operator ";" writes P; nothing writes R.
-extern double ParamP;
-extern double ParamQ;
-extern double ParamR;
+// When true, EvalFormula refuses X outside [-1e6, 1e6]. Written by nothing in the program
+// (tests only); read by EvalFormula.
+extern thread_local bool CheckXRange;
+
+// Texts evaluated by F1..F5 (index 0..4). Written by nothing in the program (tests only); read by
+// the function table.
+extern thread_local std::array<std::string, 5> UserFunctionTexts;
+
+// The formula variables P, Q and R, read by the evaluator's operands and by the functions that
+// take a second input (LOG, WP, EXPP, BETA: P; SN, CN, DN: Q). The window and the command line
+// write P and Q before every picture; the operator ";" writes P; nothing writes R.
+extern thread_local double ParamP;
+extern thread_local double ParamQ;
+extern thread_local double ParamR;
+
+// Brackets and function calls open at once, across nested F1..F5 calls. Written and read by the
+// evaluator only, which bounds it by MaxNesting.
+extern thread_local int NestingDepth;
+
+// The generator MCARLO draws from, seeded with a fixed value when a thread first uses it, so
+// every program run draws the same numbers. Drawn from by the function table only.
+extern thread_local std::mt19937_64 RandomSource;
 
 // An unguarded invalid operation, division by zero or overflow ends the evaluation with this
 // exception. what() is "Invalid floating point operation", "Floating point division by zero"

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <random>
 
+// A fixed seed: every program run draws the same numbers.
+constexpr std::uint_fast64_t McarloSeed = 5489;
+thread_local std::mt19937_64 RandomSource(McarloSeed);
+
 namespace {
 
 // The 1-based position of `name` as a whole entry of FunctionNames. Used in constant expressions
@@ -83,10 +87,6 @@ constexpr double GaussLimit = 50;          // GAUSS clamps its argument to +-50
 constexpr double FracLimit = 1e10;         // FRAC refuses |x| from here on
 constexpr double ArccotSmall = 1e-10;      // ARCCOT switches to pi/2 - arctan x at and below this |x|
 constexpr double HoursPerDay = 24;
-
-// MCARLO draws from one generator, seeded once with a fixed value: every run draws the same numbers.
-constexpr std::uint_fast64_t McarloSeed = 5489;
-std::mt19937_64 RandomSource(McarloSeed);
 
 double DomainError()
 {

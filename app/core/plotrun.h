@@ -3,6 +3,9 @@
 // rosettarium-cli draw and write the same pictures.
 #pragma once
 
+#include "curvesampling.h"
+#include "xygraph_frame.h"
+
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -21,20 +24,34 @@ struct PlotRunInput {
     double zoomFactor = 1.0;     // the rim stands for 2.4 * zoomFactor
     int width = 759;
     int height = 690;
+    double step = 1.0;           // degrees between samples: 1, 0.5, 0.2 or 0.1
+    NegativeRadii negative = NegativeRadii::Skip;
+    // Pixel scale: the picture is width x scale by height x scale pixels with pens, margins and
+    // labels grown alike (1 to MaxPixelScale).
+    int scale = 1;
     // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
     // exactly as it was shown, even when its parameter text names P.
     std::optional<double> paramValue;
 };
 
+// What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
+// are scale times the input's) and the curve's samples.
+struct PlotReadBack {
+    PolarFrame frame;
+    int scale = 1;
+    CurveSamples samples;
+};
+
 // Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
-// goes to paramUsed when that is not null.
+// goes to paramUsed and the frame and samples to readBack when those are not null.
 // Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
-QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr);
+QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
-// pixels (input's own size is not read), and draws grid and curve onto it. Returns the value P
-// was given before the curve. Throws as RunPlot.
-double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input);
+// pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
+// Returns the value P was given before the curve. Throws as RunPlot.
+double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
+                   PlotReadBack* readBack = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
 // the same afterwards as before. Throws as RunPlot.

@@ -350,6 +350,10 @@ void Tfsortier::ConnectHandlers()
     connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
     connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6P);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
+    connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
+    connect(E8, &QLineEdit::editingFinished, this, &Tfsortier::ParamEditDone);
+    for (QLineEdit* field : {static_cast<QLineEdit*>(E7), static_cast<QLineEdit*>(E5), static_cast<QLineEdit*>(E6), E8})
+        connect(field, &QLineEdit::returnPressed, this, &Tfsortier::FieldEntered);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
@@ -405,7 +409,7 @@ void Tfsortier::PB6P()
     input.formula = FieldText(E7);
     input.lower = FieldText(E5);
     input.upper = FieldText(E6);
-    input.param = FieldText(E8);
+    input.param = ParamBeingEdited() ? tickParamText : FieldText(E8);
     input.showGrid = CB6->isChecked();
     input.rotateGrid = CB7->isChecked();
     input.zoomFactor = ZoomFactor;
@@ -431,6 +435,8 @@ void Tfsortier::LB7Click()
     PB6P();
 }
 
+// While the user edits E8 during the animation, ticks go on from the value they last showed and
+// leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
     StepAnimation(AnimationStep);
@@ -438,8 +444,11 @@ void Tfsortier::Timer3Timer()
 
 void Tfsortier::StepAnimation(AnimationTickRule rule)
 {
+    const bool editing = ParamBeingEdited();
+    if (!editing)
+        tickParamText = FieldText(E8);
     try {
-        ParamP = EvalFormula(FieldText(E8), 0);
+        ParamP = EvalFormula(tickParamText, 0);
     } catch (const std::exception& fault) {
         ShowFault(fault.what());
         return;
@@ -447,20 +456,47 @@ void Tfsortier::StepAnimation(AnimationTickRule rule)
     const AnimationTick tick = rule(ParamP, SimAscending, Rx10->value(), Animation);
     ParamP = tick.p;
     SimAscending = tick.ascending;
-    E8->setText(QString::fromStdString(tick.text));
+    tickParamText = tick.text;
+    if (!editing)
+        E8->setText(QString::fromStdString(tickParamText));
     PB6P();
-    // "Einmal" ends like a click on "Stopp".
-    if (tick.finished && Timer3->isActive())
-        D20C();
+    if (tick.finished)
+        StopAnimation();
 }
 
 void Tfsortier::D20C()
 {
-    if (Timer3->isActive())
-        Timer3->stop();
-    else
-        Timer3->start();
-    D20->setText(Timer3->isActive() ? QStringLiteral("Stopp") : QStringLiteral("Simulation"));
+    if (Timer3->isActive()) {
+        StopAnimation();
+        return;
+    }
+    tickParamText = FieldText(E8);
+    Timer3->start();
+    D20->setText(QStringLiteral("Stopp"));
+}
+
+void Tfsortier::StopAnimation()
+{
+    Timer3->stop();
+    D20->setText(QStringLiteral("Simulation"));
+}
+
+bool Tfsortier::ParamBeingEdited() const
+{
+    return Timer3->isActive() && paramEdited && E8->hasFocus();
+}
+
+void Tfsortier::ParamEditDone()
+{
+    paramEdited = false;
+}
+
+// Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text
+// (the field reports the end of the edit only after the key).
+void Tfsortier::FieldEntered()
+{
+    ParamEditDone();
+    PB6P();
 }
 
 bool Tfsortier::SaveTo(const QString& path)
@@ -499,7 +535,9 @@ void Tfsortier::CopyPicture()
 
 void Tfsortier::ShowFault(const char* message)
 {
-    // One box at a time: the animation may fault again on every tick while the box is open.
+    // A fault stops the animation, so that the next tick cannot fault again behind the box; P
+    // stays where the fault happened.
+    StopAnimation();
     if (FaultBox)
         return;
     FaultBox = new QMessageBox(QMessageBox::Critical, WindowCaption, QString::fromUtf8(message), QMessageBox::Ok, this);

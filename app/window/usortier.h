@@ -136,6 +136,12 @@ private:
     void BuildStatusBar();
     void ConnectHandlers();
     void ShowFault(const char* message);
+    void StopAnimation();
+    // Whether the user is typing into E8 while the animation runs: it has the focus and was
+    // changed since it was last entered or left.
+    bool ParamBeingEdited() const;
+    void ParamEditDone();
+    void FieldEntered();
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
@@ -145,6 +151,10 @@ private:
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
     bool shownBefore = false;
+    bool paramEdited = false;
+    // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
+    // while the user edits E8.
+    std::string tickParamText;
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
     std::optional<PlotRunInput> shownRun;
 };

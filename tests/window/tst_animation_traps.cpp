@@ -1,0 +1,165 @@
+// The window under use that once trapped or garbled: a fault during the animation, typing P while
+// the animation runs, Enter in the fields.
+#include "usortier.h"
+
+#include "fktint.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Draws up to P = 1.94 and faults from P = 1.96 on: x + sqrt(x * x + 1) inside ARSINH becomes 0
+// and its logarithm divides by zero.
+const QString FaultsAbove195 = "ARSINH(0-P*2200000000)";
+// Long enough that no tick of the real timer comes between the steps of a test.
+constexpr int NoTickMs = 3600 * 1000;
+
+} // namespace
+
+class AnimationTrapsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void faultStopsTheAnimationWithOneBox();
+    void faultReadingPStopsTheAnimation();
+    void typingPDuringTheAnimation();
+    void leavingPHandsItToTheTypedText();
+    void enterDraws_data();
+    void enterDraws();
+
+private:
+    void StartAnimationWithoutTicks();
+    void TypeIntoP(const QString& text);
+
+    std::unique_ptr<Tfsortier> window;
+};
+
+void AnimationTrapsTest::init()
+{
+    SimAscending = true;
+    window = std::make_unique<Tfsortier>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void AnimationTrapsTest::cleanup()
+{
+    window.reset();
+}
+
+void AnimationTrapsTest::StartAnimationWithoutTicks()
+{
+    window->Timer3->setInterval(NoTickMs);
+    QTest::mouseClick(window->D20, Qt::LeftButton);
+    QVERIFY(window->Timer3->isActive());
+}
+
+void AnimationTrapsTest::TypeIntoP(const QString& text)
+{
+    QTest::keyClicks(window->E8, text);
+}
+
+// The real timer runs: after the box is up, no tick may come, however long the box stays.
+void AnimationTrapsTest::faultStopsTheAnimationWithOneBox()
+{
+    window->E7->setText(FaultsAbove195);
+    window->E8->setText("1.9");
+    QTest::mouseClick(window->D20, Qt::LeftButton);
+    QTRY_VERIFY(window->FaultBox);
+    QVERIFY(!window->Timer3->isActive());
+    QCOMPARE(window->D20->text(), QString("Simulation"));
+    QCOMPARE(window->E8->text(), QString("1.96"));
+    QTRY_VERIFY(window->FaultBox->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
+    QCOMPARE(window->E8->text(), QString("1.96"));
+
+    QTest::mouseClick(window->FaultBox->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!window->FaultBox);
+    QTest::qWait(150);
+    QVERIFY(!window->FaultBox);
+    QVERIFY(!window->Timer3->isActive());
+    QCOMPARE(window->E8->text(), QString("1.96"));
+}
+
+void AnimationTrapsTest::faultReadingPStopsTheAnimation()
+{
+    StartAnimationWithoutTicks();
+    window->E8->setText("ARSINH(-10000000000)");
+    window->Timer3Timer();
+    QVERIFY(window->FaultBox);
+    QVERIFY(!window->Timer3->isActive());
+    QCOMPARE(window->D20->text(), QString("Simulation"));
+}
+
+// Typing 7.5 between ticks: the ticks neither touch the text nor take it before Enter.
+void AnimationTrapsTest::typingPDuringTheAnimation()
+{
+    window->E8->setText("1");
+    StartAnimationWithoutTicks();
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), QString("1.02"));
+
+    window->E8->setFocus();
+    window->E8->selectAll();
+    TypeIntoP("7");
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), QString("7"));
+    QCOMPARE(ParamP, 1.04);
+    TypeIntoP(".");
+    window->Timer3Timer();
+    TypeIntoP("5");
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), QString("7.5"));
+    QCOMPARE(ParamP, 1.08);
+
+    QTest::keyClick(window->E8, Qt::Key_Return);
+    QCOMPARE(ParamP, 7.5);
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), QString("7.52"));
+}
+
+void AnimationTrapsTest::leavingPHandsItToTheTypedText()
+{
+    window->E8->setText("1");
+    StartAnimationWithoutTicks();
+    window->E8->setFocus();
+    window->E8->selectAll();
+    TypeIntoP("-3");
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), QString("-3"));
+    window->E7->setFocus();
+    window->Timer3Timer();
+    QCOMPARE(window->E8->text(), QString("-2.98"));
+}
+
+void AnimationTrapsTest::enterDraws_data()
+{
+    QTest::addColumn<int>("field");
+    for (int field = 0; field < 4; ++field)
+        QTest::newRow(QByteArray::number(field)) << field;
+}
+
+// E8 holding P+1 counts the runs.
+void AnimationTrapsTest::enterDraws()
+{
+    QFETCH(int, field);
+    QLineEdit* const fields[] = {window->E7, window->E5, window->E6, window->E8};
+    window->E8->setText("P+1");
+    QTest::mouseClick(window->d22, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const double before = ParamP;
+    fields[field]->setFocus();
+    QTest::keyClick(fields[field], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(ParamP, before + 1);
+}
+
+QTEST_MAIN(AnimationTrapsTest)
+#include "tst_animation_traps.moc"
