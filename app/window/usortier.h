@@ -84,6 +84,30 @@ public:
     // The box of the last failed save, while it is open.
     QPointer<QMessageBox> SaveFailureBox;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildClientArea();
+    void BuildPanels();
+    void BuildInputs();
+    void BuildCurveList();
+    void BuildPlotBox();
+    void SetTabOrder();
+    void BuildTimer();
+    void BuildExportActions();
+    void BuildMenuBar();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void ShowFault(const char* message);
+    void StopAnimation();
+    // Whether the user is typing into E8 while the animation runs: it has the focus and was
+    // changed since it was last entered or left.
+    bool ParamBeingEdited() const;
+    void ParamEditDone();
+    void FieldEntered();
+
+    // The controls and actions, each with its name here as its objectName: tests find them by it.
     // Panels.
     QWidget* P4;
     QWidget* P22;
@@ -120,28 +144,6 @@ public:
     QAction* CopyAction;
     QAction* QuitAction;
     QAction* ResetZoomAction;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildClientArea();
-    void BuildPanels();
-    void BuildInputs();
-    void BuildCurveList();
-    void BuildPlotBox();
-    void BuildTimer();
-    void BuildExportActions();
-    void BuildMenuBar();
-    void BuildStatusBar();
-    void ConnectHandlers();
-    void ShowFault(const char* message);
-    void StopAnimation();
-    // Whether the user is typing into E8 while the animation runs: it has the focus and was
-    // changed since it was last entered or left.
-    bool ParamBeingEdited() const;
-    void ParamEditDone();
-    void FieldEntered();
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
