@@ -4,6 +4,7 @@
 
 #include "cp1252.h"
 #include "curvelibrary.h"
+#include "curvestore.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -78,10 +79,13 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         options.curve = Utf8ToCp1252(value);
     } else if (name == "--from") {
         options.input.lower = UpperCp1252(value);
+        options.lowerGiven = true;
     } else if (name == "--to") {
         options.input.upper = UpperCp1252(value);
+        options.upperGiven = true;
     } else if (name == "--p") {
         options.input.param = Utf8ToCp1252(value);
+        options.paramGiven = true;
     } else if (name == "--zoom") {
         const std::optional<int> clicks = ParseInt(value);
         if (!clicks || *clicks < -MaxZoomClicks || *clicks > MaxZoomClicks)
@@ -97,6 +101,28 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         options.input.width = *width;
         options.input.height = *height;
     }
+    return {};
+}
+
+// The own curve of options.curve into the input, as the window loads it into its fields.
+std::string TakeOwnCurve(PlotOptions& options)
+{
+    const CurveFileReading reading = CurveStore().Read();
+    const auto own = std::find_if(reading.curves.begin(), reading.curves.end(),
+                                  [&](const OwnCurve& curve) { return curve.name == *options.curve; });
+    if (own == reading.curves.end()) {
+        std::string reason = "unknown curve " + Cp1252ToUtf8(*options.curve);
+        for (const std::string& problem : reading.problems)
+            reason += "\n" + problem;
+        return reason;
+    }
+    options.input.formula = UpperCp1252(Cp1252ToUtf8(own->formula));
+    if (!options.lowerGiven)
+        options.input.lower = UpperCp1252(Cp1252ToUtf8(own->lower));
+    if (!options.upperGiven)
+        options.input.upper = UpperCp1252(Cp1252ToUtf8(own->upper));
+    if (!options.paramGiven)
+        options.input.param = own->param;
     return {};
 }
 
@@ -134,10 +160,10 @@ std::string FinishPlotOptions(PlotOptions& options)
     if (options.curve && options.formulaGiven)
         return "--formula and --curve exclude each other";
     if (options.curve) {
-        const std::optional<std::string> formula = CurveFormula(*options.curve);
-        if (!formula)
-            return "unknown curve " + Cp1252ToUtf8(*options.curve);
-        options.input.formula = *formula;
+        if (const std::optional<std::string> formula = CurveFormula(*options.curve))
+            options.input.formula = *formula;
+        else if (std::string reason = TakeOwnCurve(options); !reason.empty())
+            return reason;
     }
     options.input.zoomFactor = ZoomAfterClicks(options.zoomClicks);
     return {};
