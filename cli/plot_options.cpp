@@ -12,11 +12,31 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
 constexpr int MaxZoomClicks = 10000;
 constexpr int MaxSide = 8192;
+
+// The sampling steps and negative-radii modes the window offers, by their option values.
+constexpr struct {
+    std::string_view text;
+    double degrees;
+} SamplingSteps[] = {{"1", 1.0}, {"0.5", 0.5}, {"0.2", 0.2}, {"0.1", 0.1}};
+constexpr struct {
+    std::string_view text;
+    NegativeRadii mode;
+} NegativeModes[] = {{"skip", NegativeRadii::Skip}, {"mirror", NegativeRadii::Mirror}};
+
+// The entry of table whose text is value, if any.
+template <typename Table>
+auto FindEntry(const Table& table, const std::string& value) -> const std::remove_extent_t<Table>*
+{
+    const auto entry = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return e.text == value; });
+    return entry == std::end(table) ? nullptr : &*entry;
+}
 
 // Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
 // then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
@@ -92,6 +112,16 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
             return "--zoom takes an integer from -" + std::to_string(MaxZoomClicks) + " to " +
                    std::to_string(MaxZoomClicks);
         options.zoomClicks = *clicks;
+    } else if (name == "--step") {
+        const auto* step = FindEntry(SamplingSteps, value);
+        if (!step)
+            return "--step takes 1, 0.5, 0.2 or 0.1";
+        options.input.step = step->degrees;
+    } else if (name == "--negative") {
+        const auto* negative = FindEntry(NegativeModes, value);
+        if (!negative)
+            return "--negative takes skip or mirror";
+        options.input.negative = negative->mode;
     } else {
         const std::size_t cross = value.find('x');
         const std::optional<int> width = cross == std::string::npos ? std::nullopt : ParseSide(value.substr(0, cross));
@@ -137,7 +167,7 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options)
 {
-    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to", "--p", "--zoom", "--size"};
+    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to", "--p", "--zoom", "--size", "--step", "--negative"};
     const std::string& name = args[i];
     if (name == "--no-grid") {
         options.input.showGrid = false;

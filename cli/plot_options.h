@@ -1,6 +1,6 @@
-// The options every picture command shares: the window's fields, check boxes, zoom buttons and
-// curve list as command-line options (--formula, --curve, --from, --to, --p, --zoom, --no-grid,
-// --rotate, --size), read into a PlotRunInput. The commands read their own options themselves.
+// The options every picture command shares: the window's fields, check boxes, zoom buttons, curve
+// list and view choices as command-line options (--formula, --curve, --from, --to, --p, --zoom,
+// --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own options themselves.
 #pragma once
 
 #include "commands.h"
