@@ -5,6 +5,7 @@
 // A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
 #pragma once
 
+#include "animation.h"
 #include "controls.h"
 #include "formatreal.h"
 #include "plotrun.h"
@@ -48,6 +49,13 @@ public:
     void LB7Click();
     void Timer3Timer();
     void D20C();
+
+    // The animation's range, interval and loop mode; a tick reads them when it runs.
+    AnimationSettings Animation;
+    using AnimationTickRule = AnimationTick (*)(double, bool, long double, const AnimationSettings&);
+    // One tick by rule (forwards for the timer and "Einzelschritt vor", backwards for
+    // "Einzelschritt zurück"): P from E8, the step width of Rx10, the new P into E8, a run.
+    void StepAnimation(AnimationTickRule rule);
 
     // Fills LB7 with the names of the polar curves in German order.
     void FillCurveList();
