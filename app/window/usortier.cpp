@@ -4,6 +4,7 @@
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "plotimage.h"
+#include "plotview.h"
 #include "xygraph.h"
 
 #include <QApplication>
@@ -45,11 +46,7 @@ constexpr int StepWidthDecimals = 2;
 
 constexpr int CurveItemHeight = 14;
 constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
-constexpr int TimerIntervalMs = 50;
 
-constexpr double ParamLimit = 10.0;
-constexpr int ParamWidth = 1;
-constexpr int ParamDecimals = 2;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -73,9 +70,18 @@ public:
     }
 };
 
-QWidget* MakePanel(QWidget* parent, const QRect& place, const QColor& colour)
+// A new control or action with its name as its objectName.
+template <typename Control, typename... Arguments>
+Control* MakeNamed(const char* name, Arguments... arguments)
 {
-    auto* panel = new QWidget(parent);
+    auto* control = new Control(arguments...);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const QColor& colour)
+{
+    auto* panel = MakeNamed<QWidget>(name, parent);
     panel->setGeometry(place);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, colour);
@@ -85,9 +91,9 @@ QWidget* MakePanel(QWidget* parent, const QRect& place, const QColor& colour)
 }
 
 // Labels sit below the controls of their panel, as graphic controls do on Windows.
-QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text)
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = MakeNamed<QLabel>(name, text, parent);
     label->setTextFormat(Qt::PlainText);
     label->move(left, top);
     label->adjustSize();
@@ -125,9 +131,9 @@ void PlaceDegreeBehind(QLabel* label, const QWidget* edit)
 }
 
 template <typename Edit>
-Edit* MakeEdit(QWidget* parent, const QRect& place, const QString& text)
+Edit* MakeEdit(QWidget* parent, const char* name, const QRect& place, const QString& text)
 {
-    auto* edit = new Edit(parent);
+    auto* edit = MakeNamed<Edit>(name, parent);
     edit->setGeometry(place);
     // A line edit cuts what is typed or pasted beyond 32767 characters without a word.
     edit->setMaxLength(std::numeric_limits<int>::max());
@@ -184,10 +190,12 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildInputs();
     BuildCurveList();
     BuildPlotBox();
+    SetTabOrder();
     BuildTimer();
     BuildExportActions();
     BuildMenuBar();
     BuildStatusBar();
+    BuildPlotView();
     ConnectHandlers();
 
     // The window takes the size of the client area and the two bars, and keeps it.
@@ -205,46 +213,46 @@ void Tfsortier::BuildClientArea()
 
 void Tfsortier::BuildPanels()
 {
-    P4 = MakePanel(clientArea, {0, 0, ClientWidth, ClientHeight}, Qt::white);
-    P22 = MakePanel(P4, {0, 0, 249, ClientHeight}, PanelColour);
-    P23 = MakePanel(P22, {0, 0, 249, 321}, PanelColour);
-    P24 = MakePanel(P22, {0, 321, 249, 369}, PanelColour);
-    P28 = MakePanel(P24, {0, 0, 12, 369}, PanelColour);
-    P29 = MakePanel(P24, {237, 0, 12, 369}, PanelColour);
+    P4 = MakePanel(clientArea, "P4", {0, 0, ClientWidth, ClientHeight}, Qt::white);
+    P22 = MakePanel(P4, "P22", {0, 0, 249, ClientHeight}, PanelColour);
+    P23 = MakePanel(P22, "P23", {0, 0, 249, 321}, PanelColour);
+    P24 = MakePanel(P22, "P24", {0, 321, 249, 369}, PanelColour);
+    P28 = MakePanel(P24, "P28", {0, 0, 12, 369}, PanelColour);
+    P29 = MakePanel(P24, "P29", {237, 0, 12, 369}, PanelColour);
 }
 
 void Tfsortier::BuildInputs()
 {
-    L5 = MakeLabel(P23, 19, 16, QStringLiteral("Polarkoordinaten R = f(P;W) ="));
+    L5 = MakeLabel(P23, "L5", 19, 16, QStringLiteral("Polarkoordinaten R = f(P;W) ="));
     SetTextColour(L5, LabelNavy);
-    E7 = MakeEdit<UpperCaseEdit>(P23, {16, 44, 217, 22}, QString());
-    L6 = MakeLabel(P23, 16, 80, QStringLiteral("Der Winkel W läuft von "));
-    E5 = MakeEdit<UpperCaseEdit>(P23, {24, 108, 65, 22}, QStringLiteral("0"));
-    L7 = MakeLabel(P23, 92, 110, QStringLiteral("° bis") + QString(DegreeGapBlanks, ' ') + QStringLiteral("°"));
-    E6 = MakeEdit<UpperCaseEdit>(P23, {144, 108, 65, 22}, QStringLiteral("360"));
+    E7 = MakeEdit<UpperCaseEdit>(P23, "E7", {16, 44, 217, 22}, QString());
+    L6 = MakeLabel(P23, "L6", 16, 80, QStringLiteral("Der Winkel W läuft von "));
+    E5 = MakeEdit<UpperCaseEdit>(P23, "E5", {24, 108, 65, 22}, QStringLiteral("0"));
+    L7 = MakeLabel(P23, "L7", 92, 110, QStringLiteral("° bis") + QString(DegreeGapBlanks, ' ') + QStringLiteral("°"));
+    E6 = MakeEdit<UpperCaseEdit>(P23, "E6", {144, 108, 65, 22}, QStringLiteral("360"));
     PlaceDegreeBehind(L7, E6);
-    L10 = MakeLabel(P23, 40, 143, QStringLiteral("Parameter P = "));
-    E8 = MakeEdit<QLineEdit>(P23, {144, 140, 65, 22}, QStringLiteral("1"));
+    L10 = MakeLabel(P23, "L10", 40, 143, QStringLiteral("Parameter P = "));
+    E8 = MakeEdit<QLineEdit>(P23, "E8", {144, 140, 65, 22}, QStringLiteral("1"));
 
-    CB6 = new QCheckBox(QStringLiteral("Polarkoordinatengitter"), P23);
+    CB6 = MakeNamed<QCheckBox>("CB6", QStringLiteral("Polarkoordinatengitter"), P23);
     CB6->setGeometry(24, 170, 209, 17);
     CB6->setChecked(true);
-    CB7 = new QCheckBox(QStringLiteral("Gitter drehen"), P23);
+    CB7 = MakeNamed<QCheckBox>("CB7", QStringLiteral("Gitter drehen"), P23);
     CB7->setGeometry(24, 192, 129, 17);
-    d22 = new QPushButton(QStringLiteral("Darstellung"), P23);
+    d22 = MakeNamed<QPushButton>("d22", QStringLiteral("Darstellung"), P23);
     d22->setGeometry(40, 220, 169, 25);
-    D20 = new QPushButton(QStringLiteral("Simulation"), P23);
+    D20 = MakeNamed<QPushButton>("D20", QStringLiteral("Simulation"), P23);
     D20->setGeometry(16, 256, 113, 25);
 
-    L44 = MakeLabel(P23, 143, 257, GreekCapitalDelta);
+    L44 = MakeLabel(P23, "L44", 143, 257, GreekCapitalDelta);
     QFont deltaFont = L44->font();
     deltaFont.setPixelSize(DeltaFontPixels);
     L44->setFont(deltaFont);
     L44->adjustSize();
     SetTextColour(L44, Qt::black);
-    L45 = MakeLabel(P23, 156, 260, QStringLiteral("="));
+    L45 = MakeLabel(P23, "L45", 156, 260, QStringLiteral("="));
 
-    Rx10 = new StepWidthSpinBox(P23);
+    Rx10 = MakeNamed<StepWidthSpinBox>("Rx10", P23);
     Rx10->setGeometry(168, 260, 57, 19);
     Rx10->setRange(StepWidthMinimum, StepWidthMaximum);
     Rx10->setSingleStep(StepWidthIncrement);
@@ -253,12 +261,12 @@ void Tfsortier::BuildInputs()
     Rx10->setFrame(false);
     SetBaseColour(Rx10, PanelColour);
 
-    L38 = MakeLabel(P23, 16, 296, QStringLiteral("Kurvenbibliothek"));
+    L38 = MakeLabel(P23, "L38", 16, 296, QStringLiteral("Kurvenbibliothek"));
     SetTextColour(L38, LabelNavy);
-    SpeedButton1 = new QToolButton(P23);
+    SpeedButton1 = MakeNamed<QToolButton>("SpeedButton1", P23);
     SpeedButton1->setGeometry(182, 288, 23, 22);
     SpeedButton1->setIcon(DiagonalArrowsGlyph(true));
-    SpeedButton2 = new QToolButton(P23);
+    SpeedButton2 = MakeNamed<QToolButton>("SpeedButton2", P23);
     SpeedButton2->setGeometry(208, 288, 23, 22);
     SpeedButton2->setIcon(DiagonalArrowsGlyph(false));
     for (QToolButton* button : {SpeedButton1, SpeedButton2}) {
@@ -270,14 +278,24 @@ void Tfsortier::BuildInputs()
 
 void Tfsortier::BuildCurveList()
 {
-    LB7 = new CurveListBox(P24);
+    LB7 = MakeNamed<CurveListBox>("LB7", P24);
     LB7->setGeometry(12, 0, 225, 368);
     LB7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LB7->setLineWidth(CurveListBorder);
     LB7->setItemDelegate(new CurveItemDelegate(LB7));
     LB7->setUniformItemSizes(true);
     SetBaseColour(LB7, PanelColour);
+}
 
+void Tfsortier::BuildPlotBox()
+{
+    PB6 = MakeNamed<PlotBox>("PB6", P4);
+    PB6->setGeometry(249, 0, ClientWidth - 249, ClientHeight);
+}
+
+// The order of the inputs, then the buttons, then the list.
+void Tfsortier::SetTabOrder()
+{
     setTabOrder(E7, E5);
     setTabOrder(E5, E6);
     setTabOrder(E6, E8);
@@ -289,25 +307,19 @@ void Tfsortier::BuildCurveList()
     setTabOrder(d22, LB7);
 }
 
-void Tfsortier::BuildPlotBox()
-{
-    PB6 = new PlotBox(P4);
-    PB6->setGeometry(249, 0, ClientWidth - 249, ClientHeight);
-}
-
 void Tfsortier::BuildTimer()
 {
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(TimerIntervalMs);
+    Timer3 = MakeNamed<QTimer>("Timer3", this);
+    Timer3->setInterval(Animation.intervalMs);
 }
 
 // Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own text, because a line
 // edit claims its copy key before any shortcut sees it.
 void Tfsortier::BuildExportActions()
 {
-    SaveAction = new QAction(SaveText, this);
+    SaveAction = MakeNamed<QAction>("SaveAction", SaveText, this);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopyAction = new QAction(CopyText, this);
+    CopyAction = MakeNamed<QAction>("CopyAction", CopyText, this);
     CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     addActions({SaveAction, CopyAction});
     PB6->addActions({SaveAction, CopyAction});
@@ -317,7 +329,7 @@ void Tfsortier::BuildExportActions()
 void Tfsortier::BuildMenuBar()
 {
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QuitAction = new QAction(QuitText, this);
+    QuitAction = MakeNamed<QAction>("QuitAction", QuitText, this);
     QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     fileMenu->addActions({SaveAction, CopyAction});
     fileMenu->addSeparator();
@@ -325,7 +337,7 @@ void Tfsortier::BuildMenuBar()
     curvesMenu = menuBar()->addMenu(QStringLiteral("&Kurven"));
     animationMenu = menuBar()->addMenu(QStringLiteral("&Animation"));
     viewMenu = menuBar()->addMenu(QStringLiteral("A&nsicht"));
-    ResetZoomAction = new QAction(ResetZoomText, this);
+    ResetZoomAction = MakeNamed<QAction>("ResetZoomAction", ResetZoomText, this);
     ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     viewMenu->addAction(ResetZoomAction);
     // Shortcuts that work whether or not a menu has been opened.
@@ -341,6 +353,11 @@ void Tfsortier::BuildStatusBar()
     readoutLabel->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(runStatusLabel, 1);
     statusBar()->addPermanentWidget(readoutLabel);
+}
+
+void Tfsortier::BuildPlotView()
+{
+    plotView = new PlotView(PB6, viewMenu, readoutLabel, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -362,6 +379,7 @@ void Tfsortier::ConnectHandlers()
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     connect(ResetZoomAction, &QAction::triggered, this, &Tfsortier::ResetZoom);
+    connect(plotView, &PlotView::changed, this, &Tfsortier::PB6P);
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
@@ -419,9 +437,14 @@ void Tfsortier::PB6P()
     input.zoomFactor = ZoomFactor;
     input.width = PB6->width();
     input.height = PB6->height();
+    plotView->Apply(input);
     try {
         double paramUsed = 0;
-        PB6->ShowPicture(RunPlot(input, &paramUsed));
+        PlotReadBack readBack;
+        QImage picture = RunPlot(input, &paramUsed, &readBack);
+        picture.setDevicePixelRatio(input.scale);
+        PB6->ShowPicture(picture);
+        plotView->Show(std::move(readBack));
         input.paramValue = paramUsed;
         shownRun = input;
     } catch (const std::exception& fault) {
@@ -443,6 +466,11 @@ void Tfsortier::LB7Click()
 // leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
+    StepAnimation(AnimationStep);
+}
+
+void Tfsortier::StepAnimation(AnimationTickRule rule)
+{
     const bool editing = ParamBeingEdited();
     if (!editing)
         tickParamText = FieldText(E8);
@@ -452,20 +480,15 @@ void Tfsortier::Timer3Timer()
         ShowFault(fault.what());
         return;
     }
-    const long double step = Rx10->value();
-    ParamP = static_cast<double>(SimAscending ? step + ParamP : ParamP - step);
-    if (ParamP > ParamLimit) {
-        ParamP = ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    if (!(ParamP >= -ParamLimit)) {
-        ParamP = -ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    tickParamText = FormatReal(ParamWidth, ParamDecimals, ParamP);
+    const AnimationTick tick = rule(ParamP, SimAscending, Rx10->value(), Animation);
+    ParamP = tick.p;
+    SimAscending = tick.ascending;
+    tickParamText = tick.text;
     if (!editing)
         E8->setText(QString::fromStdString(tickParamText));
     PB6P();
+    if (tick.finished)
+        StopAnimation();
 }
 
 void Tfsortier::D20C()
