@@ -24,6 +24,9 @@
 #include <optional>
 #include <string>
 
+class OwnCurves;
+class Session;
+
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
 extern double ZoomFactor;
 // Direction of the animation of P: true adds the step width. Never reset.
@@ -35,6 +38,10 @@ QString WithPictureEnding(const QString& path, bool svgChosen);
 
 class Tfsortier : public QMainWindow {
     Q_OBJECT
+    // The own curves and the session read and fill the controls.
+    friend class OwnCurves;
+    friend class Session;
+
 public:
     explicit Tfsortier(QWidget* parent = nullptr);
 
@@ -70,6 +77,9 @@ public:
     // part (free for a read-out of the picture).
     QLabel* RunStatusLabel() const { return runStatusLabel; }
     QLabel* ReadoutLabel() const { return readoutLabel; }
+    // The "Kurven" menu with LB7's own entries, and the last session.
+    OwnCurves* Curves() const { return ownCurves; }
+    Session* LastSession() const { return session; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -78,6 +88,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildClientArea();
@@ -144,6 +155,8 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    OwnCurves* ownCurves = nullptr;
+    Session* session = nullptr;
     bool shownBefore = false;
     bool paramEdited = false;
     // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
