@@ -5,8 +5,8 @@
 #include "fktint.h"
 #include "owncurves.h"
 #include "plotrun.h"
-#include "session.h"
 #include "plotview.h"
+#include "session.h"
 #include "xygraph.h"
 
 #include <QApplication>
