@@ -8,8 +8,6 @@
 #include <charconv>
 #include <string_view>
 
-thread_local int NestingDepth = 0;
-
 namespace {
 
 enum class Operand : std::uint8_t { Faulty, Bracket, Bar, Floor, Number, Function, Constant, P, Q, R, X, Euler };

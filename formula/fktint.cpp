@@ -9,12 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-thread_local std::uint8_t FormulaError = 0;
-thread_local bool CheckXRange = false;
 thread_local std::array<std::string, 5> UserFunctionTexts;
-thread_local double ParamP = 0;
-thread_local double ParamQ = 0;
-thread_local double ParamR = 0;
 
 namespace {
 
