@@ -4,6 +4,7 @@
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "plotrun.h"
+#include "plotview.h"
 #include "xygraph.h"
 
 #include <QApplication>
@@ -45,11 +46,7 @@ constexpr int StepWidthDecimals = 2;
 
 constexpr int CurveItemHeight = 14;
 constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
-constexpr int TimerIntervalMs = 50;
 
-constexpr double ParamLimit = 10.0;
-constexpr int ParamWidth = 1;
-constexpr int ParamDecimals = 2;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -198,6 +195,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildExportActions();
     BuildMenuBar();
     BuildStatusBar();
+    BuildPlotView();
     ConnectHandlers();
 
     // The window takes the size of the client area and the two bars, and keeps it.
@@ -312,7 +310,7 @@ void Tfsortier::SetTabOrder()
 void Tfsortier::BuildTimer()
 {
     Timer3 = MakeNamed<QTimer>("Timer3", this);
-    Timer3->setInterval(TimerIntervalMs);
+    Timer3->setInterval(Animation.intervalMs);
 }
 
 // Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own text, because a line
@@ -357,6 +355,11 @@ void Tfsortier::BuildStatusBar()
     statusBar()->addPermanentWidget(readoutLabel);
 }
 
+void Tfsortier::BuildPlotView()
+{
+    plotView = new PlotView(PB6, viewMenu, readoutLabel, this);
+}
+
 void Tfsortier::ConnectHandlers()
 {
     connect(CB6, &QCheckBox::clicked, this, &Tfsortier::PB6P);
@@ -376,6 +379,7 @@ void Tfsortier::ConnectHandlers()
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     connect(ResetZoomAction, &QAction::triggered, this, &Tfsortier::ResetZoom);
+    connect(plotView, &PlotView::changed, this, &Tfsortier::PB6P);
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
@@ -433,9 +437,14 @@ void Tfsortier::PB6P()
     input.zoomFactor = ZoomFactor;
     input.width = PB6->width();
     input.height = PB6->height();
+    plotView->Apply(input);
     try {
         double paramUsed = 0;
-        PB6->ShowPicture(RunPlot(input, &paramUsed));
+        PlotReadBack readBack;
+        QImage picture = RunPlot(input, &paramUsed, &readBack);
+        picture.setDevicePixelRatio(input.scale);
+        PB6->ShowPicture(picture);
+        plotView->Show(std::move(readBack));
         input.paramValue = paramUsed;
         shownRun = input;
     } catch (const std::exception& fault) {
@@ -457,6 +466,11 @@ void Tfsortier::LB7Click()
 // leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
+    StepAnimation(AnimationStep);
+}
+
+void Tfsortier::StepAnimation(AnimationTickRule rule)
+{
     const bool editing = ParamBeingEdited();
     if (!editing)
         tickParamText = FieldText(E8);
@@ -466,20 +480,15 @@ void Tfsortier::Timer3Timer()
         ShowFault(fault.what());
         return;
     }
-    const long double step = Rx10->value();
-    ParamP = static_cast<double>(SimAscending ? step + ParamP : ParamP - step);
-    if (ParamP > ParamLimit) {
-        ParamP = ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    if (!(ParamP >= -ParamLimit)) {
-        ParamP = -ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    tickParamText = FormatReal(ParamWidth, ParamDecimals, ParamP);
+    const AnimationTick tick = rule(ParamP, SimAscending, Rx10->value(), Animation);
+    ParamP = tick.p;
+    SimAscending = tick.ascending;
+    tickParamText = tick.text;
     if (!editing)
         E8->setText(QString::fromStdString(tickParamText));
     PB6P();
+    if (tick.finished)
+        StopAnimation();
 }
 
 void Tfsortier::D20C()

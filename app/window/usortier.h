@@ -5,6 +5,7 @@
 // A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
 #pragma once
 
+#include "animation.h"
 #include "controls.h"
 #include "formatreal.h"
 #include "plotrun.h"
@@ -23,6 +24,8 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+
+class PlotView;
 
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
 extern double ZoomFactor;
@@ -46,6 +49,13 @@ public:
     void LB7Click();
     void Timer3Timer();
     void D20C();
+
+    // The animation's range, interval and loop mode; a tick reads them when it runs.
+    AnimationSettings Animation;
+    using AnimationTickRule = AnimationTick (*)(double, bool, long double, const AnimationSettings&);
+    // One tick by rule (forwards for the timer and "Einzelschritt vor", backwards for
+    // "Einzelschritt zurück"): P from E8, the step width of Rx10, the new P into E8, a run.
+    void StepAnimation(AnimationTickRule rule);
 
     // Fills LB7 with the names of the polar curves in German order.
     void FillCurveList();
@@ -90,6 +100,7 @@ private:
     void BuildExportActions();
     void BuildMenuBar();
     void BuildStatusBar();
+    void BuildPlotView();
     void ConnectHandlers();
     void ShowFault(const char* message);
     void StopAnimation();
@@ -144,6 +155,8 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
+    PlotView* plotView = nullptr;
     bool shownBefore = false;
     bool paramEdited = false;
     // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
