@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 
+class PlotView;
+
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
 extern double ZoomFactor;
 // Direction of the animation of P: true adds the step width. Never reset.
@@ -98,6 +100,7 @@ private:
     void BuildExportActions();
     void BuildMenuBar();
     void BuildStatusBar();
+    void BuildPlotView();
     void ConnectHandlers();
     void ShowFault(const char* message);
     void StopAnimation();
@@ -152,6 +155,8 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
+    PlotView* plotView = nullptr;
     bool shownBefore = false;
     bool paramEdited = false;
     // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
