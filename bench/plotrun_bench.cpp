@@ -44,7 +44,7 @@ void PlotRun(benchmark::State& state, const PlotRunInput& input)
     PixelVector box(std::size_t(Width) * Height);
     for (auto _ : state) {
         Bitmap picture;
-        RunPlot(input, picture);
+        RunPlotInto(picture, input);
         std::copy(picture.Scanline(0), picture.Scanline(0) + std::size_t(Width) * Height, box.begin());
         benchmark::DoNotOptimize(box.data());
         benchmark::ClobberMemory();

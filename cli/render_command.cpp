@@ -117,7 +117,7 @@ int RunRenderCommand(const Arguments& args)
             failure = WriteSvg(out, RunPlotSvg(options.plot.input));
         } else {
             Bitmap picture;
-            RunPlot(options.plot.input, picture);
+            RunPlotInto(picture, options.plot.input);
             failure = WritePng(out, picture);
         }
     } catch (const ArithmeticFault& fault) {

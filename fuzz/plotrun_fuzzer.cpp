@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     try {
         Bitmap picture;
-        RunPlot(*input, picture);
+        RunPlotInto(picture, *input);
     } catch (const ArithmeticFault&) {
     }
     return 0;

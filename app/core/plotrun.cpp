@@ -78,13 +78,11 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     return paramUsed;
 }
 
-void RunPlot(const PlotRunInput& input, Bitmap& bitmap, double* paramUsed, PlotReadBack* readBack)
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack)
 {
     bitmap.SetSize(ScaledSide(input.width, input), ScaledSide(input.height, input));
     const std::int32_t scale = PictureScale(input);
-    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack);
-    if (paramUsed)
-        *paramUsed = used;
+    return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack);
 }
 
 std::string RunPlotSvg(const PlotRunInput& input)

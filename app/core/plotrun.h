@@ -41,11 +41,11 @@ struct PlotReadBack {
     CurveSamples samples;
 };
 
-// Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
-// goes to paramUsed and the frame and samples to readBack when those are not null.
-// The picture becomes input's size times its scale. Throws ArithmeticFault when the formula meets an
-// unguarded fault; the picture is then unfinished.
-void RunPlot(const PlotRunInput& input, Bitmap& picture, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr);
+// Draws the picture into bitmap, resized to input's size times its scale (its pixel memory is reused
+// from run to run). Sets ParamP from the parameter field and ParamQ to 1; returns the value P was
+// given, and puts the frame and samples into readBack when that is not null. Throws ArithmeticFault
+// when the formula meets an unguarded fault; bitmap then holds a partial picture.
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.

@@ -34,7 +34,9 @@ QImage TakeImage(Bitmap& bitmap)
 QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotReadBack* readBack)
 {
     Bitmap bitmap;
-    RunPlot(input, bitmap, paramUsed, readBack);
+    const double used = RunPlotInto(bitmap, input, readBack);
+    if (paramUsed)
+        *paramUsed = used;
     return TakeImage(bitmap);
 }
 
