@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class Bitmap;
 class Canvas;
 
 struct PlotRunInput {
@@ -46,6 +47,9 @@ struct PlotReadBack {
 // goes to paramUsed and the frame and samples to readBack when those are not null.
 // Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
 QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr);
+// The same run drawn into bitmap, resized to the picture's size (its pixel memory is reused from
+// run to run). Returns the value P was given. Throws as RunPlot; bitmap then holds a partial picture.
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
