@@ -1,5 +1,6 @@
 #include "usortier.h"
 
+#include "animationstudio.h"
 #include "cp1252.h"
 #include "curvelibrary.h"
 #include "fktint.h"
@@ -197,6 +198,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildPlotView();
     ConnectHandlers();
+    new AnimationStudio(this);
 
     // The window takes the size of the client area and the two bars, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -500,6 +502,17 @@ void Tfsortier::D20C()
     tickParamText = FieldText(E8);
     Timer3->start();
     D20->setText(QStringLiteral("Stopp"));
+}
+
+void Tfsortier::ApplyAnimationSettings(const AnimationSettings& settings)
+{
+    Animation = settings;
+    Timer3->setInterval(settings.intervalMs);
+}
+
+double Tfsortier::StepWidth() const
+{
+    return Rx10->value();
 }
 
 void Tfsortier::StopAnimation()

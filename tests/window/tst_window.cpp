@@ -154,10 +154,14 @@ void WindowTest::menuEntries_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("shortcuts");
 
-    QTest::newRow("Datei") << 0 << QStringList({"Bild speichern …", "Bild kopieren", "", "Beenden"})
-                           << QStringList({"Ctrl+S", "Ctrl+C", "", "Ctrl+Q"});
+    QTest::newRow("Datei") << 0
+                           << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "", "Beenden"})
+                           << QStringList({"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "Ctrl+Q"});
     QTest::newRow("Kurven") << 1 << QStringList() << QStringList();
-    QTest::newRow("Animation") << 2 << QStringList() << QStringList();
+    QTest::newRow("Animation") << 2
+                               << QStringList({"Start/Stopp", "Einzelschritt vor", "Einzelschritt zurück", "",
+                                               "Einstellungen …"})
+                               << QStringList({"F5", "Alt+Right", "Alt+Left", "", ""});
     QTest::newRow("Ansicht") << 3 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
 }
 
