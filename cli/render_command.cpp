@@ -1,6 +1,6 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
-// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The options stand for the window's fields, check boxes, zoom
-// buttons and curve list.
+// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The
+// options stand for the window's fields, check boxes, zoom buttons and curve list.
 #include "commands.h"
 
 #include "fktint.h"

@@ -51,7 +51,9 @@ struct CanvasPoint {
 };
 
 // A pixel box whose right and bottom edges are exclusive: it covers x = left .. right - 1 and
-// y = top .. bottom - 1. Every primitive clips through this type, so the edge rule lives here only.
+// y = top .. bottom - 1. Rectangles, ellipses, fills, text cells and bitmap copies clip through
+// this type, so their edge rule lives here only; lines, polygon rows and single pixels test the
+// bitmap's bounds as they go.
 struct PixelRect {
     std::int64_t left;
     std::int64_t top;

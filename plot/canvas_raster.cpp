@@ -238,7 +238,8 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
             rounded = next;
         }
     }
-    // A one-pixel pen sets single pixels: written in place, each tested against the bitmap.
+    // Partly outside: each step is tested against the bitmap. A one-pixel pen sets its pixel in
+    // place, a wider pen stamps its square.
     const std::uint64_t bitmapWidth = std::uint64_t(bitmap_.Width());
     const std::uint64_t bitmapHeight = std::uint64_t(bitmap_.Height());
     std::uint32_t* const pixels = bitmap_.Scanline(0);

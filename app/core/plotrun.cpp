@@ -89,6 +89,8 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 {
     PlotSetPixelScale(input.scale);
     PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
+    // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
+    // that wide or wider has the graph across its whole width, a narrower one in its left part.
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
     PlotPolarGrid(GridRed, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);

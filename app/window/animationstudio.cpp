@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,12 +71,11 @@ void AnimationStudio::BuildActions()
     SaveAnimationAction = new QAction(QStringLiteral("Animation speichern …"), this);
     SaveAnimationAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(SaveAnimationAction, &QAction::triggered, this, &AnimationStudio::SaveAnimation);
-    // After the picture's entries, before the separator that sets off "Beenden".
+    // With the picture's entries, before the first separator of "Datei".
     QMenu* file = window_->FileMenu();
     const QList<QAction*> entries = file->actions();
-    const qsizetype quit = entries.indexOf(window_->QuitEntry());
-    QAction* before = quit > 0 && entries[quit - 1]->isSeparator() ? entries[quit - 1] : window_->QuitEntry();
-    file->insertAction(before, SaveAnimationAction);
+    const auto separator = std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->isSeparator(); });
+    file->insertAction(separator != entries.end() ? *separator : window_->QuitEntry(), SaveAnimationAction);
 }
 
 void AnimationStudio::StepForward()

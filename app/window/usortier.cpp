@@ -1,15 +1,21 @@
+// The main window Tfsortier: builds its controls at their fixed places, wires them to the handlers
+// named after them and runs every picture through the shared plotting run. Owns ZoomFactor and
+// SimAscending; the interpreter's outcome code is never read here.
 #include "usortier.h"
 
 #include "animationstudio.h"
 #include "cp1252.h"
 #include "curvelibrary.h"
 #include "fktint.h"
+#include "owncurves.h"
 #include "plotrun.h"
 #include "plotview.h"
+#include "session.h"
 #include "xygraph.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QIcon>
@@ -198,7 +204,12 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildPlotView();
     ConnectHandlers();
+<<<<<<< HEAD
     new AnimationStudio(this);
+=======
+    ownCurves = new OwnCurves(this, CurveStore());
+    session = new Session(this);
+>>>>>>> main
 
     // The window takes the size of the client area and the two bars, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -398,8 +409,15 @@ void Tfsortier::FormShow()
     Timer3->stop();
     ZoomFactor = 1.0;
     FillCurveList();
-    LB7->setCurrentRow(1);
+    LB7->setCurrentRow(ownCurves->LibraryRow(1));
     LB7Click();
+    session->RestoreAtStartIfWanted();
+}
+
+void Tfsortier::closeEvent(QCloseEvent* event)
+{
+    session->Save();
+    QMainWindow::closeEvent(event);
 }
 
 void Tfsortier::FillCurveList()
@@ -407,6 +425,7 @@ void Tfsortier::FillCurveList()
     LB7->clear();
     for (const std::string& name : SortedPolarCurveNames())
         LB7->addItem(QString::fromStdString(Cp1252ToUtf8(name)));
+    ownCurves->AddToList();
 }
 
 void Tfsortier::S46C()
@@ -457,7 +476,7 @@ void Tfsortier::PB6P()
 void Tfsortier::LB7Click()
 {
     const QList<QListWidgetItem*> selected = LB7->selectedItems();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || ownCurves->Load(selected.first()))
         return;
     if (const auto formula = CurveFormula(Utf8ToCp1252(selected.first()->text().toStdString())))
         E7->setText(QString::fromStdString(Cp1252ToUtf8(*formula)));

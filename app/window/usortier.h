@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 
+class OwnCurves;
+class Session;
 class PlotView;
 
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
@@ -38,6 +40,10 @@ QString WithPictureEnding(const QString& path, bool svgChosen);
 
 class Tfsortier : public QMainWindow {
     Q_OBJECT
+    // The own curves and the session read and fill the controls.
+    friend class OwnCurves;
+    friend class Session;
+
 public:
     explicit Tfsortier(QWidget* parent = nullptr);
 
@@ -64,7 +70,7 @@ public:
     double StepWidth() const;
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
     const std::optional<PlotRunInput>& ShownRun() const { return shownRun; }
-    // "Beenden", the last entry of "Datei": the entries of other modules go before it.
+    // "Beenden", the last entry of "Datei".
     QAction* QuitEntry() const { return QuitAction; }
 
     // Fills LB7 with the names of the polar curves in German order.
@@ -90,6 +96,9 @@ public:
     // part (free for a read-out of the picture).
     QLabel* RunStatusLabel() const { return runStatusLabel; }
     QLabel* ReadoutLabel() const { return readoutLabel; }
+    // The "Kurven" menu with LB7's own entries, and the last session.
+    OwnCurves* Curves() const { return ownCurves; }
+    Session* LastSession() const { return session; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -98,6 +107,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildClientArea();
@@ -165,6 +175,8 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    OwnCurves* ownCurves = nullptr;
+    Session* session = nullptr;
     // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
     PlotView* plotView = nullptr;
     bool shownBefore = false;

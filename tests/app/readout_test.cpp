@@ -57,8 +57,9 @@ TEST(ReadoutTest, CurveAtTakesTheDrawnSampleOfTheNearestTurn)
         SCOPED_TRACE(c.name);
         const CurveAtAngle found = CurveAt(c.samples, c.angle, c.radius);
         EXPECT_EQ(found.drawn, c.drawn);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_EQ(found.radius, c.curveRadius);
+        }
     }
 }
 

@@ -1,32 +1,12 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
 #include "canvas.h"
+#include "pixels.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Red = 0x0000FF;
-constexpr TColor Green = 0x00FF00;
-constexpr TColor Blue = 0xFF0000;
-
-struct Box {
-    std::int32_t left, top, right, bottom; // right and bottom exclusive; empty when right <= left
-};
-
-// The smallest box holding every pixel that is not white.
-Box InkBox(const Bitmap& bitmap)
-{
-    Box box{bitmap.Width(), bitmap.Height(), 0, 0};
-    for (std::int32_t y = 0; y < bitmap.Height(); ++y)
-        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.PixelColor(x, y) != White) {
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
-            }
-    return box;
-}
 
 int CountColor(const Bitmap& bitmap, TColor color)
 {

@@ -5,6 +5,7 @@
 // is computed afresh.
 #include "canvas.h"
 #include "cp1252.h"
+#include "pixels.h"
 #include "xygraph.h"
 
 #include <QPainter>
@@ -13,14 +14,8 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Red = 0x0000FF;
 constexpr TColor Navy = 0x800000;
 constexpr std::int32_t Side = 48;
-
-struct Box {
-    std::int32_t left, top, right, bottom;
-};
 
 // The text drawn by Qt's font engine straight into a bitmap-sized image, as a canvas without kept
 // glyphs would: the cell filled with the brush, the glyphs in the font colour, all cut to the image.
