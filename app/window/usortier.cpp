@@ -204,12 +204,9 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildPlotView();
     ConnectHandlers();
-<<<<<<< HEAD
     new AnimationStudio(this);
-=======
     ownCurves = new OwnCurves(this, CurveStore());
     session = new Session(this);
->>>>>>> main
 
     // The window takes the size of the client area and the two bars, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
