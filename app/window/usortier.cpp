@@ -8,7 +8,7 @@
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "owncurves.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "plotview.h"
 #include "session.h"
 #include "xygraph.h"

@@ -3,7 +3,7 @@
 // the same picture at twice the pixels.
 #include "curvesampling.h"
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "xygraph_frame.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The read-out of a picture: the curve's sample in the mouse's direction, the point read back from
 // a run's picture, and the German text of it all.
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "readout.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The SVG canvas against the raster canvas: each primitive drawn both ways must give SVG geometry
 // on the pixels the raster coloured, and a whole polar picture must agree element by element.
+#include "qt_pictures.h"
 #include "canvas_svg.h"
 #include "pixels.h"
 #include "xygraph.h"

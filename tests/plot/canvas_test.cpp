@@ -1,5 +1,6 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
+#include "qt_pictures.h"
 #include "canvas.h"
 #include "pixels.h"
 
@@ -420,14 +421,14 @@ TEST(BitmapTest, NewSizeIsWhiteAndConvertsToAnImage)
     EXPECT_EQ(bitmap.Height(), 5);
     EXPECT_EQ(CountColor(bitmap, White), 35);
     bitmap.GetCanvas().SetPixel(3, 2, 0x102030);
-    const QImage image = bitmap.ToImage();
+    const QImage image = ImageOf(bitmap);
     EXPECT_EQ(image.size(), QSize(7, 5));
     EXPECT_EQ(image.pixel(3, 2), qRgb(0x30, 0x20, 0x10));
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 
     bitmap.SetSize(-3, 4);
     EXPECT_EQ(bitmap.Width(), 0);
-    EXPECT_TRUE(bitmap.ToImage().isNull());
+    EXPECT_TRUE(ImageOf(bitmap).isNull());
 }
 
 TEST(BitmapTest, DrawCopiesOntoAnotherCanvasAtItsCorner)
