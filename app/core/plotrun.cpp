@@ -79,6 +79,22 @@ QImage PaletteImage(const QImage& picture)
     return indexed;
 }
 
+// Counts the runs begun on this thread: a run that finds the count changed after its progress
+// report knows that another run has bound the plotting library meanwhile.
+thread_local std::uint64_t RunsBegun = 0;
+
+// Reports progress to the watch, keeping the run's P and Q; throws when the run is to end.
+void ReportProgress(PlotRunWatch& watch, std::int64_t done, std::int64_t total, std::uint64_t run)
+{
+    const double p = ParamP;
+    const double q = ParamQ;
+    const bool goOn = watch.progress(done, total);
+    ParamP = p;
+    ParamQ = q;
+    if (!goOn || RunsBegun != run)
+        throw PlotRunAbandoned();
+}
+
 } // namespace
 
 void ReplaceChar(std::string& text, char from, char to)
@@ -86,8 +102,10 @@ void ReplaceChar(std::string& text, char from, char to)
     std::replace(text.begin(), text.end(), from, to);
 }
 
-double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input)
+double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
+                   PlotRunWatch* watch)
 {
+    const std::uint64_t run = ++RunsBegun;
     PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
@@ -107,6 +125,9 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     const std::int64_t first = WholeDegree(lower);
     const std::int64_t last = WholeDegree(upper);
 
+    const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
+    std::int64_t drawn = 0;
+    std::uint8_t rejectCode = 0;
     bool penUp = true;
     for (std::int64_t w = first; w <= last; ++w) {
         const auto x = static_cast<double>(w * Pi / 180);
@@ -117,18 +138,28 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
             else
                 PlotLineTo(r, static_cast<double>(w));
             penUp = false;
+            ++drawn;
         } else {
             penUp = true;
+            if (rejectCode == 0)
+                rejectCode = FormulaError;
         }
+        const std::int64_t done = w - first + 1;
+        if (watch && watch->progress && done % PlotRunProgressSamples == 0)
+            ReportProgress(*watch, done, total, run);
+    }
+    if (watch) {
+        watch->drawnPoints = drawn;
+        watch->rejectCode = rejectCode;
     }
     return paramUsed;
 }
 
-QImage RunPlot(const PlotRunInput& input, double* paramUsed)
+QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotRunWatch* watch)
 {
     Bitmap bitmap;
     bitmap.SetSize(input.width, input.height);
-    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input);
+    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input, watch);
     if (paramUsed)
         *paramUsed = used;
     // The bitmap is released here; its pixels go on as the picture, without a copy.

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 class Canvas;
@@ -26,15 +28,36 @@ struct PlotRunInput {
     std::optional<double> paramValue;
 };
 
+// Follows a run while it works and learns what it drew. A run without a watch is never abandoned.
+struct PlotRunWatch {
+    // Called after every PlotRunProgressSamples samples with the samples done and the samples in
+    // all; false abandons the run. It may let other work run meanwhile: P and Q of the run are
+    // put back afterwards, and a run begun on the same thread meanwhile abandons this one, since
+    // it took over the plotting library.
+    std::function<bool(std::int64_t done, std::int64_t total)> progress;
+    std::int64_t drawnPoints = 0; // samples accepted and drawn
+    // FormulaError of the first sample rejected with a code other than 0, else 0.
+    std::uint8_t rejectCode = 0;
+};
+constexpr std::int64_t PlotRunProgressSamples = 256;
+
+// Thrown when a run is abandoned; no picture is returned then.
+class PlotRunAbandoned : public std::runtime_error {
+public:
+    PlotRunAbandoned() : std::runtime_error("plotting run abandoned") {}
+};
+
 // Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
 // goes to paramUsed when that is not null.
 // Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
-QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr);
+// With a watch, throws PlotRunAbandoned as the watch says.
+QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotRunWatch* watch = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels (input's own size is not read), and draws grid and curve onto it. Returns the value P
 // was given before the curve. Throws as RunPlot.
-double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input);
+double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
+                   PlotRunWatch* watch = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
 // the same afterwards as before. Throws as RunPlot.

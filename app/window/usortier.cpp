@@ -352,7 +352,7 @@ void Tfsortier::ConnectHandlers()
     connect(SpeedButton1, &QToolButton::clicked, this, &Tfsortier::S46C);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tfsortier::S48C);
     connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
-    connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6P);
+    connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6Paint);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
     connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
     connect(E8, &QLineEdit::editingFinished, this, &Tfsortier::ParamEditDone);
@@ -407,7 +407,7 @@ void Tfsortier::ResetZoom()
     PB6P();
 }
 
-void Tfsortier::PB6P()
+PlotRunInput Tfsortier::InputFromFields() const
 {
     PlotRunInput input;
     input.formula = FieldText(E7);
@@ -419,14 +419,7 @@ void Tfsortier::PB6P()
     input.zoomFactor = ZoomFactor;
     input.width = PB6->width();
     input.height = PB6->height();
-    try {
-        double paramUsed = 0;
-        PB6->ShowPicture(RunPlot(input, &paramUsed));
-        input.paramValue = paramUsed;
-        shownRun = input;
-    } catch (const std::exception& fault) {
-        ShowFault(fault.what());
-    }
+    return input;
 }
 
 void Tfsortier::LB7Click()
@@ -443,6 +436,9 @@ void Tfsortier::LB7Click()
 // leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
+    // Ticks that fall due during the run of a tick are dropped, not made up later.
+    if (runActive && runTrigger == RunTrigger::Tick)
+        return;
     const bool editing = ParamBeingEdited();
     if (!editing)
         tickParamText = FieldText(E8);
@@ -465,7 +461,7 @@ void Tfsortier::Timer3Timer()
     tickParamText = FormatReal(ParamWidth, ParamDecimals, ParamP);
     if (!editing)
         E8->setText(QString::fromStdString(tickParamText));
-    PB6P();
+    RequestRun(RunTrigger::Tick);
 }
 
 void Tfsortier::D20C()

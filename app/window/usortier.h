@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -46,6 +47,9 @@ public:
     void LB7Click();
     void Timer3Timer();
     void D20C();
+
+    // Whether a plotting run is in progress; a long one lets the event loop run now and then.
+    bool RunInProgress() const { return runActive; }
 
     // Fills LB7 with the names of the polar curves in German order.
     void FillCurveList();
@@ -115,8 +119,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What asked for a plotting run: the run of a tick drops the ticks that fall due meanwhile, and
+    // the run of a paint must not let the event loop run inside the paint.
+    enum class RunTrigger { Event, Tick, Paint };
+
     void BuildClientArea();
     void BuildPanels();
     void BuildInputs();
@@ -128,6 +137,16 @@ private:
     void BuildStatusBar();
     void ConnectHandlers();
     void ShowFault(const char* message);
+    PlotRunInput InputFromFields() const;
+    // Runs the plotting run now, or, while one is in progress, has it abandoned and the newest
+    // request run after it.
+    void RequestRun(RunTrigger trigger);
+    // One run from the fields; false when it was abandoned.
+    bool RunOnce();
+    // The watch's progress report: false abandons the run.
+    bool ContinueRun(std::int64_t done, std::int64_t total);
+    void PB6Paint();
+    void ShowRunSummary(const PlotRunWatch& watch);
     void StopAnimation();
     // Whether the user is typing into E8 while the animation runs: it has the focus and was
     // changed since it was last entered or left.
@@ -142,6 +161,14 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    bool runActive = false;
+    RunTrigger runTrigger = RunTrigger::Event;
+    // Set by requests during a run: the run in progress is abandoned for the newest one.
+    bool runWanted = false;
+    RunTrigger wantedTrigger = RunTrigger::Event;
+    bool closeWanted = false;
+    QElapsedTimer runClock;
+    qint64 lastYieldMs = 0;
     bool shownBefore = false;
     bool paramEdited = false;
     // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
