@@ -1,6 +1,7 @@
 // rosettarium-cli eval: evaluates the formula given on the command line, or every line of
 // standard input, and prints VALUE, CODE and P per formula (or the fault and its message).
 #include "commands.h"
+#include "standard_output.h"
 
 #include "cp1252.h"
 #include "fktint.h"
@@ -68,7 +69,8 @@ std::string FormatNumber(double value)
     return std::string(text, result.ptr);
 }
 
-void EvaluateAndPrint(const std::string& utf8, const EvalOptions& options)
+// Returns false when the answer could not be written.
+bool EvaluateAndPrint(const std::string& utf8, const EvalOptions& options)
 {
     ParamP = options.p;
     ParamQ = options.q;
@@ -80,7 +82,7 @@ void EvaluateAndPrint(const std::string& utf8, const EvalOptions& options)
         std::printf("fault\t%d\t%s\t%s\n", FormulaError, FormatNumber(ParamP).c_str(), fault.what());
     }
     // A script may wait for each answer before it writes the next line.
-    std::fflush(stdout);
+    return FlushStandardOutput();
 }
 
 } // namespace
@@ -92,15 +94,14 @@ int RunEvalCommand(const Arguments& args)
         PrintUsage();
         return 2;
     }
-    if (options->formula) {
-        EvaluateAndPrint(*options->formula, *options);
-        return 0;
-    }
+    if (options->formula)
+        return EvaluateAndPrint(*options->formula, *options) ? 0 : 1;
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        EvaluateAndPrint(line, *options);
+        if (!EvaluateAndPrint(line, *options))
+            return 1;
     }
     return 0;
 }

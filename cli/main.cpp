@@ -1,5 +1,6 @@
 // rosettarium-cli: headless evaluation and rendering for scripts, tests and benchmarks.
 #include "commands.h"
+#include "standard_output.h"
 
 #include <cstdio>
 #include <string_view>
@@ -9,7 +10,8 @@ namespace {
 constexpr const char* Usage =
     "usage: rosettarium-cli eval [--x X] [--p P] [--q Q] [--r R] [FORMULA]\n"
     "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
-    "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] --out FILE\n"
+    "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--format png|svg]\n"
+    "                              --out FILE|-\n"
     "       rosettarium-cli curves\n";
 
 struct Command {
@@ -32,10 +34,11 @@ void PrintUsage()
 
 int main(int argc, char** argv)
 {
+    GuardStandardStreams();
     if (argc >= 2) {
         for (const Command& command : Commands) {
             if (command.name == argv[1])
-                return command.run(Arguments(argv + 2, argv + argc));
+                return FinishStandardOutput(command.run(Arguments(argv + 2, argv + argc)));
         }
     }
     PrintUsage();

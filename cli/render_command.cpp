@@ -1,5 +1,5 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
-// name ends in ".svg", headless. The options stand for the window's fields, check boxes, zoom
+// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The options stand for the window's fields, check boxes, zoom
 // buttons and curve list.
 #include "commands.h"
 
@@ -14,10 +14,25 @@
 
 namespace {
 
+constexpr const char* StandardOutputName = "-";
+constexpr const char* PngFormat = "png";
+constexpr const char* SvgFormat = "svg";
+
 struct RenderOptions {
     PlotOptions plot;
     std::optional<std::string> out;
+    std::optional<std::string> format;
 };
+
+bool WantsSvg(const RenderOptions& options)
+{
+    return options.format ? *options.format == SvgFormat : IsSvgPath(QString::fromStdString(*options.out));
+}
+
+std::string TargetName(const std::string& out)
+{
+    return out == StandardOutputName ? "standard output" : out;
+}
 
 int BadOptions(const std::string& reason)
 {
@@ -34,6 +49,14 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
             if (!failure->empty())
                 return BadOptions(*failure);
+            continue;
+        }
+        if (name == "--format") {
+            options.format = OptionValue(args, i);
+            if (!options.format)
+                return BadOptions("missing value for " + name);
+            if (*options.format != PngFormat && *options.format != SvgFormat)
+                return BadOptions("--format takes png or svg");
             continue;
         }
         if (name != "--out")
@@ -72,13 +95,13 @@ int RunRenderCommand(const Arguments& args)
     const QString out = QString::fromStdString(*options.out);
     QString failure;
     try {
-        failure = IsSvgPath(out) ? WriteSvg(out, RunPlotSvg(options.plot.input)) : WritePng(out, RunPlot(options.plot.input));
+        failure = WantsSvg(options) ? WriteSvg(out, RunPlotSvg(options.plot.input)) : WritePng(out, RunPlot(options.plot.input));
     } catch (const ArithmeticFault& fault) {
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
     }
     if (!failure.isEmpty()) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", options.out->c_str(),
+        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(*options.out).c_str(),
                      failure.toStdString().c_str());
         return 1;
     }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -59,48 +58,52 @@ constexpr std::array<TColor, 31> SystemColors = {
 
 constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
 
-// Released pixel buffers kept for the next bitmaps; a window and an export need at most two. The
-// pool is never destroyed: an image taken from a bitmap may hand its buffer back at any time, also
-// during the program's exit.
+// The pixel pool (see canvas.h): at most this many released buffers per thread.
 constexpr std::size_t PoolSize = 2;
+
 struct PixelPool {
-    std::mutex mutex;
     std::vector<PixelVector> buffers;
+    ~PixelPool();
 };
 
-PixelPool& Pool()
+// Set once the thread's pool is gone: a buffer handed back after that (an image released during the
+// thread's exit) is simply freed.
+thread_local bool PoolGone = false;
+
+PixelPool::~PixelPool()
 {
-    static PixelPool* const pool = new PixelPool;
-    return *pool;
+    PoolGone = true;
 }
+
+thread_local PixelPool Pool;
 
 PixelVector TakeBuffer(std::size_t pixels)
 {
-    PixelPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (PoolGone)
+        return {};
+    std::vector<PixelVector>& buffers = Pool.buffers;
     // The smallest buffer that fits, so that large ones stay for large bitmaps.
-    auto fits = pool.buffers.end();
-    for (auto it = pool.buffers.begin(); it != pool.buffers.end(); ++it)
-        if (it->capacity() >= pixels && (fits == pool.buffers.end() || it->capacity() < fits->capacity()))
+    auto fits = buffers.end();
+    for (auto it = buffers.begin(); it != buffers.end(); ++it)
+        if (it->capacity() >= pixels && (fits == buffers.end() || it->capacity() < fits->capacity()))
             fits = it;
-    if (fits == pool.buffers.end())
+    if (fits == buffers.end())
         return {};
     PixelVector buffer = std::move(*fits);
-    pool.buffers.erase(fits);
+    buffers.erase(fits);
     return buffer;
 }
 
 void ReturnBuffer(PixelVector&& buffer)
 {
-    if (buffer.capacity() == 0)
+    if (buffer.capacity() == 0 || PoolGone)
         return;
-    PixelPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    pool.buffers.push_back(std::move(buffer));
-    if (pool.buffers.size() > PoolSize) {
-        const auto smallest = std::min_element(pool.buffers.begin(), pool.buffers.end(),
+    std::vector<PixelVector>& buffers = Pool.buffers;
+    buffers.push_back(std::move(buffer));
+    if (buffers.size() > PoolSize) {
+        const auto smallest = std::min_element(buffers.begin(), buffers.end(),
                                                [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-        pool.buffers.erase(smallest);
+        buffers.erase(smallest);
     }
 }
 

@@ -2,6 +2,15 @@
 // text alignment and the primitives), the raster implementation over a 32-bit pixel buffer and
 // the Bitmap that owns such a buffer. Shapes are rasterised here, not by Qt, so that pictures are
 // the same pixel for pixel on every platform; only glyphs come from Qt's font engine.
+//
+// Caches of the canvas layer. Each is thread_local: a thread that draws (the window's, an export's)
+// has its own, so none needs a lock and none is shared.
+// - Pixel pool (canvas.cpp): up to two released pixel buffers, handed to the next bitmaps of the
+//   same or a smaller size; spares a 2 MB allocation and its page faults for every picture.
+// - Ellipse rows (canvas_raster.cpp): the outline and inside of every row of the ellipses drawn,
+//   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
+// - Text cache (canvas_text.cpp): per font, the width and glyph pixel runs of each text drawn,
+//   up to 16 fonts of 1024 texts; asking the font engine again for every label costs more.
 #pragma once
 
 #include <QFont>

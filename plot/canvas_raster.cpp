@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -102,13 +101,11 @@ void ComputeEllipseRows(std::int64_t width, std::int64_t height, std::int64_t fi
     }
 }
 
-// The rows of the ellipses drawn before, by box size: a grid draws the same rings in every
-// picture. Boxes up to this side are kept, up to this many rows in all.
+// The ellipse row cache (see canvas.h): boxes up to this side are kept, up to this many rows in all.
 constexpr std::int64_t KeptEllipseSide = 2 * MaxBitmapSide;
 constexpr std::size_t KeptEllipseRowBudget = std::size_t(1) << 18;
-std::mutex KeptEllipsesMutex;
-std::map<std::pair<std::int64_t, std::int64_t>, EllipseRows> KeptEllipses;
-std::size_t KeptEllipseRowCount = 0;
+thread_local std::map<std::pair<std::int64_t, std::int64_t>, EllipseRows> KeptEllipses;
+thread_local std::size_t KeptEllipseRowCount = 0;
 
 // All rows of a kept ellipse, computed when its size is first drawn.
 const EllipseRows& KeptEllipseRows(std::int64_t width, std::int64_t height)
@@ -296,7 +293,6 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
         return;
     const auto offsetOf = [&](std::int64_t y) { return 2 * (y - box.top) + 1 - h; };
 
-    const std::lock_guard<std::mutex> lock(KeptEllipsesMutex);
     EllipseRows shown;
     const EllipseRows* rows = &shown;
     if (w <= KeptEllipseSide && h <= KeptEllipseSide) {

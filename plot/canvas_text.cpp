@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -58,8 +57,7 @@ struct CachedFont {
     std::map<std::string, CachedText> texts;
 };
 
-std::mutex TextCacheMutex;
-std::map<std::pair<std::string, std::int32_t>, std::unique_ptr<CachedFont>> TextCache;
+thread_local std::map<std::pair<std::string, std::int32_t>, std::unique_ptr<CachedFont>> TextCache;
 
 CachedFont& FontOf(const CanvasFont& font)
 {
@@ -138,13 +136,11 @@ QFont QtFontOf(const CanvasFont& font)
 
 std::int32_t RasterCanvas::TextWidth(const std::string& text)
 {
-    const std::lock_guard<std::mutex> lock(TextCacheMutex);
     return TextOf(FontOf(Font()), text).width;
 }
 
 std::int32_t RasterCanvas::TextHeight(const std::string&)
 {
-    const std::lock_guard<std::mutex> lock(TextCacheMutex);
     return FontOf(Font()).metrics.height();
 }
 
@@ -152,7 +148,6 @@ void RasterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& te
 {
     if (text.empty())
         return;
-    const std::lock_guard<std::mutex> lock(TextCacheMutex);
     CachedFont& font = FontOf(Font());
     CachedText& cached = TextOf(font, text);
     const std::int64_t width = cached.width;

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <stdexcept>
 
-Canvas* PlotCanvas = nullptr;
-CanvasPen* PlotPen = nullptr;
-CanvasBrush* PlotBrush = nullptr;
-CanvasFont* PlotFont = nullptr;
-TColor PlotForeColor = 0;
-TColor PlotBackColor = 0;
-std::int32_t PixelScale = 0;
-std::int32_t AreaLeft = 0;
-std::int32_t AreaTop = 0;
-std::int32_t AreaWidth = 0;
-std::int32_t AreaHeight = 0;
-std::int32_t CharWidth = 0;
-std::int32_t CharHeight = 0;
+thread_local Canvas* PlotCanvas = nullptr;
+thread_local CanvasPen* PlotPen = nullptr;
+thread_local CanvasBrush* PlotBrush = nullptr;
+thread_local CanvasFont* PlotFont = nullptr;
+thread_local TColor PlotForeColor = 0;
+thread_local TColor PlotBackColor = 0;
+thread_local std::int32_t PixelScale = 0;
+thread_local std::int32_t AreaLeft = 0;
+thread_local std::int32_t AreaTop = 0;
+thread_local std::int32_t AreaWidth = 0;
+thread_local std::int32_t AreaHeight = 0;
+thread_local std::int32_t CharWidth = 0;
+thread_local std::int32_t CharHeight = 0;
 
 // key, default, minimum, maximum, flag
 const std::array<StyleEntry, 27> StyleTable = {{
@@ -53,8 +53,8 @@ namespace {
 
 // StyleSlot[key]: entry number 1..27, 0 for a key without entry.
 // StyleValues[n]: default of entry n; element 0 is the answer for a key without entry.
-std::vector<std::uint8_t> StyleSlot;
-std::array<float, StyleTable.size() + 1> StyleValues{};
+thread_local std::vector<std::uint8_t> StyleSlot;
+thread_local std::array<float, StyleTable.size() + 1> StyleValues{};
 
 // Pen and brush colours shared by DrawCircle and FillPolygon.
 void ApplyFillColors(TColor penColor, TColor brushColor)

@@ -12,22 +12,22 @@
 
 // The drawing context. Zero until graph set-up binds it; between plotting runs the canvas and its
 // tools point to a released bitmap and must not be used until the next PlotBeginOnBitmap.
-extern Canvas* PlotCanvas;            // the canvas every primitive draws on (not owned)
-extern CanvasPen* PlotPen;            // PlotCanvas's pen, brush and font
-extern CanvasBrush* PlotBrush;
-extern CanvasFont* PlotFont;
-extern TColor PlotForeColor;          // foreground: outline colour of DrawShape without colours
-extern TColor PlotBackColor;          // background: fill of text boxes
-extern std::int32_t PixelScale;       // multiplier for sizes given in pixels (1 once set up)
-extern std::int32_t AreaLeft;         // drawing area: x from AreaLeft (inclusive) to
-extern std::int32_t AreaTop;          // AreaLeft + AreaWidth (exclusive), y likewise
-extern std::int32_t AreaWidth;
-extern std::int32_t AreaHeight;
+extern thread_local Canvas* PlotCanvas;            // the canvas every primitive draws on (not owned)
+extern thread_local CanvasPen* PlotPen;            // PlotCanvas's pen, brush and font
+extern thread_local CanvasBrush* PlotBrush;
+extern thread_local CanvasFont* PlotFont;
+extern thread_local TColor PlotForeColor;          // foreground: outline colour of DrawShape without colours
+extern thread_local TColor PlotBackColor;          // background: fill of text boxes
+extern thread_local std::int32_t PixelScale;       // multiplier for sizes given in pixels (1 once set up)
+extern thread_local std::int32_t AreaLeft;         // drawing area: x from AreaLeft (inclusive) to
+extern thread_local std::int32_t AreaTop;          // AreaLeft + AreaWidth (exclusive), y likewise
+extern thread_local std::int32_t AreaWidth;
+extern thread_local std::int32_t AreaHeight;
 
 // Width and height in pixels of the text "0" in the label font. Measured by SetupPlotFont
 // (xygraph); read by the text output here and by the polar grid.
-extern std::int32_t CharWidth;
-extern std::int32_t CharHeight;
+extern thread_local std::int32_t CharWidth;
+extern thread_local std::int32_t CharHeight;
 
 // The style table: numeric settings looked up by key. Only the defaults are ever read.
 struct StyleEntry {

@@ -20,39 +20,39 @@ struct GraphSettings {
 constexpr std::int32_t MaxGraphs = 8;
 
 // Graph set-up state.
-extern bool FirstUse;                  // PlotFirstUseInit has not run yet
-extern float FontScale;                // factor on the 8-point label font
-extern std::int32_t GraphCount;        // graphs defined on the current canvas, 0..8
-extern std::int32_t CurrentGraph;      // 1..8, 0 before the first PlotAddGraph on a canvas
-extern std::array<GraphSettings, MaxGraphs> Graphs;  // slot n is Graphs[n - 1]
+extern thread_local bool FirstUse;                  // PlotFirstUseInit has not run yet
+extern thread_local float FontScale;                // factor on the 8-point label font
+extern thread_local std::int32_t GraphCount;        // graphs defined on the current canvas, 0..8
+extern thread_local std::int32_t CurrentGraph;      // 1..8, 0 before the first PlotAddGraph on a canvas
+extern thread_local std::array<GraphSettings, MaxGraphs> Graphs;  // slot n is Graphs[n - 1]
 // The current graph's plot rectangle: x from PlotLeft to PlotLeft + PlotWidth, y from
 // PlotBottom - PlotHeight to PlotBottom (y grows downwards).
-extern std::int32_t PlotLeft;
-extern std::int32_t PlotBottom;
-extern std::int32_t PlotWidth;
-extern std::int32_t PlotHeight;
-extern bool AreaValid;                 // the plot rectangle is not empty
-extern bool DrawEnabled;               // the current graph has a polar frame
-extern bool RawPixelMode;              // PlotMoveTo/PlotLineTo take pixel offsets from the area origin
-extern std::int32_t CoordMode;         // 0 after PlotAddGraph, 1 once the graph is polar
-extern TColor DefaultForeColor;        // colours last given to PlotInitCanvas
-extern TColor DefaultBackColor;
+extern thread_local std::int32_t PlotLeft;
+extern thread_local std::int32_t PlotBottom;
+extern thread_local std::int32_t PlotWidth;
+extern thread_local std::int32_t PlotHeight;
+extern thread_local bool AreaValid;                 // the plot rectangle is not empty
+extern thread_local bool DrawEnabled;               // the current graph has a polar frame
+extern thread_local bool RawPixelMode;              // PlotMoveTo/PlotLineTo take pixel offsets from the area origin
+extern thread_local std::int32_t CoordMode;         // 0 after PlotAddGraph, 1 once the graph is polar
+extern thread_local TColor DefaultForeColor;        // colours last given to PlotInitCanvas
+extern thread_local TColor DefaultBackColor;
 
 // The polar frame of the current graph, set by PlotPolarGrid.
-extern std::int32_t CenterX;           // pixel of the pole
-extern std::int32_t CenterY;
-extern std::int32_t RadiusPixels;      // radius of the rim circle
-extern double RadiusAtCenter;          // world radius at the pole
-extern double RadiusAtRim;             // world radius at the rim (may be below RadiusAtCenter)
-extern float AngleOffset;              // degrees added to every angle (the grid's rotation)
+extern thread_local std::int32_t CenterX;           // pixel of the pole
+extern thread_local std::int32_t CenterY;
+extern thread_local std::int32_t RadiusPixels;      // radius of the rim circle
+extern thread_local double RadiusAtCenter;          // world radius at the pole
+extern thread_local double RadiusAtRim;             // world radius at the rim (may be below RadiusAtCenter)
+extern thread_local float AngleOffset;              // degrees added to every angle (the grid's rotation)
 
 // Line drawing state: the current point (unclipped) and the end pixel waiting to be set.
-extern std::int32_t PenX;
-extern std::int32_t PenY;
-extern bool PendingPixel;
-extern std::int32_t PendingX;
-extern std::int32_t PendingY;
-extern TColor PendingColor;
+extern thread_local std::int32_t PenX;
+extern thread_local std::int32_t PenY;
+extern thread_local bool PendingPixel;
+extern thread_local std::int32_t PendingX;
+extern thread_local std::int32_t PendingY;
+extern thread_local TColor PendingColor;
 
 // rnd of the library: nearest integer, an exact half to the even one. Results beyond the int32
 // range are cut to it and a value that is not a number gives 0, so that far points cannot fail.

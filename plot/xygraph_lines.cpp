@@ -5,12 +5,12 @@
 #include <cmath>
 #include <utility>
 
-std::int32_t PenX = 0;
-std::int32_t PenY = 0;
-bool PendingPixel = false;
-std::int32_t PendingX = 0;
-std::int32_t PendingY = 0;
-TColor PendingColor = 0;
+thread_local std::int32_t PenX = 0;
+thread_local std::int32_t PenY = 0;
+thread_local bool PendingPixel = false;
+thread_local std::int32_t PendingX = 0;
+thread_local std::int32_t PendingY = 0;
+thread_local TColor PendingColor = 0;
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-std::int32_t CenterX = 0;
-std::int32_t CenterY = 0;
-std::int32_t RadiusPixels = 0;
-double RadiusAtCenter = 0.0;
-double RadiusAtRim = 0.0;
-float AngleOffset = 0.0f;
+thread_local std::int32_t CenterX = 0;
+thread_local std::int32_t CenterY = 0;
+thread_local std::int32_t RadiusPixels = 0;
+thread_local double RadiusAtCenter = 0.0;
+thread_local double RadiusAtRim = 0.0;
+thread_local float AngleOffset = 0.0f;
 
 namespace {
 

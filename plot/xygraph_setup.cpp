@@ -4,21 +4,21 @@
 #include <algorithm>
 #include <utility>
 
-bool FirstUse = true;
-float FontScale = 0.0f;
-std::int32_t GraphCount = 0;
-std::int32_t CurrentGraph = 0;
-std::array<GraphSettings, MaxGraphs> Graphs;
-std::int32_t PlotLeft = 0;
-std::int32_t PlotBottom = 0;
-std::int32_t PlotWidth = 0;
-std::int32_t PlotHeight = 0;
-bool AreaValid = false;
-bool DrawEnabled = false;
-bool RawPixelMode = false;
-std::int32_t CoordMode = 0;
-TColor DefaultForeColor = 0;
-TColor DefaultBackColor = 0;
+thread_local bool FirstUse = true;
+thread_local float FontScale = 0.0f;
+thread_local std::int32_t GraphCount = 0;
+thread_local std::int32_t CurrentGraph = 0;
+thread_local std::array<GraphSettings, MaxGraphs> Graphs;
+thread_local std::int32_t PlotLeft = 0;
+thread_local std::int32_t PlotBottom = 0;
+thread_local std::int32_t PlotWidth = 0;
+thread_local std::int32_t PlotHeight = 0;
+thread_local bool AreaValid = false;
+thread_local bool DrawEnabled = false;
+thread_local bool RawPixelMode = false;
+thread_local std::int32_t CoordMode = 0;
+thread_local TColor DefaultForeColor = 0;
+thread_local TColor DefaultBackColor = 0;
 
 namespace {
 

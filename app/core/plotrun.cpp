@@ -26,21 +26,19 @@ constexpr long double RimRadius = 2.4L;
 constexpr float TurnedGrid = 90.0f;
 constexpr std::int32_t CurvePenWidth = 2;
 constexpr long double ZoomStep = 1.1L;
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
-// Only radii in (0, MaxRadius] are drawn; anything else breaks the line.
-constexpr double MaxRadius = 10.0;
 // An empty range gets this many degrees past its lower bound.
 constexpr double ReversedRangeSpan = 180.0;
 
-// An angle bound as a whole degree, an exact half to the even one. Bounds beyond the 32-bit range
-// are clamped to it; a bound that is not a number cannot be rounded (an invalid operation).
-std::int64_t WholeDegree(double bound)
+std::int32_t PictureScale(const PlotRunInput& input)
 {
-    if (std::isnan(bound))
-        throw ArithmeticFault("Invalid floating point operation");
-    constexpr auto lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
-    constexpr auto highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int64_t>(std::clamp(std::nearbyint(bound), lowest, highest));
+    return std::clamp(input.scale, 1, MaxPixelScale);
+}
+
+// A side of the picture in pixels at the input's scale; the canvas cuts what it cannot hold.
+std::int32_t ScaledSide(int side, const PlotRunInput& input)
+{
+    const std::int64_t scaled = std::int64_t(side) * PictureScale(input);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 // Qt's PNG writer maps the qualities 80 to 89 to zlib's fastest level: a picture of large plain
@@ -83,16 +81,18 @@ QImage PaletteImage(const QImage& picture)
 // report knows that another run has bound the plotting library meanwhile.
 thread_local std::uint64_t RunsBegun = 0;
 
-// Reports progress to the watch, keeping the run's P and Q; throws when the run is to end.
-void ReportProgress(PlotRunWatch& watch, std::int64_t done, std::int64_t total, std::uint64_t run)
+// The curve's report to a watch: keeps the run's P and Q, and throws when the run is to end.
+CurveReport ReportTo(PlotRunWatch& watch, std::uint64_t run)
 {
-    const double p = ParamP;
-    const double q = ParamQ;
-    const bool goOn = watch.progress(done, total);
-    ParamP = p;
-    ParamQ = q;
-    if (!goOn || RunsBegun != run)
-        throw PlotRunAbandoned();
+    return [&watch, run](std::int64_t done, std::int64_t total) {
+        const double p = ParamP;
+        const double q = ParamQ;
+        const bool goOn = watch.progress(done, total);
+        ParamP = p;
+        ParamQ = q;
+        if (!goOn || RunsBegun != run)
+            throw PlotRunAbandoned();
+    };
 }
 
 } // namespace
@@ -103,9 +103,10 @@ void ReplaceChar(std::string& text, char from, char to)
 }
 
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
-                   PlotRunWatch* watch)
+                   PlotReadBack* readBack, PlotRunWatch* watch)
 {
     const std::uint64_t run = ++RunsBegun;
+    PlotSetPixelScale(input.scale);
     PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
@@ -122,44 +123,30 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     double upper = EvalFormula(input.upper, 0);
     if (!(upper >= lower))
         upper = lower + ReversedRangeSpan;
-    const std::int64_t first = WholeDegree(lower);
-    const std::int64_t last = WholeDegree(upper);
-
-    const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
-    std::int64_t drawn = 0;
-    std::uint8_t rejectCode = 0;
-    bool penUp = true;
-    for (std::int64_t w = first; w <= last; ++w) {
-        const auto x = static_cast<double>(w * Pi / 180);
-        const double r = EvalFormula(formula, x);
-        if (r > 0 && std::fabs(r) <= MaxRadius) {
-            if (penUp)
-                PlotMoveTo(r, static_cast<double>(w));
-            else
-                PlotLineTo(r, static_cast<double>(w));
-            penUp = false;
-            ++drawn;
-        } else {
-            penUp = true;
-            if (rejectCode == 0)
-                rejectCode = FormulaError;
-        }
-        const std::int64_t done = w - first + 1;
-        if (watch && watch->progress && done % PlotRunProgressSamples == 0)
-            ReportProgress(*watch, done, total, run);
+    const std::int32_t perDegree = SamplesPerDegree(input.step);
+    const std::int64_t first = SampleIndex(lower, perDegree);
+    const std::int64_t last = SampleIndex(upper, perDegree);
+    if (readBack) {
+        readBack->frame = CurrentPolarFrame();
+        readBack->scale = PixelScale;
     }
+    CurveTally tally;
+    const CurveReport report = watch && watch->progress ? ReportTo(*watch, run) : CurveReport();
+    DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally, report);
     if (watch) {
-        watch->drawnPoints = drawn;
-        watch->rejectCode = rejectCode;
+        watch->drawnPoints = tally.drawn;
+        watch->rejectCode = tally.rejectCode;
     }
     return paramUsed;
 }
 
-QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotRunWatch* watch)
+QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotReadBack* readBack, PlotRunWatch* watch)
 {
     Bitmap bitmap;
-    bitmap.SetSize(input.width, input.height);
-    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), input, watch);
+    bitmap.SetSize(ScaledSide(input.width, input), ScaledSide(input.height, input));
+    const std::int32_t scale = PictureScale(input);
+    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack,
+                                        watch);
     if (paramUsed)
         *paramUsed = used;
     // The bitmap is released here; its pixels go on as the picture, without a copy.
@@ -178,8 +165,9 @@ std::string RunPlotSvg(const PlotRunInput& input)
             ParamQ = q;
         }
     } kept;
-    SvgCanvas canvas(input.width, input.height);
-    DrawPlotRun(canvas, canvas.Width(), canvas.Height(), input);
+    SvgCanvas canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
+    const std::int32_t scale = PictureScale(input);
+    DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input);
     return canvas.Document();
 }
 

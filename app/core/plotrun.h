@@ -3,6 +3,9 @@
 // rosettarium-cli draw and write the same pictures.
 #pragma once
 
+#include "curvesampling.h"
+#include "xygraph_frame.h"
+
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -23,23 +26,35 @@ struct PlotRunInput {
     double zoomFactor = 1.0;     // the rim stands for 2.4 * zoomFactor
     int width = 759;
     int height = 690;
+    double step = 1.0;           // degrees between samples: 1, 0.5, 0.2 or 0.1
+    NegativeRadii negative = NegativeRadii::Skip;
+    // Pixel scale: the picture is width x scale by height x scale pixels with pens, margins and
+    // labels grown alike (1 to MaxPixelScale).
+    int scale = 1;
     // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
     // exactly as it was shown, even when its parameter text names P.
     std::optional<double> paramValue;
 };
 
+// What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
+// are scale times the input's) and the curve's samples.
+struct PlotReadBack {
+    PolarFrame frame;
+    int scale = 1;
+    CurveSamples samples;
+};
+
 // Follows a run while it works and learns what it drew. A run without a watch is never abandoned.
 struct PlotRunWatch {
-    // Called after every PlotRunProgressSamples samples with the samples done and the samples in
-    // all; false abandons the run. It may let other work run meanwhile: P and Q of the run are
-    // put back afterwards, and a run begun on the same thread meanwhile abandons this one, since
-    // it took over the plotting library.
+    // Called after every CurveReportSamples samples with the samples done and the samples in all;
+    // false abandons the run. It may let other work run meanwhile: P and Q of the run are put
+    // back afterwards, and a run begun on the same thread meanwhile abandons this one, since it
+    // took over the plotting library.
     std::function<bool(std::int64_t done, std::int64_t total)> progress;
     std::int64_t drawnPoints = 0; // samples accepted and drawn
     // FormulaError of the first sample rejected with a code other than 0, else 0.
     std::uint8_t rejectCode = 0;
 };
-constexpr std::int64_t PlotRunProgressSamples = 256;
 
 // Thrown when a run is abandoned; no picture is returned then.
 class PlotRunAbandoned : public std::runtime_error {
@@ -48,16 +63,17 @@ public:
 };
 
 // Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
-// goes to paramUsed when that is not null.
+// goes to paramUsed and the frame and samples to readBack when those are not null.
 // Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
 // With a watch, throws PlotRunAbandoned as the watch says.
-QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotRunWatch* watch = nullptr);
+QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr,
+               PlotRunWatch* watch = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
-// pixels (input's own size is not read), and draws grid and curve onto it. Returns the value P
-// was given before the curve. Throws as RunPlot.
+// pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
+// Returns the value P was given before the curve. Throws as RunPlot.
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
-                   PlotRunWatch* watch = nullptr);
+                   PlotReadBack* readBack = nullptr, PlotRunWatch* watch = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
 // the same afterwards as before. Throws as RunPlot.

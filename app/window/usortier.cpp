@@ -73,9 +73,18 @@ public:
     }
 };
 
-QWidget* MakePanel(QWidget* parent, const QRect& place, const QColor& colour)
+// A new control or action with its name as its objectName.
+template <typename Control, typename... Arguments>
+Control* MakeNamed(const char* name, Arguments... arguments)
 {
-    auto* panel = new QWidget(parent);
+    auto* control = new Control(arguments...);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const QColor& colour)
+{
+    auto* panel = MakeNamed<QWidget>(name, parent);
     panel->setGeometry(place);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, colour);
@@ -85,9 +94,9 @@ QWidget* MakePanel(QWidget* parent, const QRect& place, const QColor& colour)
 }
 
 // Labels sit below the controls of their panel, as graphic controls do on Windows.
-QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text)
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = MakeNamed<QLabel>(name, text, parent);
     label->setTextFormat(Qt::PlainText);
     label->move(left, top);
     label->adjustSize();
@@ -125,9 +134,9 @@ void PlaceDegreeBehind(QLabel* label, const QWidget* edit)
 }
 
 template <typename Edit>
-Edit* MakeEdit(QWidget* parent, const QRect& place, const QString& text)
+Edit* MakeEdit(QWidget* parent, const char* name, const QRect& place, const QString& text)
 {
-    auto* edit = new Edit(parent);
+    auto* edit = MakeNamed<Edit>(name, parent);
     edit->setGeometry(place);
     // A line edit cuts what is typed or pasted beyond 32767 characters without a word.
     edit->setMaxLength(std::numeric_limits<int>::max());
@@ -184,6 +193,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildInputs();
     BuildCurveList();
     BuildPlotBox();
+    SetTabOrder();
     BuildTimer();
     BuildExportActions();
     BuildMenuBar();
@@ -205,46 +215,46 @@ void Tfsortier::BuildClientArea()
 
 void Tfsortier::BuildPanels()
 {
-    P4 = MakePanel(clientArea, {0, 0, ClientWidth, ClientHeight}, Qt::white);
-    P22 = MakePanel(P4, {0, 0, 249, ClientHeight}, PanelColour);
-    P23 = MakePanel(P22, {0, 0, 249, 321}, PanelColour);
-    P24 = MakePanel(P22, {0, 321, 249, 369}, PanelColour);
-    P28 = MakePanel(P24, {0, 0, 12, 369}, PanelColour);
-    P29 = MakePanel(P24, {237, 0, 12, 369}, PanelColour);
+    P4 = MakePanel(clientArea, "P4", {0, 0, ClientWidth, ClientHeight}, Qt::white);
+    P22 = MakePanel(P4, "P22", {0, 0, 249, ClientHeight}, PanelColour);
+    P23 = MakePanel(P22, "P23", {0, 0, 249, 321}, PanelColour);
+    P24 = MakePanel(P22, "P24", {0, 321, 249, 369}, PanelColour);
+    P28 = MakePanel(P24, "P28", {0, 0, 12, 369}, PanelColour);
+    P29 = MakePanel(P24, "P29", {237, 0, 12, 369}, PanelColour);
 }
 
 void Tfsortier::BuildInputs()
 {
-    L5 = MakeLabel(P23, 19, 16, QStringLiteral("Polarkoordinaten R = f(P;W) ="));
+    L5 = MakeLabel(P23, "L5", 19, 16, QStringLiteral("Polarkoordinaten R = f(P;W) ="));
     SetTextColour(L5, LabelNavy);
-    E7 = MakeEdit<UpperCaseEdit>(P23, {16, 44, 217, 22}, QString());
-    L6 = MakeLabel(P23, 16, 80, QStringLiteral("Der Winkel W läuft von "));
-    E5 = MakeEdit<UpperCaseEdit>(P23, {24, 108, 65, 22}, QStringLiteral("0"));
-    L7 = MakeLabel(P23, 92, 110, QStringLiteral("° bis") + QString(DegreeGapBlanks, ' ') + QStringLiteral("°"));
-    E6 = MakeEdit<UpperCaseEdit>(P23, {144, 108, 65, 22}, QStringLiteral("360"));
+    E7 = MakeEdit<UpperCaseEdit>(P23, "E7", {16, 44, 217, 22}, QString());
+    L6 = MakeLabel(P23, "L6", 16, 80, QStringLiteral("Der Winkel W läuft von "));
+    E5 = MakeEdit<UpperCaseEdit>(P23, "E5", {24, 108, 65, 22}, QStringLiteral("0"));
+    L7 = MakeLabel(P23, "L7", 92, 110, QStringLiteral("° bis") + QString(DegreeGapBlanks, ' ') + QStringLiteral("°"));
+    E6 = MakeEdit<UpperCaseEdit>(P23, "E6", {144, 108, 65, 22}, QStringLiteral("360"));
     PlaceDegreeBehind(L7, E6);
-    L10 = MakeLabel(P23, 40, 143, QStringLiteral("Parameter P = "));
-    E8 = MakeEdit<QLineEdit>(P23, {144, 140, 65, 22}, QStringLiteral("1"));
+    L10 = MakeLabel(P23, "L10", 40, 143, QStringLiteral("Parameter P = "));
+    E8 = MakeEdit<QLineEdit>(P23, "E8", {144, 140, 65, 22}, QStringLiteral("1"));
 
-    CB6 = new QCheckBox(QStringLiteral("Polarkoordinatengitter"), P23);
+    CB6 = MakeNamed<QCheckBox>("CB6", QStringLiteral("Polarkoordinatengitter"), P23);
     CB6->setGeometry(24, 170, 209, 17);
     CB6->setChecked(true);
-    CB7 = new QCheckBox(QStringLiteral("Gitter drehen"), P23);
+    CB7 = MakeNamed<QCheckBox>("CB7", QStringLiteral("Gitter drehen"), P23);
     CB7->setGeometry(24, 192, 129, 17);
-    d22 = new QPushButton(QStringLiteral("Darstellung"), P23);
+    d22 = MakeNamed<QPushButton>("d22", QStringLiteral("Darstellung"), P23);
     d22->setGeometry(40, 220, 169, 25);
-    D20 = new QPushButton(QStringLiteral("Simulation"), P23);
+    D20 = MakeNamed<QPushButton>("D20", QStringLiteral("Simulation"), P23);
     D20->setGeometry(16, 256, 113, 25);
 
-    L44 = MakeLabel(P23, 143, 257, GreekCapitalDelta);
+    L44 = MakeLabel(P23, "L44", 143, 257, GreekCapitalDelta);
     QFont deltaFont = L44->font();
     deltaFont.setPixelSize(DeltaFontPixels);
     L44->setFont(deltaFont);
     L44->adjustSize();
     SetTextColour(L44, Qt::black);
-    L45 = MakeLabel(P23, 156, 260, QStringLiteral("="));
+    L45 = MakeLabel(P23, "L45", 156, 260, QStringLiteral("="));
 
-    Rx10 = new StepWidthSpinBox(P23);
+    Rx10 = MakeNamed<StepWidthSpinBox>("Rx10", P23);
     Rx10->setGeometry(168, 260, 57, 19);
     Rx10->setRange(StepWidthMinimum, StepWidthMaximum);
     Rx10->setSingleStep(StepWidthIncrement);
@@ -253,12 +263,12 @@ void Tfsortier::BuildInputs()
     Rx10->setFrame(false);
     SetBaseColour(Rx10, PanelColour);
 
-    L38 = MakeLabel(P23, 16, 296, QStringLiteral("Kurvenbibliothek"));
+    L38 = MakeLabel(P23, "L38", 16, 296, QStringLiteral("Kurvenbibliothek"));
     SetTextColour(L38, LabelNavy);
-    SpeedButton1 = new QToolButton(P23);
+    SpeedButton1 = MakeNamed<QToolButton>("SpeedButton1", P23);
     SpeedButton1->setGeometry(182, 288, 23, 22);
     SpeedButton1->setIcon(DiagonalArrowsGlyph(true));
-    SpeedButton2 = new QToolButton(P23);
+    SpeedButton2 = MakeNamed<QToolButton>("SpeedButton2", P23);
     SpeedButton2->setGeometry(208, 288, 23, 22);
     SpeedButton2->setIcon(DiagonalArrowsGlyph(false));
     for (QToolButton* button : {SpeedButton1, SpeedButton2}) {
@@ -270,14 +280,24 @@ void Tfsortier::BuildInputs()
 
 void Tfsortier::BuildCurveList()
 {
-    LB7 = new CurveListBox(P24);
+    LB7 = MakeNamed<CurveListBox>("LB7", P24);
     LB7->setGeometry(12, 0, 225, 368);
     LB7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LB7->setLineWidth(CurveListBorder);
     LB7->setItemDelegate(new CurveItemDelegate(LB7));
     LB7->setUniformItemSizes(true);
     SetBaseColour(LB7, PanelColour);
+}
 
+void Tfsortier::BuildPlotBox()
+{
+    PB6 = MakeNamed<PlotBox>("PB6", P4);
+    PB6->setGeometry(249, 0, ClientWidth - 249, ClientHeight);
+}
+
+// The order of the inputs, then the buttons, then the list.
+void Tfsortier::SetTabOrder()
+{
     setTabOrder(E7, E5);
     setTabOrder(E5, E6);
     setTabOrder(E6, E8);
@@ -289,15 +309,9 @@ void Tfsortier::BuildCurveList()
     setTabOrder(d22, LB7);
 }
 
-void Tfsortier::BuildPlotBox()
-{
-    PB6 = new PlotBox(P4);
-    PB6->setGeometry(249, 0, ClientWidth - 249, ClientHeight);
-}
-
 void Tfsortier::BuildTimer()
 {
-    Timer3 = new QTimer(this);
+    Timer3 = MakeNamed<QTimer>("Timer3", this);
     Timer3->setInterval(TimerIntervalMs);
 }
 
@@ -305,9 +319,9 @@ void Tfsortier::BuildTimer()
 // edit claims its copy key before any shortcut sees it.
 void Tfsortier::BuildExportActions()
 {
-    SaveAction = new QAction(SaveText, this);
+    SaveAction = MakeNamed<QAction>("SaveAction", SaveText, this);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopyAction = new QAction(CopyText, this);
+    CopyAction = MakeNamed<QAction>("CopyAction", CopyText, this);
     CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     addActions({SaveAction, CopyAction});
     PB6->addActions({SaveAction, CopyAction});
@@ -317,7 +331,7 @@ void Tfsortier::BuildExportActions()
 void Tfsortier::BuildMenuBar()
 {
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QuitAction = new QAction(QuitText, this);
+    QuitAction = MakeNamed<QAction>("QuitAction", QuitText, this);
     QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     fileMenu->addActions({SaveAction, CopyAction});
     fileMenu->addSeparator();
@@ -325,7 +339,7 @@ void Tfsortier::BuildMenuBar()
     curvesMenu = menuBar()->addMenu(QStringLiteral("&Kurven"));
     animationMenu = menuBar()->addMenu(QStringLiteral("&Animation"));
     viewMenu = menuBar()->addMenu(QStringLiteral("A&nsicht"));
-    ResetZoomAction = new QAction(ResetZoomText, this);
+    ResetZoomAction = MakeNamed<QAction>("ResetZoomAction", ResetZoomText, this);
     ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     viewMenu->addAction(ResetZoomAction);
     // Shortcuts that work whether or not a menu has been opened.

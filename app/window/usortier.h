@@ -80,6 +80,45 @@ public:
     // The box of the last failed save, while it is open.
     QPointer<QMessageBox> SaveFailureBox;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What asked for a plotting run: the run of a tick drops the ticks that fall due meanwhile, and
+    // the run of a paint must not let the event loop run inside the paint.
+    enum class RunTrigger { Event, Tick, Paint };
+
+    void BuildClientArea();
+    void BuildPanels();
+    void BuildInputs();
+    void BuildCurveList();
+    void BuildPlotBox();
+    void SetTabOrder();
+    void BuildTimer();
+    void BuildExportActions();
+    void BuildMenuBar();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void ShowFault(const char* message);
+    PlotRunInput InputFromFields() const;
+    // Runs the plotting run now, or, while one is in progress, has it abandoned and the newest
+    // request run after it.
+    void RequestRun(RunTrigger trigger);
+    // One run from the fields; false when it was abandoned.
+    bool RunOnce();
+    // The watch's progress report: false abandons the run.
+    bool ContinueRun(std::int64_t done, std::int64_t total);
+    void PB6Paint();
+    void ShowRunSummary(const PlotRunWatch& watch);
+    void StopAnimation();
+    // Whether the user is typing into E8 while the animation runs: it has the focus and was
+    // changed since it was last entered or left.
+    bool ParamBeingEdited() const;
+    void ParamEditDone();
+    void FieldEntered();
+
+    // The controls and actions, each with its name here as its objectName: tests find them by it.
     // Panels.
     QWidget* P4;
     QWidget* P22;
@@ -116,43 +155,6 @@ public:
     QAction* CopyAction;
     QAction* QuitAction;
     QAction* ResetZoomAction;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    // What asked for a plotting run: the run of a tick drops the ticks that fall due meanwhile, and
-    // the run of a paint must not let the event loop run inside the paint.
-    enum class RunTrigger { Event, Tick, Paint };
-
-    void BuildClientArea();
-    void BuildPanels();
-    void BuildInputs();
-    void BuildCurveList();
-    void BuildPlotBox();
-    void BuildTimer();
-    void BuildExportActions();
-    void BuildMenuBar();
-    void BuildStatusBar();
-    void ConnectHandlers();
-    void ShowFault(const char* message);
-    PlotRunInput InputFromFields() const;
-    // Runs the plotting run now, or, while one is in progress, has it abandoned and the newest
-    // request run after it.
-    void RequestRun(RunTrigger trigger);
-    // One run from the fields; false when it was abandoned.
-    bool RunOnce();
-    // The watch's progress report: false abandons the run.
-    bool ContinueRun(std::int64_t done, std::int64_t total);
-    void PB6Paint();
-    void ShowRunSummary(const PlotRunWatch& watch);
-    void StopAnimation();
-    // Whether the user is typing into E8 while the animation runs: it has the focus and was
-    // changed since it was last entered or left.
-    bool ParamBeingEdited() const;
-    void ParamEditDone();
-    void FieldEntered();
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;

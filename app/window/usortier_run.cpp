@@ -97,7 +97,7 @@ bool Tfsortier::RunOnce()
     lastYieldMs = 0;
     try {
         double paramUsed = 0;
-        PB6->ShowPicture(RunPlot(input, &paramUsed, &watch));
+        PB6->ShowPicture(RunPlot(input, &paramUsed, nullptr, &watch));
         input.paramValue = paramUsed;
         shownRun = input;
         ShowRunSummary(watch);

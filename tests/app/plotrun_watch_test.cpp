@@ -45,7 +45,7 @@ TEST(PlotRunWatchTest, CountsDrawnPointsAndTheFirstRejectCode)
 {
     for (const OutcomeCase& row : OutcomeCases) {
         PlotRunWatch watch;
-        RunPlot(Range(row.formula, "0", "360"), nullptr, &watch);
+        RunPlot(Range(row.formula, "0", "360"), nullptr, nullptr, &watch);
         EXPECT_EQ(watch.drawnPoints, row.drawn) << row.formula;
         EXPECT_EQ(watch.rejectCode, row.rejectCode) << row.formula;
     }
@@ -59,7 +59,7 @@ TEST(PlotRunWatchTest, ReportsProgressEvery256Samples)
         reports.emplace_back(done, total);
         return true;
     };
-    RunPlot(Range("1", "0", "1000"), nullptr, &watch);
+    RunPlot(Range("1", "0", "1000"), nullptr, nullptr, &watch);
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{256, 1001}, {512, 1001}, {768, 1001}};
     EXPECT_EQ(reports, expected);
     EXPECT_EQ(watch.drawnPoints, 1001);
@@ -70,7 +70,7 @@ TEST(PlotRunWatchTest, FalseAbandonsTheRun)
     int reports = 0;
     PlotRunWatch watch;
     watch.progress = [&](std::int64_t, std::int64_t) { return ++reports < 2; };
-    EXPECT_THROW(RunPlot(Range("1", "-1000000000", "1000000000"), nullptr, &watch), PlotRunAbandoned);
+    EXPECT_THROW(RunPlot(Range("1", "-1000000000", "1000000000"), nullptr, nullptr, &watch), PlotRunAbandoned);
     EXPECT_EQ(reports, 2);
 }
 
@@ -87,7 +87,7 @@ TEST(PlotRunWatchTest, TheRunKeepsItsPAndQ)
         ParamQ = 5;
         return true;
     };
-    EXPECT_EQ(RunPlot(withP, nullptr, &watch), undisturbed);
+    EXPECT_EQ(RunPlot(withP, nullptr, nullptr, &watch), undisturbed);
 }
 
 // A run begun from the watch binds the plotting library anew: the outer run cannot draw on.
@@ -98,12 +98,12 @@ TEST(PlotRunWatchTest, ARunBegunMeanwhileAbandonsThisOne)
         RunPlotSvg(Range("W", "0", "360"));
         return true;
     };
-    EXPECT_THROW(RunPlot(Range("1", "0", "1000"), nullptr, &watch), PlotRunAbandoned);
+    EXPECT_THROW(RunPlot(Range("1", "0", "1000"), nullptr, nullptr, &watch), PlotRunAbandoned);
 }
 
 TEST(PlotRunWatchTest, AnEmptyWatchChangesNothing)
 {
     const PlotRunInput input = Range("2*SIN(2*W)", "0", "720");
     PlotRunWatch watch;
-    EXPECT_EQ(RunPlot(input, nullptr, &watch), RunPlot(input));
+    EXPECT_EQ(RunPlot(input, nullptr, nullptr, &watch), RunPlot(input));
 }

@@ -54,9 +54,10 @@ long ResidentBytes()
 
 void ActAtRandom(Tfsortier& window, std::mt19937& random)
 {
+    auto* LB7 = window.findChild<QListWidget*>("LB7");
     switch (std::uniform_int_distribution<int>(0, ActionOdds - 1)(random)) {
     case PickCurve:
-        window.LB7->setCurrentRow(std::uniform_int_distribution<int>(0, window.LB7->count() - 1)(random));
+        LB7->setCurrentRow(std::uniform_int_distribution<int>(0, LB7->count() - 1)(random));
         window.LB7Click();
         break;
     case ZoomIn:
@@ -66,10 +67,10 @@ void ActAtRandom(Tfsortier& window, std::mt19937& random)
         window.S48C();
         break;
     case ToggleGrid:
-        window.CB6->click();
+        window.findChild<QCheckBox*>("CB6")->click();
         break;
     case ToggleTurn:
-        window.CB7->click();
+        window.findChild<QCheckBox*>("CB7")->click();
         break;
     default:
         break;
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
         Tfsortier window;
         window.show();
         QApplication::processEvents();
-        window.Rx10->setValue(FastestStep);
+        window.findChild<StepWidthSpinBox*>("Rx10")->setValue(FastestStep);
         std::mt19937 random(Seed);
         clock.start();
         for (long tick = 1; tick <= ticks; ++tick) {

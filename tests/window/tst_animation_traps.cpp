@@ -55,88 +55,94 @@ void AnimationTrapsTest::cleanup()
 
 void AnimationTrapsTest::StartAnimationWithoutTicks()
 {
-    window->Timer3->setInterval(NoTickMs);
-    QTest::mouseClick(window->D20, Qt::LeftButton);
-    QVERIFY(window->Timer3->isActive());
+    auto* Timer3 = window->findChild<QTimer*>("Timer3");
+    Timer3->setInterval(NoTickMs);
+    QTest::mouseClick(window->findChild<QPushButton*>("D20"), Qt::LeftButton);
+    QVERIFY(Timer3->isActive());
 }
 
 void AnimationTrapsTest::TypeIntoP(const QString& text)
 {
-    QTest::keyClicks(window->E8, text);
+    QTest::keyClicks(window->findChild<QLineEdit*>("E8"), text);
 }
 
 // The real timer runs: after the box is up, no tick may come, however long the box stays.
 void AnimationTrapsTest::faultStopsTheAnimationWithOneBox()
 {
-    window->E7->setText(FaultsAbove195);
-    window->E8->setText("1.9");
-    QTest::mouseClick(window->D20, Qt::LeftButton);
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    auto* D20 = window->findChild<QPushButton*>("D20");
+    auto* Timer3 = window->findChild<QTimer*>("Timer3");
+    window->findChild<QLineEdit*>("E7")->setText(FaultsAbove195);
+    E8->setText("1.9");
+    QTest::mouseClick(D20, Qt::LeftButton);
     QTRY_VERIFY(window->FaultBox);
-    QVERIFY(!window->Timer3->isActive());
-    QCOMPARE(window->D20->text(), QString("Simulation"));
-    QCOMPARE(window->E8->text(), QString("1.96"));
+    QVERIFY(!Timer3->isActive());
+    QCOMPARE(D20->text(), QString("Simulation"));
+    QCOMPARE(E8->text(), QString("1.96"));
     QTRY_VERIFY(window->FaultBox->isVisible());
     QTest::qWait(300);
     QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
-    QCOMPARE(window->E8->text(), QString("1.96"));
+    QCOMPARE(E8->text(), QString("1.96"));
 
     QTest::mouseClick(window->FaultBox->button(QMessageBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!window->FaultBox);
     QTest::qWait(150);
     QVERIFY(!window->FaultBox);
-    QVERIFY(!window->Timer3->isActive());
-    QCOMPARE(window->E8->text(), QString("1.96"));
+    QVERIFY(!Timer3->isActive());
+    QCOMPARE(E8->text(), QString("1.96"));
 }
 
 void AnimationTrapsTest::faultReadingPStopsTheAnimation()
 {
     StartAnimationWithoutTicks();
-    window->E8->setText("ARSINH(-10000000000)");
+    window->findChild<QLineEdit*>("E8")->setText("ARSINH(-10000000000)");
     window->Timer3Timer();
     QVERIFY(window->FaultBox);
-    QVERIFY(!window->Timer3->isActive());
-    QCOMPARE(window->D20->text(), QString("Simulation"));
+    QVERIFY(!window->findChild<QTimer*>("Timer3")->isActive());
+    QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString("Simulation"));
 }
 
 // Typing 7.5 between ticks: the ticks neither touch the text nor take it before Enter.
 void AnimationTrapsTest::typingPDuringTheAnimation()
 {
-    window->E8->setText("1");
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    E8->setText("1");
     StartAnimationWithoutTicks();
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), QString("1.02"));
+    QCOMPARE(E8->text(), QString("1.02"));
 
-    window->E8->setFocus();
-    window->E8->selectAll();
+    E8->setFocus();
+    E8->selectAll();
     TypeIntoP("7");
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), QString("7"));
+    QCOMPARE(E8->text(), QString("7"));
     QCOMPARE(ParamP, 1.04);
     TypeIntoP(".");
     window->Timer3Timer();
     TypeIntoP("5");
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), QString("7.5"));
+    QCOMPARE(E8->text(), QString("7.5"));
     QCOMPARE(ParamP, 1.08);
 
-    QTest::keyClick(window->E8, Qt::Key_Return);
+    QTest::keyClick(E8, Qt::Key_Return);
     QCOMPARE(ParamP, 7.5);
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), QString("7.52"));
+    QCOMPARE(E8->text(), QString("7.52"));
 }
 
 void AnimationTrapsTest::leavingPHandsItToTheTypedText()
 {
-    window->E8->setText("1");
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    E8->setText("1");
     StartAnimationWithoutTicks();
-    window->E8->setFocus();
-    window->E8->selectAll();
+    E8->setFocus();
+    E8->selectAll();
     TypeIntoP("-3");
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), QString("-3"));
-    window->E7->setFocus();
+    QCOMPARE(E8->text(), QString("-3"));
+    window->findChild<QLineEdit*>("E7")->setFocus();
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), QString("-2.98"));
+    QCOMPARE(E8->text(), QString("-2.98"));
 }
 
 void AnimationTrapsTest::enterDraws_data()
@@ -150,13 +156,14 @@ void AnimationTrapsTest::enterDraws_data()
 void AnimationTrapsTest::enterDraws()
 {
     QFETCH(int, field);
-    QLineEdit* const fields[] = {window->E7, window->E5, window->E6, window->E8};
-    window->E8->setText("P+1");
-    QTest::mouseClick(window->d22, Qt::LeftButton);
+    const char* const fields[] = {"E7", "E5", "E6", "E8"};
+    window->findChild<QLineEdit*>("E8")->setText("P+1");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
     QCoreApplication::processEvents();
     const double before = ParamP;
-    fields[field]->setFocus();
-    QTest::keyClick(fields[field], Qt::Key_Return);
+    QLineEdit* entered = window->findChild<QLineEdit*>(fields[field]);
+    entered->setFocus();
+    QTest::keyClick(entered, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(ParamP, before + 1);
 }

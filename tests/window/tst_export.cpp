@@ -56,22 +56,22 @@ void ExportTest::cleanup()
 
 void ExportTest::ShowChangedPicture()
 {
-    window->E7->setText("P*SIN(3*W)/3");
-    window->E5->setText("10");
-    window->E6->setText("300");
-    window->E8->setText("P+1");
-    QTest::mouseClick(window->CB7, Qt::LeftButton);
-    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+    window->findChild<QLineEdit*>("E7")->setText("P*SIN(3*W)/3");
+    window->findChild<QLineEdit*>("E5")->setText("10");
+    window->findChild<QLineEdit*>("E6")->setText("300");
+    window->findChild<QLineEdit*>("E8")->setText("P+1");
+    QTest::mouseClick(window->findChild<QCheckBox*>("CB7"), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
 }
 
 PlotRunInput ExportTest::ShownInput() const
 {
     PlotRunInput input;
-    input.formula = Utf8ToCp1252(window->E7->text().toStdString());
-    input.lower = Utf8ToCp1252(window->E5->text().toStdString());
-    input.upper = Utf8ToCp1252(window->E6->text().toStdString());
-    input.showGrid = window->CB6->isChecked();
-    input.rotateGrid = window->CB7->isChecked();
+    input.formula = Utf8ToCp1252(window->findChild<QLineEdit*>("E7")->text().toStdString());
+    input.lower = Utf8ToCp1252(window->findChild<QLineEdit*>("E5")->text().toStdString());
+    input.upper = Utf8ToCp1252(window->findChild<QLineEdit*>("E6")->text().toStdString());
+    input.showGrid = window->findChild<QCheckBox*>("CB6")->isChecked();
+    input.rotateGrid = window->findChild<QCheckBox*>("CB7")->isChecked();
     input.zoomFactor = ZoomFactor;
     input.paramValue = ParamP;
     return input;
@@ -79,8 +79,9 @@ PlotRunInput ExportTest::ShownInput() const
 
 void ExportTest::contextMenuAndShortcuts()
 {
-    QCOMPARE(window->PB6->contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QList<QAction*> menu = window->PB6->actions();
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
+    QCOMPARE(PB6->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> menu = PB6->actions();
     QCOMPARE(menu.size(), 2);
     QCOMPARE(menu[0]->text(), QString("Bild speichern …"));
     QCOMPARE(menu[0]->shortcut(), QKeySequence("Ctrl+S"));
@@ -105,19 +106,20 @@ void ExportTest::saveWritesTheShownPicture_data()
 
 void ExportTest::saveWritesTheShownPicture()
 {
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
     QFETCH(QString, name);
     QFETCH(bool, svg);
 
     ShowChangedPicture();
     const double shownP = ParamP;
-    const qint64 shownPicture = window->PB6->Picture().cacheKey();
+    const qint64 shownPicture = PB6->Picture().cacheKey();
     const QString path = dir.filePath(name);
 
     QVERIFY(window->SaveTo(path));
     QVERIFY(!window->SaveFailureBox);
     QCOMPARE(ParamP, shownP);
-    QCOMPARE(window->E8->text(), QString("P+1"));
-    QCOMPARE(window->PB6->Picture().cacheKey(), shownPicture);
+    QCOMPARE(window->findChild<QLineEdit*>("E8")->text(), QString("P+1"));
+    QCOMPARE(PB6->Picture().cacheKey(), shownPicture);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -126,7 +128,7 @@ void ExportTest::saveWritesTheShownPicture()
     } else {
         QImage image;
         QVERIFY(image.loadFromData(written, "PNG"));
-        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), window->PB6->Picture().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), PB6->Picture().convertToFormat(QImage::Format_RGB32));
     }
 }
 
@@ -142,15 +144,21 @@ void ExportTest::failedSaveShowsTheReasonAndLosesNothing_data()
 
 void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
 {
+    auto* Timer3 = window->findChild<QTimer*>("Timer3");
+    auto* E7 = window->findChild<QLineEdit*>("E7");
+    auto* E5 = window->findChild<QLineEdit*>("E5");
+    auto* E6 = window->findChild<QLineEdit*>("E6");
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
     QFETCH(QString, name);
 
     QVERIFY(QDir(dir.path()).mkpath("folder") && QDir(dir.path()).mkpath("folder.svg"));
     ShowChangedPicture();
-    QTest::mouseClick(window->D20, Qt::LeftButton);
-    QVERIFY(window->Timer3->isActive());
-    const QStringList fields = {window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()};
+    QTest::mouseClick(window->findChild<QPushButton*>("D20"), Qt::LeftButton);
+    QVERIFY(Timer3->isActive());
+    const QStringList fields = {E7->text(), E5->text(), E6->text(), E8->text()};
     const double shownP = ParamP;
-    const qint64 shownPicture = window->PB6->Picture().cacheKey();
+    const qint64 shownPicture = PB6->Picture().cacheKey();
     const QString path = dir.filePath(name);
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
 
@@ -160,39 +168,42 @@ void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
     QCOMPARE(window->SaveFailureBox->windowTitle(), QString("Rosettarium"));
     QVERIFY(window->SaveFailureBox->text().contains(path));
     QVERIFY(!window->SaveFailureBox->text().trimmed().endsWith(path));
-    QCOMPARE(QStringList({window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()}), fields);
+    QCOMPARE(QStringList({E7->text(), E5->text(), E6->text(), E8->text()}), fields);
     QCOMPARE(ParamP, shownP);
-    QCOMPARE(window->PB6->Picture().cacheKey(), shownPicture);
-    QVERIFY(window->Timer3->isActive());
+    QCOMPARE(PB6->Picture().cacheKey(), shownPicture);
+    QVERIFY(Timer3->isActive());
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
 
     // The animation goes on while the box is open.
-    QTRY_VERIFY(window->E8->text() != fields.last());
+    QTRY_VERIFY(E8->text() != fields.last());
 }
 
 void ExportTest::copyPutsTheShownPictureOnTheClipboard()
 {
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
+    auto* d22 = window->findChild<QPushButton*>("d22");
     ShowChangedPicture();
     QApplication::clipboard()->clear();
-    window->CopyAction->trigger();
+    window->findChild<QAction*>("CopyAction")->trigger();
     QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-             window->PB6->Picture().convertToFormat(QImage::Format_RGB32));
+             PB6->Picture().convertToFormat(QImage::Format_RGB32));
 
     // The copy key outside the edits copies the picture too.
     QApplication::clipboard()->clear();
-    window->d22->setFocus();
-    QTest::keyClick(window->d22, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->image().size(), window->PB6->Picture().size());
+    d22->setFocus();
+    QTest::keyClick(d22, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->image().size(), PB6->Picture().size());
 }
 
 void ExportTest::copyKeyInAnEditCopiesItsText()
 {
+    auto* E7 = window->findChild<QLineEdit*>("E7");
     QApplication::clipboard()->clear();
-    window->E7->setText("SIN(W)");
-    window->E7->setFocus();
-    window->E7->setSelection(0, 3);
-    QTest::keyClick(window->E7, Qt::Key_C, Qt::ControlModifier);
+    E7->setText("SIN(W)");
+    E7->setFocus();
+    E7->setSelection(0, 3);
+    QTest::keyClick(E7, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("SIN"));
     QVERIFY(!QApplication::clipboard()->mimeData()->hasImage());
 }

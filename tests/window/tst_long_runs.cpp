@@ -7,6 +7,7 @@
 #include "fktint.h"
 
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -43,6 +44,10 @@ private:
     // it; returns when the click's handler does.
     void DuringALongRun(const std::function<void()>& act);
     void PickCurve(const QString& name);
+    QLineEdit* Field(const char* name) const { return window->findChild<QLineEdit*>(name); }
+    QPushButton* Redraw() const { return window->findChild<QPushButton*>("d22"); }
+    QListWidget* CurveList() const { return window->findChild<QListWidget*>("LB7"); }
+    PlotBox* Plot() const { return window->findChild<PlotBox*>("PB6"); }
 
     std::unique_ptr<Tfsortier> window;
     bool rescued = false;
@@ -63,24 +68,24 @@ void LongRunsTest::cleanup()
 
 void LongRunsTest::DuringALongRun(const std::function<void()>& act)
 {
-    window->E5->setText("-" + Billion);
-    window->E6->setText(Billion);
+    Field("E5")->setText("-" + Billion);
+    Field("E6")->setText(Billion);
     QTimer::singleShot(ActAfterMs, window.get(), act);
     rescued = false;
     QTimer::singleShot(RescueAfterMs, window.get(), [this] {
         rescued = true;
         window->close();
     });
-    QTest::mouseClick(window->d22, Qt::LeftButton);
+    QTest::mouseClick(Redraw(), Qt::LeftButton);
 }
 
 void LongRunsTest::PickCurve(const QString& name)
 {
-    const QList<QListWidgetItem*> items = window->LB7->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem*> items = CurveList()->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
-    window->LB7->scrollToItem(items.first());
-    QTest::mouseClick(window->LB7->viewport(), Qt::LeftButton, {},
-                      window->LB7->visualItemRect(items.first()).center());
+    CurveList()->scrollToItem(items.first());
+    QTest::mouseClick(CurveList()->viewport(), Qt::LeftButton, {},
+                      CurveList()->visualItemRect(items.first()).center());
 }
 
 void LongRunsTest::libraryCurveShowsSoonDuringALongRun()
@@ -91,8 +96,8 @@ void LongRunsTest::libraryCurveShowsSoonDuringALongRun()
     DuringALongRun([&] {
         runningWhenPicked = window->RunInProgress();
         progress = window->RunStatusLabel()->text();
-        window->E5->setText("0");
-        window->E6->setText("360");
+        Field("E5")->setText("0");
+        Field("E6")->setText("360");
         sincePick.start();
         PickCurve("Kleeblatt");
     });
@@ -103,23 +108,23 @@ void LongRunsTest::libraryCurveShowsSoonDuringALongRun()
     QVERIFY(!window->RunInProgress());
     QVERIFY(window->isVisible());
     QVERIFY2(shownAfter < ShownWithinMs, qPrintable(QString::number(shownAfter)));
-    QCOMPARE(window->E7->text(), QString("2*SIN(2*W)"));
+    QCOMPARE(Field("E7")->text(), QString("2*SIN(2*W)"));
     PlotRunInput kleeblatt;
     kleeblatt.formula = "2*SIN(2*W)";
-    QCOMPARE(window->PB6->Picture(), RunPlot(kleeblatt));
+    QCOMPARE(Plot()->Picture(), RunPlot(kleeblatt));
 }
 
 // E8 holding P+1 counts the runs: the long one, then one for three clicks.
 void LongRunsTest::requestsDuringARunGiveOneRun()
 {
-    window->E8->setText("P+1");
-    QTest::mouseClick(window->d22, Qt::LeftButton);
+    Field("E8")->setText("P+1");
+    QTest::mouseClick(Redraw(), Qt::LeftButton);
     const double before = ParamP;
     DuringALongRun([&] {
-        window->E5->setText("0");
-        window->E6->setText("0");
+        Field("E5")->setText("0");
+        Field("E6")->setText("0");
         for (int click = 0; click < 3; ++click)
-            QTest::mouseClick(window->d22, Qt::LeftButton);
+            QTest::mouseClick(Redraw(), Qt::LeftButton);
     });
     QVERIFY(!window->RunInProgress());
     QCOMPARE(ParamP, before + 2);
@@ -127,23 +132,23 @@ void LongRunsTest::requestsDuringARunGiveOneRun()
 
 void LongRunsTest::paintDuringARunShowsTheLastPicture()
 {
-    const QImage shown = window->PB6->Picture();
+    const QImage shown = Plot()->Picture();
     bool runningAfterPaint = false;
     DuringALongRun([&] {
-        window->PB6->repaint();
+        Plot()->repaint();
         runningAfterPaint = window->RunInProgress();
-        QCOMPARE(window->PB6->Picture(), shown);
-        window->E5->setText("0");
-        window->E6->setText("0");
-        QTest::mouseClick(window->d22, Qt::LeftButton);
+        QCOMPARE(Plot()->Picture(), shown);
+        Field("E5")->setText("0");
+        Field("E6")->setText("0");
+        QTest::mouseClick(Redraw(), Qt::LeftButton);
     });
     QVERIFY(runningAfterPaint);
-    QVERIFY(window->PB6->Picture() != shown);
+    QVERIFY(Plot()->Picture() != shown);
 }
 
 void LongRunsTest::closingEndsTheRun()
 {
-    const qint64 shownBefore = window->PB6->Picture().cacheKey();
+    const qint64 shownBefore = Plot()->Picture().cacheKey();
     QElapsedTimer sinceClose;
     DuringALongRun([&] {
         sinceClose.start();
@@ -152,19 +157,19 @@ void LongRunsTest::closingEndsTheRun()
     QVERIFY(sinceClose.elapsed() < ShownWithinMs);
     QVERIFY(!window->isVisible());
     QVERIFY(!window->RunInProgress());
-    QCOMPARE(window->PB6->Picture().cacheKey(), shownBefore);
+    QCOMPARE(Plot()->Picture().cacheKey(), shownBefore);
 }
 
 // A paint cannot let the event loop run inside itself: it shows the last picture, and the run
 // starts anew from the loop.
 void LongRunsTest::longRunFromAPaintGoesOnFromTheLoop()
 {
-    const qint64 shownBefore = window->PB6->Picture().cacheKey();
-    window->E5->setText("-" + Billion);
-    window->E6->setText(Billion);
-    window->PB6->repaint();
+    const qint64 shownBefore = Plot()->Picture().cacheKey();
+    Field("E5")->setText("-" + Billion);
+    Field("E6")->setText(Billion);
+    Plot()->repaint();
     QVERIFY(!window->RunInProgress());
-    QCOMPARE(window->PB6->Picture().cacheKey(), shownBefore);
+    QCOMPARE(Plot()->Picture().cacheKey(), shownBefore);
     bool ranFromTheLoop = false;
     QTimer::singleShot(ActAfterMs, window.get(), [&] {
         ranFromTheLoop = window->RunInProgress();
@@ -203,9 +208,9 @@ void LongRunsTest::statusAfterARun()
     QFETCH(QString, upper);
     QFETCH(QString, status);
 
-    window->E7->setText(formula);
-    window->E6->setText(upper);
-    QTest::mouseClick(window->d22, Qt::LeftButton);
+    Field("E7")->setText(formula);
+    Field("E6")->setText(upper);
+    QTest::mouseClick(Redraw(), Qt::LeftButton);
     QCOMPARE(window->RunStatusLabel()->text(), status);
 }
 

@@ -59,7 +59,6 @@ private slots:
     void zoomGlyphs();
 
 private:
-    QWidget* Control(const QString& name) const;
     void Type(QLineEdit* edit, const QString& text);
     void Click(QAbstractButton* button);
 
@@ -85,20 +84,6 @@ void WindowTest::cleanup()
     window.reset();
 }
 
-QWidget* WindowTest::Control(const QString& name) const
-{
-    const QHash<QString, QWidget*> controls = {
-        {"P4", window->P4}, {"P22", window->P22}, {"P23", window->P23}, {"P24", window->P24},
-        {"P28", window->P28}, {"P29", window->P29}, {"L5", window->L5}, {"E7", window->E7},
-        {"L6", window->L6}, {"E5", window->E5}, {"L7", window->L7}, {"E6", window->E6},
-        {"L10", window->L10}, {"E8", window->E8}, {"CB6", window->CB6}, {"CB7", window->CB7},
-        {"d22", window->d22}, {"D20", window->D20}, {"L44", window->L44}, {"L45", window->L45},
-        {"Rx10", window->Rx10}, {"L38", window->L38}, {"SpeedButton1", window->SpeedButton1},
-        {"SpeedButton2", window->SpeedButton2}, {"LB7", window->LB7}, {"PB6", window->PB6},
-    };
-    return controls.value(name);
-}
-
 // Key by key, as a user types; Qt's key codes of Latin-1 letters are their capitals.
 void WindowTest::Type(QLineEdit* edit, const QString& text)
 {
@@ -115,6 +100,8 @@ void WindowTest::Click(QAbstractButton* button)
 
 void WindowTest::startState()
 {
+    auto* Timer3 = window->findChild<QTimer*>("Timer3");
+    auto* LB7 = window->findChild<QListWidget*>("LB7");
     QCOMPARE(window->windowTitle(), QString("Rosettarium"));
     QCOMPARE(window->centralWidget()->size(), QSize(1008, 690));
     QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -122,23 +109,23 @@ void WindowTest::startState()
     QCOMPARE(window->font().family(), QString("Verdana"));
     QCOMPARE(window->font().pixelSize(), 12);
 
-    QCOMPARE(window->E7->text(), QString("W"));
-    QCOMPARE(window->E5->text(), QString("0"));
-    QCOMPARE(window->E6->text(), QString("360"));
-    QCOMPARE(window->E8->text(), QString("1"));
-    QVERIFY(window->CB6->isChecked());
-    QVERIFY(!window->CB7->isChecked());
+    QCOMPARE(window->findChild<QLineEdit*>("E7")->text(), QString("W"));
+    QCOMPARE(window->findChild<QLineEdit*>("E5")->text(), QString("0"));
+    QCOMPARE(window->findChild<QLineEdit*>("E6")->text(), QString("360"));
+    QCOMPARE(window->findChild<QLineEdit*>("E8")->text(), QString("1"));
+    QVERIFY(window->findChild<QCheckBox*>("CB6")->isChecked());
+    QVERIFY(!window->findChild<QCheckBox*>("CB7")->isChecked());
     QCOMPARE(ZoomFactor, 1.0);
-    QCOMPARE(window->D20->text(), QString("Simulation"));
-    QVERIFY(!window->Timer3->isActive());
-    QCOMPARE(window->Timer3->interval(), 50);
-    QCOMPARE(window->Rx10->text(), QString("0.02"));
-    QCOMPARE(window->LB7->count(), 83);
-    QCOMPARE(window->LB7->currentRow(), 1);
-    QCOMPARE(window->LB7->selectedItems().size(), 1);
-    QCOMPARE(window->PB6->Picture().size(), QSize(759, 690));
-    QCOMPARE(window->L44->text(), QString(QChar(0x0394)));
-    QCOMPARE(window->L7->text(), QString("° bis                      °"));
+    QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString("Simulation"));
+    QVERIFY(!Timer3->isActive());
+    QCOMPARE(Timer3->interval(), 50);
+    QCOMPARE(window->findChild<StepWidthSpinBox*>("Rx10")->text(), QString("0.02"));
+    QCOMPARE(LB7->count(), 83);
+    QCOMPARE(LB7->currentRow(), 1);
+    QCOMPARE(LB7->selectedItems().size(), 1);
+    QCOMPARE(window->findChild<PlotBox*>("PB6")->Picture().size(), QSize(759, 690));
+    QCOMPARE(window->findChild<QLabel*>("L44")->text(), QString(QChar(0x0394)));
+    QCOMPARE(window->findChild<QLabel*>("L7")->text(), QString("° bis                      °"));
 }
 
 void WindowTest::barsFrameTheClientArea()
@@ -147,7 +134,7 @@ void WindowTest::barsFrameTheClientArea()
     QCOMPARE(window->menuBar()->geometry().bottom() + 1, client.top());
     QCOMPARE(window->statusBar()->geometry().top(), client.bottom() + 1);
     QCOMPARE(window->size(), QSize(1008, window->statusBar()->geometry().bottom() + 1));
-    QCOMPARE(window->P4->parentWidget(), window->centralWidget());
+    QCOMPARE(window->findChild<QWidget*>("P4")->parentWidget(), window->centralWidget());
     QStringList titles;
     for (QAction* menu : window->menuBar()->actions())
         titles << menu->text();
@@ -191,26 +178,29 @@ void WindowTest::menuEntries()
 
 void WindowTest::resetZoom()
 {
-    Click(window->SpeedButton1);
-    Click(window->SpeedButton1);
-    const qint64 zoomedPicture = window->PB6->Picture().cacheKey();
+    auto* SpeedButton1 = window->findChild<QToolButton*>("SpeedButton1");
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
+    Click(SpeedButton1);
+    Click(SpeedButton1);
+    const qint64 zoomedPicture = PB6->Picture().cacheKey();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->E7->setFocus();
+    window->findChild<QLineEdit*>("E7")->setFocus();
     QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(ZoomFactor, 1.0);
-    QVERIFY(window->PB6->Picture().cacheKey() != zoomedPicture);
+    QVERIFY(PB6->Picture().cacheKey() != zoomedPicture);
 }
 
 void WindowTest::formShowRunsOnce()
 {
-    Type(window->E7, "SIN(W)");
-    Click(window->SpeedButton1);
+    auto* E7 = window->findChild<QLineEdit*>("E7");
+    Type(E7, "SIN(W)");
+    Click(window->findChild<QToolButton*>("SpeedButton1"));
     const double zoom = ZoomFactor;
     window->hide();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->E7->text(), QString("SIN(W)"));
+    QCOMPARE(E7->text(), QString("SIN(W)"));
     QCOMPARE(ZoomFactor, zoom);
 }
 
@@ -252,7 +242,7 @@ void WindowTest::layout()
     QFETCH(QRect, place);
     QFETCH(QString, text);
 
-    QWidget* widget = Control(control);
+    QWidget* widget = window->findChild<QWidget*>(control);
     QVERIFY(widget);
     QVERIFY(widget->isVisible());
     if (place.width() < 0)
@@ -273,23 +263,23 @@ void WindowTest::tabOrder()
 {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    const QList<QWidget*> order = {window->E7, window->E5, window->E6, window->E8, window->Rx10,
-                                   window->CB6, window->CB7, window->D20, window->d22, window->LB7};
-    window->E7->setFocus();
-    for (QWidget* expected : order) {
-        QVERIFY2(expected->hasFocus(), qPrintable(QApplication::focusWidget()->metaObject()->className()));
+    const char* const order[] = {"E7", "E5", "E6", "E8", "Rx10", "CB6", "CB7", "D20", "d22", "LB7"};
+    window->findChild<QWidget*>(order[0])->setFocus();
+    for (const char* expected : order) {
+        QVERIFY2(window->findChild<QWidget*>(expected)->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
 
 void WindowTest::listOrder()
 {
+    auto* LB7 = window->findChild<QListWidget*>("LB7");
     QStringList expected;
     for (const char* name : CurveOrder)
         expected << QString::fromUtf8(name);
     QStringList shown;
-    for (int row = 0; row < window->LB7->count(); ++row)
-        shown << window->LB7->item(row)->text();
+    for (int row = 0; row < LB7->count(); ++row)
+        shown << LB7->item(row)->text();
     QCOMPARE(shown, expected);
 }
 
@@ -308,39 +298,46 @@ void WindowTest::chooseCurve_data()
 
 void WindowTest::chooseCurve()
 {
+    auto* E5 = window->findChild<QLineEdit*>("E5");
+    auto* E6 = window->findChild<QLineEdit*>("E6");
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    auto* E7 = window->findChild<QLineEdit*>("E7");
+    auto* LB7 = window->findChild<QListWidget*>("LB7");
     QFETCH(QString, name);
     QFETCH(QString, formula);
 
-    Type(window->E5, "10");
-    Type(window->E6, "20");
-    Type(window->E8, "3");
-    window->E7->clear();
-    const QList<QListWidgetItem*> items = window->LB7->findItems(name, Qt::MatchExactly);
+    Type(E5, "10");
+    Type(E6, "20");
+    Type(E8, "3");
+    E7->clear();
+    const QList<QListWidgetItem*> items = LB7->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
-    window->LB7->scrollToItem(items.first());
-    QTest::mouseClick(window->LB7->viewport(), Qt::LeftButton, {},
-                      window->LB7->visualItemRect(items.first()).center());
+    LB7->scrollToItem(items.first());
+    QTest::mouseClick(LB7->viewport(), Qt::LeftButton, {},
+                      LB7->visualItemRect(items.first()).center());
 
-    QCOMPARE(window->E7->text(), formula);
-    QCOMPARE(window->LB7->currentItem(), items.first());
+    QCOMPARE(E7->text(), formula);
+    QCOMPARE(LB7->currentItem(), items.first());
     // The chosen curve is drawn with the range and the parameter last entered.
-    QCOMPARE(window->E5->text(), QString("10"));
-    QCOMPARE(window->E6->text(), QString("20"));
-    QCOMPARE(window->E8->text(), QString("3"));
+    QCOMPARE(E5->text(), QString("10"));
+    QCOMPARE(E6->text(), QString("20"));
+    QCOMPARE(E8->text(), QString("3"));
 }
 
 // E7 is cleared before each key: a key that moves nothing loads nothing.
 void WindowTest::arrowKeysLoadEachEntry()
 {
+    auto* LB7 = window->findChild<QListWidget*>("LB7");
+    auto* E7 = window->findChild<QLineEdit*>("E7");
     const std::pair<Qt::Key, const char*> steps[] = {
         {Qt::Key_Down, "ABS(W)"}, {Qt::Key_Down, "W+P"},      {Qt::Key_Up, "ABS(W)"},
         {Qt::Key_Home, "1/COS(2*W)"}, {Qt::Key_Up, ""}, {Qt::Key_End, "3*SIN(2*W)"},
     };
-    window->LB7->setFocus();
+    LB7->setFocus();
     for (const auto& [key, formula] : steps) {
-        window->E7->clear();
-        QTest::keyClick(window->LB7, key);
-        QCOMPARE(window->E7->text(), QString(formula));
+        E7->clear();
+        QTest::keyClick(LB7, key);
+        QCOMPARE(E7->text(), QString(formula));
     }
 }
 
@@ -348,12 +345,12 @@ void WindowTest::zoomClicks()
 {
     double expected = 1.0;
     for (int click = 0; click < 3; ++click) {
-        Click(window->SpeedButton1);
+        Click(window->findChild<QToolButton*>("SpeedButton1"));
         expected = static_cast<double>(expected / 1.1L);
         QCOMPARE(ZoomFactor, expected);
     }
     QVERIFY(qAbs(2.4 * ZoomFactor - 2.4 / 1.331) < Tolerance);
-    Click(window->SpeedButton2);
+    Click(window->findChild<QToolButton*>("SpeedButton2"));
     expected = static_cast<double>(expected * 1.1L);
     QCOMPARE(ZoomFactor, expected);
 }
@@ -376,17 +373,17 @@ void WindowTest::eachEventRunsOnce()
 {
     QFETCH(QString, event);
 
-    Type(window->E8, "P+1");
-    Click(window->d22);
+    Type(window->findChild<QLineEdit*>("E8"), "P+1");
+    Click(window->findChild<QPushButton*>("d22"));
     QCoreApplication::processEvents();
     const double before = ParamP;
     if (event == "LB7") {
-        window->LB7->setFocus();
-        QTest::keyClick(window->LB7, Qt::Key_Down);
+        window->findChild<QListWidget*>("LB7")->setFocus();
+        QTest::keyClick(window->findChild<QListWidget*>("LB7"), Qt::Key_Down);
     } else if (event == "PB6") {
-        window->PB6->repaint();
+        window->findChild<PlotBox*>("PB6")->repaint();
     } else {
-        Click(qobject_cast<QAbstractButton*>(Control(event)));
+        Click(window->findChild<QAbstractButton*>(event));
     }
     QCoreApplication::processEvents();
     QCOMPARE(ParamP, before + 1);
@@ -394,7 +391,7 @@ void WindowTest::eachEventRunsOnce()
 
 void WindowTest::stepWidthRefusesTyping()
 {
-    StepWidthSpinBox* step = window->Rx10;
+    StepWidthSpinBox* step = window->findChild<StepWidthSpinBox*>("Rx10");
     step->setFocus();
     QTest::keyClicks(step, "5");
     QCOMPARE(step->value(), 0.02);
@@ -413,15 +410,18 @@ void WindowTest::stepWidthRefusesTyping()
 
 void WindowTest::simulationButton()
 {
-    Type(window->E8, "4");
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    auto* D20 = window->findChild<QPushButton*>("D20");
+    auto* Timer3 = window->findChild<QTimer*>("Timer3");
+    Type(E8, "4");
     SimAscending = false;
-    Click(window->D20);
-    QVERIFY(window->Timer3->isActive());
-    QCOMPARE(window->D20->text(), QString("Stopp"));
-    Click(window->D20);
-    QVERIFY(!window->Timer3->isActive());
-    QCOMPARE(window->D20->text(), QString("Simulation"));
-    QCOMPARE(window->E8->text(), QString("4"));
+    Click(D20);
+    QVERIFY(Timer3->isActive());
+    QCOMPARE(D20->text(), QString("Stopp"));
+    Click(D20);
+    QVERIFY(!Timer3->isActive());
+    QCOMPARE(D20->text(), QString("Simulation"));
+    QCOMPARE(E8->text(), QString("4"));
     QVERIFY(!SimAscending);
 }
 
@@ -448,20 +448,22 @@ void WindowTest::animationTick_data()
 
 void WindowTest::animationTick()
 {
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
     QFETCH(QString, start);
     QFETCH(double, step);
     QFETCH(bool, ascending);
     QFETCH(QString, shown);
     QFETCH(bool, ascendingAfter);
 
-    Type(window->E8, start);
-    window->Rx10->setValue(step);
+    Type(E8, start);
+    window->findChild<StepWidthSpinBox*>("Rx10")->setValue(step);
     SimAscending = ascending;
-    const qint64 pictureBefore = window->PB6->Picture().cacheKey();
+    const qint64 pictureBefore = PB6->Picture().cacheKey();
     window->Timer3Timer();
-    QCOMPARE(window->E8->text(), shown);
+    QCOMPARE(E8->text(), shown);
     QCOMPARE(SimAscending, ascendingAfter);
-    QVERIFY(window->PB6->Picture().cacheKey() != pictureBefore);
+    QVERIFY(PB6->Picture().cacheKey() != pictureBefore);
 }
 
 void WindowTest::formatReal_data()
@@ -497,29 +499,31 @@ void WindowTest::formatReal()
 
 void WindowTest::faultBoxDoesNotStack()
 {
+    auto* PB6 = window->findChild<PlotBox*>("PB6");
+    auto* d22 = window->findChild<QPushButton*>("d22");
     const QString faulting = "ARSINH(-10000000000)";
-    const qint64 shownBefore = window->PB6->Picture().cacheKey();
-    Type(window->E7, faulting);
-    Click(window->d22);
+    const qint64 shownBefore = PB6->Picture().cacheKey();
+    Type(window->findChild<QLineEdit*>("E7"), faulting);
+    Click(d22);
     QCoreApplication::processEvents();
     QVERIFY(window->FaultBox);
     QVERIFY(window->FaultBox->isVisible());
     QCOMPARE(window->FaultBox->windowTitle(), QString("Rosettarium"));
     QCOMPARE(window->FaultBox->text(), QString("Floating point division by zero"));
-    QCOMPARE(window->PB6->Picture().cacheKey(), shownBefore);
+    QCOMPARE(PB6->Picture().cacheKey(), shownBefore);
 
     // The animation keeps ticking and faulting while the box is open.
-    Type(window->E8, faulting);
+    Type(window->findChild<QLineEdit*>("E8"), faulting);
     for (int tick = 0; tick < 3; ++tick)
         window->Timer3Timer();
-    Click(window->d22);
+    Click(d22);
     QCoreApplication::processEvents();
     QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
 
     QTest::mouseClick(window->FaultBox->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!window->FaultBox);
-    Click(window->d22);
+    Click(d22);
     QCoreApplication::processEvents();
     QVERIFY(window->FaultBox);
     QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
@@ -545,7 +549,7 @@ void WindowTest::upperCaseTyping()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    auto* field = qobject_cast<QLineEdit*>(Control(edit));
+    auto* field = window->findChild<QLineEdit*>(edit);
     Type(field, typed);
     QCOMPARE(field->text(), shown);
     QCOMPARE(field->cursorPosition(), shown.size());
@@ -553,7 +557,7 @@ void WindowTest::upperCaseTyping()
 
 void WindowTest::upperCasePasteAndSetText()
 {
-    UpperCaseEdit* formula = window->E7;
+    UpperCaseEdit* formula = window->findChild<UpperCaseEdit*>("E7");
     Type(formula, "w");
     QTest::keyClick(formula, Qt::Key_Home);
     QTest::keyClicks(formula, "x*");
@@ -571,17 +575,18 @@ void WindowTest::upperCasePasteAndSetText()
 
 void WindowTest::longTextsDoNotCrash()
 {
+    auto* E5 = window->findChild<QLineEdit*>("E5");
+    auto* E6 = window->findChild<QLineEdit*>("E6");
     const QString longFormula = QString("SIN(W)+").repeated(2000) + "1";
-    for (QLineEdit* field : {static_cast<QLineEdit*>(window->E7), static_cast<QLineEdit*>(window->E5),
-                             static_cast<QLineEdit*>(window->E6), window->E8}) {
+    for (QLineEdit* field : {window->findChild<QLineEdit*>("E7"), E5, E6, window->findChild<QLineEdit*>("E8")}) {
         field->setText(longFormula);
         QCOMPARE(field->text(), longFormula);
     }
-    window->E5->setText("0");
-    window->E6->setText("10");
-    Click(window->d22);
+    E5->setText("0");
+    E6->setText("10");
+    Click(window->findChild<QPushButton*>("d22"));
     window->Timer3Timer();
-    QCOMPARE(window->PB6->Picture().size(), QSize(759, 690));
+    QCOMPARE(window->findChild<PlotBox*>("PB6")->Picture().size(), QSize(759, 690));
 }
 
 void WindowTest::pastedTextsStayWhole_data()
@@ -595,7 +600,7 @@ void WindowTest::pastedTextsStayWhole_data()
 void WindowTest::pastedTextsStayWhole()
 {
     QFETCH(QString, field);
-    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    auto* edit = window->findChild<QLineEdit*>(field);
     const QString longFormula = QString("SIN(W)+").repeated(6000) + "1";
     QApplication::clipboard()->setText(longFormula);
     edit->clear();
@@ -605,8 +610,8 @@ void WindowTest::pastedTextsStayWhole()
 
 void WindowTest::zoomGlyphs()
 {
-    const QImage outward = window->SpeedButton1->icon().pixmap(20, 20).toImage();
-    const QImage inward = window->SpeedButton2->icon().pixmap(20, 20).toImage();
+    const QImage outward = window->findChild<QToolButton*>("SpeedButton1")->icon().pixmap(20, 20).toImage();
+    const QImage inward = window->findChild<QToolButton*>("SpeedButton2")->icon().pixmap(20, 20).toImage();
     QCOMPARE(outward.size(), QSize(20, 20));
     for (const QImage& glyph : {outward, inward}) {
         QCOMPARE(glyph.mirrored(true, false), glyph);

@@ -1,0 +1,115 @@
+// The curve of a plotting run: sample angles, the accept rule, negative radii, the kept samples.
+#include "curvesampling.h"
+
+#include "fktint.h"
+#include "xygraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
+// Only radii up to MaxRadius are drawn (and above 0 unless negative ones are mirrored).
+constexpr double MaxRadius = 10.0;
+constexpr double HalfTurn = 180.0;
+
+// The pen of one curve: a rejected sample lifts it, a sign change of drawn neighbours (mirrored
+// radii) takes the line through the pole.
+class CurvePen {
+public:
+    explicit CurvePen(NegativeRadii negative) : negative_(negative) {}
+
+    // Draws the sample (r, degrees) if it is accepted; returns whether it was.
+    bool Add(double r, double degrees)
+    {
+        if (!Accepted(r)) {
+            up_ = true;
+            return false;
+        }
+        const bool opposite = r < 0;
+        const double radius = opposite ? -r : r;
+        const double angle = opposite ? degrees + HalfTurn : degrees;
+        if (up_) {
+            PlotMoveTo(radius, angle);
+        } else {
+            if ((last_ < 0 && r > 0) || (last_ > 0 && r < 0))
+                PlotLineTo(0.0, angle);
+            PlotLineTo(radius, angle);
+        }
+        up_ = false;
+        last_ = r;
+        return true;
+    }
+
+private:
+    // A value that compares false with everything (not a number) is never accepted.
+    bool Accepted(double r) const
+    {
+        if (negative_ == NegativeRadii::Mirror)
+            return std::fabs(r) <= MaxRadius;
+        return r > 0 && std::fabs(r) <= MaxRadius;
+    }
+
+    NegativeRadii negative_;
+    bool up_ = true;
+    double last_ = 0.0;
+};
+
+} // namespace
+
+std::int32_t SamplesPerDegree(double step)
+{
+    if (!(step > 0))
+        return 1;
+    const long double perDegree = std::nearbyint(1.0L / step);
+    return static_cast<std::int32_t>(std::clamp(perDegree, 1.0L, static_cast<long double>(MaxSamplesPerDegree)));
+}
+
+std::int64_t SampleIndex(double bound, std::int32_t perDegree)
+{
+    if (std::isnan(bound))
+        throw ArithmeticFault("Invalid floating point operation");
+    constexpr auto lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    // The product is rounded to a double, so that a bound typed as a half step (0.05 at 0.1,
+    // 0.3 at 0.2) is one, although its binary value lies a hair off it.
+    const double scaled = std::clamp(bound, lowest, highest) * perDegree;
+    return static_cast<std::int64_t>(std::nearbyint(scaled));
+}
+
+long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
+{
+    return static_cast<long double>(index) / perDegree;
+}
+
+void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
+               NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report)
+{
+    const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
+    CurveTally counted;
+    if (kept) {
+        *kept = CurveSamples{first, perDegree, {}};
+        if (last >= first)
+            kept->radii.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, MaxKeptSamples)));
+    }
+    CurvePen pen(negative);
+    for (std::int64_t index = first; index <= last; ++index) {
+        const long double degrees = SampleDegrees(index, perDegree);
+        const auto x = static_cast<double>(degrees * Pi / 180);
+        const double r = EvalFormula(formula, x);
+        const bool drawn = pen.Add(r, static_cast<double>(degrees));
+        if (kept && kept->radii.size() < MaxKeptSamples)
+            kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
+        if (drawn)
+            ++counted.drawn;
+        else if (counted.rejectCode == 0)
+            counted.rejectCode = FormulaError;
+        const std::int64_t done = index - first + 1;
+        if (report && done % CurveReportSamples == 0)
+            report(done, total);
+    }
+    if (tally)
+        *tally = counted;
+}

@@ -1,0 +1,56 @@
+// Standard output of the commands, checked up to its close.
+#include "standard_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr const char* NullDevice = "/dev/null";
+
+bool reported = false;
+
+bool Report(int error)
+{
+    if (!reported)
+        std::fprintf(stderr, "rosettarium-cli: cannot write standard output: %s\n",
+                     std::generic_category().message(error != 0 ? error : EIO).c_str());
+    reported = true;
+    return false;
+}
+
+} // namespace
+
+void GuardStandardStreams()
+{
+#ifndef _WIN32
+    // Opened for the other direction, so that every use fails as on the closed descriptor.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            open(NullDevice, fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+#endif
+}
+
+bool FlushStandardOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return Report(errno);
+    return !reported;
+}
+
+int FinishStandardOutput(int status)
+{
+    const bool flushed = FlushStandardOutput();
+    errno = 0;
+    if (std::fclose(stdout) != 0 && flushed)
+        Report(errno);
+    return reported ? 1 : status;
+}

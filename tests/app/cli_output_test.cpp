@@ -1,0 +1,160 @@
+// rosettarium-cli output: every command fails with exit status 1 and the reason when its output
+// is lost (a full device, a closed descriptor, a full disk), "render --out -" writes the picture
+// to standard output, and devices and FIFOs named by --out are written, never replaced.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* NoSpace = "No space left on device";
+constexpr const char* BadDescriptor = "Bad file descriptor";
+
+struct Outcome {
+    int exitCode;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs a shell command line in which $0 is the CLI and $1 a fresh folder.
+Outcome Shell(const QString& script, const QString& folder)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {"-c", script, QStringLiteral(ROSETTARIUM_CLI), folder});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CliOutputTest : public testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    Outcome Run(const QString& script) const { return Shell(script, dir_.path()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(CliOutputTest, LostOutputFailsWithTheReason)
+{
+    const struct {
+        const char* behaviour;
+        const char* script;
+        int exitCode;
+        const char* reason;
+    } rows[] = {
+        {"eval to a full device", "\"$0\" eval X >/dev/full", 1, NoSpace},
+        {"eval of standard input to a full device", "printf 'X\\n1\\n' | \"$0\" eval >/dev/full", 1, NoSpace},
+        {"eval with standard output closed", "\"$0\" eval X >&-", 1, BadDescriptor},
+        {"curves to a full device", "\"$0\" curves >/dev/full", 1, NoSpace},
+        {"curves with standard output closed", "\"$0\" curves >&-", 1, BadDescriptor},
+        {"render to standard output on a full device", "\"$0\" render --out - >/dev/full", 1, NoSpace},
+        {"render to standard output closed", "\"$0\" render --out - >&-", 1, BadDescriptor},
+        {"render to a file with standard output closed", "\"$0\" render --out \"$1/bild.png\" >&-", 0, ""},
+        {"eval with standard output closed but nothing to print", "\"$0\" eval </dev/null >&-", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const Outcome outcome = Run(QString::fromUtf8(row.script));
+        EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.errors.contains(row.reason), true) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.errors.contains("cannot write"), row.exitCode != 0) << outcome.errors.toStdString();
+    }
+}
+
+TEST_F(CliOutputTest, RenderWritesThePictureToStandardOutput)
+{
+    const struct {
+        const char* behaviour;
+        const char* toStandardOutput;
+        const char* toFile;
+    } rows[] = {
+        {"PNG by default", "\"$0\" render --formula '2*SIN(2*W)' --out -", "\"$0\" render --formula '2*SIN(2*W)' --out \"$1/b.png\""},
+        {"SVG when asked", "\"$0\" render --format svg --out -", "\"$0\" render --out \"$1/b.svg\""},
+        {"the format before the name", "\"$0\" render --format png --out - ", "\"$0\" render --format png --out \"$1/b.svg\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const Outcome piped = Run(QString::fromUtf8(row.toStandardOutput));
+        const Outcome written = Run(QString::fromUtf8(row.toFile) + " && cat \"$1\"/b.*; rm -f \"$1\"/b.*");
+        EXPECT_EQ(piped.exitCode, 0) << piped.errors.toStdString();
+        EXPECT_EQ(written.exitCode, 0) << written.errors.toStdString();
+        EXPECT_GT(piped.output.size(), 1000);
+        EXPECT_EQ(piped.output, written.output);
+    }
+    EXPECT_TRUE(Run("\"$0\" render --out - | head -c 8").output.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(Run("\"$0\" render --format gif --out -").exitCode, 2);
+}
+
+TEST_F(CliOutputTest, AFifoGetsThePictureAndStaysAFifo)
+{
+    const QString fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] { received = ReadAll(fifo); });
+    const Outcome outcome = Run("\"$0\" render --out \"$1/fifo\"");
+    reader.join();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(received, Run("\"$0\" render --out -").output);
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(CliOutputTest, ADeviceNodeGetsThePictureAndStaysADevice)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making device nodes needs root";
+    const QByteArray device = QFile::encodeName(Path("null"));
+    ASSERT_EQ(mknod(device.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    const Outcome outcome = Run("\"$0\" render --out \"$1/null\"");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+    struct stat status {};
+    ASSERT_EQ(stat(device.constData(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(QDir(Path(".")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"null"});
+}
+
+// A picture that cannot be written whole: the old file stays and the reason is the write's own.
+constexpr const char* KeepOldPicture = "echo old > \"$1/keep.png\"; \"$0\" render --out \"$1/keep.png\"; "
+                                       "echo \"status $?\"; cat \"$1/keep.png\"; ls -A \"$1\"";
+constexpr const char* OldPictureKept = "status 1\nold\nkeep.png\n";
+constexpr int CannotMount = 77;
+
+TEST_F(CliOutputTest, AWriteFailingByAFileSizeLimitKeepsTheOldFile)
+{
+    const Outcome outcome = Run(QString("ulimit -f 8; trap '' XFSZ; ") + KeepOldPicture);
+    EXPECT_EQ(outcome.output, OldPictureKept);
+    EXPECT_TRUE(outcome.errors.contains("File too large")) << outcome.errors.toStdString();
+}
+
+// A small tmpfs in a mount namespace of its own, where the system lets one be made.
+TEST_F(CliOutputTest, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    QString inner = QString("mount -t tmpfs -o size=32k tmpfs \"$1\" || exit %1; ").arg(CannotMount) + KeepOldPicture;
+    const Outcome outcome = Run("unshare --mount sh -c '" + inner.replace('\'', "'\\''") + "' \"$0\" \"$1\"");
+    if (outcome.exitCode == CannotMount || outcome.errors.contains("unshare")) {
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << outcome.errors.toStdString()
+                     << "); AWriteFailingByAFileSizeLimitKeepsTheOldFile covers the failed write";
+    }
+    EXPECT_EQ(outcome.output, OldPictureKept);
+    EXPECT_TRUE(outcome.errors.contains(NoSpace)) << outcome.errors.toStdString();
+}
+
+} // namespace
