@@ -1,18 +1,149 @@
-// rosettarium-cli curves: the names of the polar curves in the window list's order, UTF-8.
+// rosettarium-cli curves: the names of the library's polar curves in the window list's order,
+// then the user's own curves (marked "<TAB>own"), and the changes of the own curves' file. The
+// store's messages go to standard error as the window shows them.
 #include "commands.h"
 
 #include "cp1252.h"
 #include "curvelibrary.h"
+#include "curveorder.h"
+#include "curvestore.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr int Refused = 1;
+constexpr int BadOptions = 2;
+constexpr const char* OwnMark = "\town";
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "rosettarium-cli curves: %s\n", message.c_str());
+    if (status == BadOptions)
+        PrintUsage();
+    return status;
+}
+
+int Report(const StoreResult& result)
+{
+    if (!result.Ok())
+        return Fail(Refused, result.message);
+    if (!result.message.empty())
+        std::printf("%s\n", result.message.c_str());
+    return 0;
+}
+
+void ReportProblems(const CurveFileReading& reading)
+{
+    for (const std::string& problem : reading.problems)
+        std::fprintf(stderr, "rosettarium-cli curves: %s\n", problem.c_str());
+}
+
+int List(bool ownOnly)
+{
+    if (!ownOnly) {
+        for (const std::string& name : SortedPolarCurveNames())
+            std::printf("%s\n", Cp1252ToUtf8(name).c_str());
+    }
+    const CurveFileReading reading = CurveStore().Read();
+    ReportProblems(reading);
+    std::vector<std::string> own;
+    for (const OwnCurve& curve : reading.curves)
+        own.push_back(curve.name);
+    SortCurveNames(own);
+    for (const std::string& name : own)
+        std::printf("%s%s\n", Cp1252ToUtf8(name).c_str(), OwnMark);
+    return 0;
+}
+
+// A text for the store, or nothing when it holds a character Windows-1252 lacks.
+std::optional<std::string> StoreText(const std::string& utf8)
+{
+    if (!FitsCp1252(utf8))
+        return std::nullopt;
+    return Utf8ToCp1252(utf8);
+}
+
+std::optional<double> ParseStepWidth(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !(std::fabs(value) <= MaxStepWidth))
+        return std::nullopt;
+    return value;
+}
+
+int Add(const Arguments& args)
+{
+    if (args.empty())
+        return Fail(BadOptions, "add needs a name");
+    OwnCurve curve;
+    bool formulaGiven = false;
+    std::vector<std::pair<const std::string*, std::string*>> texts{{&args[0], &curve.name}};
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        if (i + 1 == args.size())
+            return Fail(BadOptions, "missing value for " + option);
+        const std::string& value = args[i + 1];
+        std::string* target = option == "--formula" ? &curve.formula
+            : option == "--from"                    ? &curve.lower
+            : option == "--to"                      ? &curve.upper
+            : option == "--p"                       ? &curve.param
+                                                    : nullptr;
+        if (target) {
+            formulaGiven |= target == &curve.formula;
+            texts.emplace_back(&value, target);
+        } else if (option == "--step") {
+            const std::optional<double> step = ParseStepWidth(value);
+            if (!step)
+                return Fail(BadOptions, "--step takes a number from -0.2 to 0.2");
+            curve.stepWidth = *step;
+        } else {
+            return Fail(BadOptions, "unknown option " + option);
+        }
+    }
+    if (!formulaGiven)
+        return Fail(BadOptions, "--formula is required");
+    for (const auto& [utf8, target] : texts) {
+        const std::optional<std::string> text = StoreText(*utf8);
+        if (!text)
+            return Fail(Refused, "„" + *utf8 + "“ enthält Zeichen außerhalb von Windows-1252.");
+        *target = *text;
+    }
+    return Report(CurveStore().Add(curve));
+}
+
+// The subcommands that take one argument: a curve name or a file name.
+int WithOneArgument(std::string_view command, const Arguments& args)
+{
+    if (args.size() != 1)
+        return Fail(BadOptions, std::string(command) + " takes one argument");
+    const std::string& argument = args[0];
+    if (command == "export")
+        return Report(CurveStore().Export(argument));
+    if (command == "import")
+        return Report(CurveStore().Import(argument));
+    return Report(CurveStore().Remove(Utf8ToCp1252(argument)));
+}
+
+} // namespace
 
 int RunCurvesCommand(const Arguments& args)
 {
-    if (!args.empty()) {
-        PrintUsage();
-        return 2;
-    }
-    for (const std::string& name : SortedPolarCurveNames())
-        std::printf("%s\n", Cp1252ToUtf8(name).c_str());
-    return 0;
+    if (args.empty() || (args.size() == 1 && args[0] == "--own"))
+        return List(!args.empty());
+    const std::string& command = args[0];
+    const Arguments rest(args.begin() + 1, args.end());
+    if (command == "add")
+        return Add(rest);
+    if (command == "remove" || command == "export" || command == "import")
+        return WithOneArgument(command, rest);
+    if (command == "set-aside" && rest.empty())
+        return Report(CurveStore().SetAside());
+    return Fail(BadOptions, "unknown subcommand " + command);
 }

@@ -10,9 +10,11 @@ namespace {
 constexpr const char* Usage =
     "usage: rosettarium-cli eval [--x X] [--p P] [--q Q] [--r R] [FORMULA]\n"
     "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
-    "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--format png|svg]\n"
-    "                              --out FILE|-\n"
-    "       rosettarium-cli curves\n";
+    "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--step 1|0.5|0.2|0.1]\n"
+    "                              [--negative skip|mirror] [--scale 1..4] [--format png|svg] --out FILE|-\n"
+    "       rosettarium-cli curves [--own]\n"
+    "       rosettarium-cli curves add NAME --formula TEXT [--from TEXT] [--to TEXT] [--p TEXT] [--step S]\n"
+    "       rosettarium-cli curves remove NAME | export FILE | import FILE | set-aside\n";
 
 struct Command {
     std::string_view name;

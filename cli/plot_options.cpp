@@ -4,6 +4,7 @@
 
 #include "cp1252.h"
 #include "curvelibrary.h"
+#include "curvestore.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -11,11 +12,31 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
 constexpr int MaxZoomClicks = 10000;
 constexpr int MaxSide = 8192;
+
+// The sampling steps and negative-radii modes the window offers, by their option values.
+constexpr struct {
+    std::string_view text;
+    double degrees;
+} SamplingSteps[] = {{"1", 1.0}, {"0.5", 0.5}, {"0.2", 0.2}, {"0.1", 0.1}};
+constexpr struct {
+    std::string_view text;
+    NegativeRadii mode;
+} NegativeModes[] = {{"skip", NegativeRadii::Skip}, {"mirror", NegativeRadii::Mirror}};
+
+// The entry of table whose text is value, if any.
+template <typename Table>
+auto FindEntry(const Table& table, const std::string& value) -> const std::remove_extent_t<Table>*
+{
+    const auto entry = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return e.text == value; });
+    return entry == std::end(table) ? nullptr : &*entry;
+}
 
 // Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
 // then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
@@ -78,16 +99,29 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         options.curve = Utf8ToCp1252(value);
     } else if (name == "--from") {
         options.input.lower = UpperCp1252(value);
+        options.lowerGiven = true;
     } else if (name == "--to") {
         options.input.upper = UpperCp1252(value);
+        options.upperGiven = true;
     } else if (name == "--p") {
         options.input.param = Utf8ToCp1252(value);
+        options.paramGiven = true;
     } else if (name == "--zoom") {
         const std::optional<int> clicks = ParseInt(value);
         if (!clicks || *clicks < -MaxZoomClicks || *clicks > MaxZoomClicks)
             return "--zoom takes an integer from -" + std::to_string(MaxZoomClicks) + " to " +
                    std::to_string(MaxZoomClicks);
         options.zoomClicks = *clicks;
+    } else if (name == "--step") {
+        const auto* step = FindEntry(SamplingSteps, value);
+        if (!step)
+            return "--step takes 1, 0.5, 0.2 or 0.1";
+        options.input.step = step->degrees;
+    } else if (name == "--negative") {
+        const auto* negative = FindEntry(NegativeModes, value);
+        if (!negative)
+            return "--negative takes skip or mirror";
+        options.input.negative = negative->mode;
     } else {
         const std::size_t cross = value.find('x');
         const std::optional<int> width = cross == std::string::npos ? std::nullopt : ParseSide(value.substr(0, cross));
@@ -97,6 +131,28 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         options.input.width = *width;
         options.input.height = *height;
     }
+    return {};
+}
+
+// The own curve of options.curve into the input, as the window loads it into its fields.
+std::string TakeOwnCurve(PlotOptions& options)
+{
+    const CurveFileReading reading = CurveStore().Read();
+    const auto own = std::find_if(reading.curves.begin(), reading.curves.end(),
+                                  [&](const OwnCurve& curve) { return curve.name == *options.curve; });
+    if (own == reading.curves.end()) {
+        std::string reason = "unknown curve " + Cp1252ToUtf8(*options.curve);
+        for (const std::string& problem : reading.problems)
+            reason += "\n" + problem;
+        return reason;
+    }
+    options.input.formula = UpperCp1252(Cp1252ToUtf8(own->formula));
+    if (!options.lowerGiven)
+        options.input.lower = UpperCp1252(Cp1252ToUtf8(own->lower));
+    if (!options.upperGiven)
+        options.input.upper = UpperCp1252(Cp1252ToUtf8(own->upper));
+    if (!options.paramGiven)
+        options.input.param = own->param;
     return {};
 }
 
@@ -111,7 +167,7 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options)
 {
-    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to", "--p", "--zoom", "--size"};
+    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to", "--p", "--zoom", "--size", "--step", "--negative"};
     const std::string& name = args[i];
     if (name == "--no-grid") {
         options.input.showGrid = false;
@@ -134,10 +190,10 @@ std::string FinishPlotOptions(PlotOptions& options)
     if (options.curve && options.formulaGiven)
         return "--formula and --curve exclude each other";
     if (options.curve) {
-        const std::optional<std::string> formula = CurveFormula(*options.curve);
-        if (!formula)
-            return "unknown curve " + Cp1252ToUtf8(*options.curve);
-        options.input.formula = *formula;
+        if (const std::optional<std::string> formula = CurveFormula(*options.curve))
+            options.input.formula = *formula;
+        else if (std::string reason = TakeOwnCurve(options); !reason.empty())
+            return reason;
     }
     options.input.zoomFactor = ZoomAfterClicks(options.zoomClicks);
     return {};

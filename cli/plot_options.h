@@ -1,6 +1,6 @@
-// The options every picture command shares: the window's fields, check boxes, zoom buttons and
-// curve list as command-line options (--formula, --curve, --from, --to, --p, --zoom, --no-grid,
-// --rotate, --size), read into a PlotRunInput. The commands read their own options themselves.
+// The options every picture command shares: the window's fields, check boxes, zoom buttons, curve
+// list and view choices as command-line options (--formula, --curve, --from, --to, --p, --zoom,
+// --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own options themselves.
 #pragma once
 
 #include "commands.h"
@@ -14,6 +14,10 @@ struct PlotOptions {
     PlotRunInput input;
     std::optional<std::string> curve; // Windows-1252
     bool formulaGiven = false;
+    // An own curve brings its range and P unless these were given.
+    bool lowerGiven = false;
+    bool upperGiven = false;
+    bool paramGiven = false;
     int zoomClicks = 0;
 };
 
@@ -22,8 +26,8 @@ struct PlotOptions {
 // the reason it is bad.
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options);
 
-// Checks the options together and completes options.input: the curve's formula and the zoom
-// after the clicks. Returns "" when done, else the reason the options are bad.
+// Checks the options together and completes options.input: the curve's formula (a library curve's,
+// else an own curve's with its range and P) and the zoom after the clicks. Returns "" when done, else the reason the options are bad.
 std::string FinishPlotOptions(PlotOptions& options);
 
 // The value of option args[i], moving i onto it; nothing when the arguments end first.

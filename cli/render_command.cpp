@@ -9,7 +9,9 @@
 
 #include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <optional>
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 constexpr const char* StandardOutputName = "-";
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
+constexpr int MaxPictureSide = 8192;
 
 struct RenderOptions {
     PlotOptions plot;
@@ -32,6 +35,18 @@ bool WantsSvg(const RenderOptions& options)
 std::string TargetName(const std::string& out)
 {
     return out == StandardOutputName ? "standard output" : out;
+}
+
+// --scale N: the picture at N times the pixels, 1 to MaxPixelScale; "" when read, else the reason.
+std::string ReadScale(const std::string& value, PlotRunInput& input)
+{
+    for (int scale = 1; scale <= MaxPixelScale; ++scale) {
+        if (value == std::to_string(scale)) {
+            input.scale = scale;
+            return {};
+        }
+    }
+    return "--scale takes 1 to " + std::to_string(MaxPixelScale);
 }
 
 int BadOptions(const std::string& reason)
@@ -59,6 +74,15 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
                 return BadOptions("--format takes png or svg");
             continue;
         }
+        if (name == "--scale") {
+            const std::optional<std::string> value = OptionValue(args, i);
+            if (!value)
+                return BadOptions("missing value for " + name);
+            const std::string failure = ReadScale(*value, options.plot.input);
+            if (!failure.empty())
+                return BadOptions(failure);
+            continue;
+        }
         if (name != "--out")
             return BadOptions("unknown option " + name);
         options.out = OptionValue(args, i);
@@ -70,6 +94,9 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
     }
     if (!options.out)
         return BadOptions("--out is required");
+    const PlotRunInput& input = options.plot.input;
+    if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
+        return BadOptions("the picture may be at most " + std::to_string(MaxPictureSide) + " pixels a side (--size times --scale)");
     const std::string failure = FinishPlotOptions(options.plot);
     if (!failure.empty())
         return BadOptions(failure);

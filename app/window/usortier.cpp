@@ -45,11 +45,7 @@ constexpr int StepWidthDecimals = 2;
 
 constexpr int CurveItemHeight = 14;
 constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
-constexpr int TimerIntervalMs = 50;
 
-constexpr double ParamLimit = 10.0;
-constexpr int ParamWidth = 1;
-constexpr int ParamDecimals = 2;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -312,7 +308,7 @@ void Tfsortier::SetTabOrder()
 void Tfsortier::BuildTimer()
 {
     Timer3 = MakeNamed<QTimer>("Timer3", this);
-    Timer3->setInterval(TimerIntervalMs);
+    Timer3->setInterval(Animation.intervalMs);
 }
 
 // Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own text, because a line
@@ -450,9 +446,14 @@ void Tfsortier::LB7Click()
 // leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
-    // Ticks that fall due during the run of a tick are dropped, not made up later.
-    if (runActive && runTrigger == RunTrigger::Tick)
+    // Ticks that fall due during the run of a step are dropped, not made up later.
+    if (runActive && runTrigger == RunTrigger::Step)
         return;
+    StepAnimation(AnimationStep);
+}
+
+void Tfsortier::StepAnimation(AnimationTickRule rule)
+{
     const bool editing = ParamBeingEdited();
     if (!editing)
         tickParamText = FieldText(E8);
@@ -462,20 +463,15 @@ void Tfsortier::Timer3Timer()
         ShowFault(fault.what());
         return;
     }
-    const long double step = Rx10->value();
-    ParamP = static_cast<double>(SimAscending ? step + ParamP : ParamP - step);
-    if (ParamP > ParamLimit) {
-        ParamP = ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    if (!(ParamP >= -ParamLimit)) {
-        ParamP = -ParamLimit;
-        SimAscending = !SimAscending;
-    }
-    tickParamText = FormatReal(ParamWidth, ParamDecimals, ParamP);
+    const AnimationTick tick = rule(ParamP, SimAscending, Rx10->value(), Animation);
+    ParamP = tick.p;
+    SimAscending = tick.ascending;
+    tickParamText = tick.text;
     if (!editing)
         E8->setText(QString::fromStdString(tickParamText));
-    RequestRun(RunTrigger::Tick);
+    RequestRun(RunTrigger::Step);
+    if (tick.finished)
+        StopAnimation();
 }
 
 void Tfsortier::D20C()

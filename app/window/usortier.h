@@ -5,6 +5,7 @@
 // A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
 #pragma once
 
+#include "animation.h"
 #include "controls.h"
 #include "formatreal.h"
 #include "plotrun.h"
@@ -51,6 +52,13 @@ public:
     // Whether a plotting run is in progress; a long one lets the event loop run now and then.
     bool RunInProgress() const { return runActive; }
 
+    // The animation's range, interval and loop mode; a tick reads them when it runs.
+    AnimationSettings Animation;
+    using AnimationTickRule = AnimationTick (*)(double, bool, long double, const AnimationSettings&);
+    // One tick by rule (forwards for the timer and "Einzelschritt vor", backwards for
+    // "Einzelschritt zurück"): P from E8, the step width of Rx10, the new P into E8, a run.
+    void StepAnimation(AnimationTickRule rule);
+
     // Fills LB7 with the names of the polar curves in German order.
     void FillCurveList();
 
@@ -85,9 +93,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What asked for a plotting run: the run of a tick drops the ticks that fall due meanwhile, and
-    // the run of a paint must not let the event loop run inside the paint.
-    enum class RunTrigger { Event, Tick, Paint };
+    // What asked for a plotting run: the run of an animation step drops the ticks that fall due
+    // meanwhile, and the run of a paint must not let the event loop run inside the paint.
+    enum class RunTrigger { Event, Step, Paint };
 
     void BuildClientArea();
     void BuildPanels();

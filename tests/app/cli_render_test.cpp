@@ -53,6 +53,8 @@ TEST_F(CliRenderTest, WritesThePictureAndExitsZero)
                           "--no-grid", "--rotate", "--size", "320x200"}, QSize(320, 200)},
         {"library curve", {"--curve", "Kleeblatt"}, QSize(759, 690)},
         {"umlaut in a curve name", {"--curve", "Blüte 3"}, QSize(759, 690)},
+        {"view options", {"--step", "0.1", "--negative", "mirror", "--scale", "2"}, QSize(1518, 1380)},
+        {"largest picture", {"--size", "2048x100", "--scale", "4"}, QSize(8192, 400)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +84,15 @@ TEST_F(CliRenderTest, BadOptionsExitTwoAndWriteNothing)
         {"size zero", {"--size", "0x100"}},
         {"size beyond the bound", {"--size", "100x8193"}},
         {"stray argument", {"extra"}},
+        {"step not offered", {"--step", "0.3"}},
+        {"step written otherwise", {"--step", "1.0"}},
+        {"step missing", {"--step"}},
+        {"negative mode unknown", {"--negative", "flip"}},
+        {"scale zero", {"--scale", "0"}},
+        {"scale beyond four", {"--scale", "5"}},
+        {"scale not a number", {"--scale", "2x"}},
+        {"scale missing", {"--scale"}},
+        {"size times scale beyond the bound", {"--size", "4097x100", "--scale", "2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +142,7 @@ TEST_F(CliRenderTest, FieldsAreReadAsTheWindowReadsThem)
         {"accented letters upper-cased", {"--formula", "é*w/3"}, {"--formula", "É*W/3"}},
         {"P starts at 0", {"--formula", "P", "--p", "P+1"}, {"--formula", "1"}},
         {"curve loads its formula", {"--curve", "Kleeblatt"}, {"--formula", "2*SIN(2*W)"}},
+        {"view defaults", {"--step", "1", "--negative", "skip", "--scale", "1"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,11 +152,23 @@ TEST_F(CliRenderTest, FieldsAreReadAsTheWindowReadsThem)
     }
 }
 
-TEST_F(CliRenderTest, ZoomClicksChangeThePicture)
+TEST_F(CliRenderTest, OptionsThatChangeThePicture)
 {
-    ASSERT_EQ(Render({"--out", Out("start.png")}).exitCode, 0);
-    ASSERT_EQ(Render({"--zoom", "-1", "--out", Out("zoomed.png")}).exitCode, 0);
-    EXPECT_NE(QImage(Out("zoomed.png")), QImage(Out("start.png")));
+    const struct {
+        const char* name;
+        QStringList args;
+    } cases[] = {
+        {"zoom click", {"--zoom", "-1"}},
+        {"finer step", {"--formula", "5*SIN(40*W)", "--step", "0.1"}},
+        {"mirrored negative radii", {"--formula", "1+2*COS(W)", "--negative", "mirror"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList formula = c.args.mid(0, 2).contains("--formula") ? c.args.mid(0, 2) : QStringList{};
+        ASSERT_EQ(Render(formula + QStringList{"--out", Out("start.png")}).exitCode, 0);
+        ASSERT_EQ(Render(c.args + QStringList{"--out", Out("changed.png")}).exitCode, 0);
+        EXPECT_NE(QImage(Out("changed.png")), QImage(Out("start.png")));
+    }
 }
 
 } // namespace

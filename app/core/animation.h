@@ -1,0 +1,67 @@
+// The parameter animation without its clock: the settings (range of P, tick interval, loop mode),
+// one tick of P forwards or backwards, and the P values of one pass for saving the animation.
+// Reads the interpreter only to read P texts back; writes no global (the caller keeps P and the
+// direction).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class AnimationMode {
+    Bounce,  // "Hin und zurück": P turns at either end
+    Restart, // "Immer wieder von vorn": past the end P starts again at the other end
+    Once,    // "Einmal": the animation stops at the end
+};
+
+struct AnimationSettings {
+    double pFrom = -10.0;
+    double pTo = 10.0;
+    int intervalMs = 50;
+    AnimationMode mode = AnimationMode::Bounce;
+};
+
+constexpr int MinAnimationIntervalMs = 10;
+// The parameter field's format of P.
+constexpr int AnimationParamWidth = 1;
+constexpr int AnimationParamDecimals = 2;
+
+// Whether the settings can run: a finite range with pFrom < pTo and an interval of at least
+// MinAnimationIntervalMs.
+bool AnimationSettingsValid(const AnimationSettings& settings);
+
+struct AnimationTick {
+    double p = 0;           // P after the step, held to the range
+    std::string text;       // P as the parameter field shows it
+    bool ascending = true;  // the direction for the next tick
+    bool finished = false;  // "Einmal" has reached its end
+    bool restarted = false; // "Immer wieder von vorn" went on from the other end
+};
+
+// One tick from p (the parameter field's value): the step width s is added when ascending, else
+// subtracted; then P is held to the range by the mode's rule.
+AnimationTick AnimationStep(double p, bool ascending, long double step, const AnimationSettings& settings);
+// One tick backwards: the step as if the direction were reversed, with the same rules; the
+// direction it leaves is that of the forward ticks.
+AnimationTick AnimationStepBack(double p, bool ascending, long double step, const AnimationSettings& settings);
+
+// The value the parameter field's text of a tick stands for (what the next tick starts from).
+double AnimationTextValue(const std::string& text);
+
+enum class AnimationPassProblem { None, NoStep, TooManyFrames };
+
+struct AnimationPass {
+    std::vector<double> params; // P of each frame; the first is the start value
+    AnimationPassProblem problem = AnimationPassProblem::None;
+};
+
+// The P values of the frames of one pass from start, as the ticks would show them: "Hin und
+// zurück" a whole cycle (to one end, to the other and on to just before the start again);
+// "Immer wieder von vorn" until just before P starts again at the other end; "Einmal" up to the
+// end. A step width of 0 or more than maxFrames frames give no pass.
+AnimationPass AnimationPassParams(double start, bool ascending, long double step, const AnimationSettings& settings,
+                                  std::size_t maxFrames);
+
+// Where the window's saved pass begins: the shown P, but for "Immer wieder von vorn" the end the
+// animation starts again from.
+double AnimationPassStart(double shown, bool ascending, long double step, const AnimationSettings& settings);

@@ -1,0 +1,450 @@
+// The curve file's format (JSON through nlohmann/json) and the store's changes under the lock.
+#include "curvestore.h"
+
+#include "cp1252.h"
+#include "curvelibrary.h"
+#include "datafolder.h"
+#include "fileaccess.h"
+#include "outputfile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <exception>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* FormatName = "rosettarium-curves";
+constexpr std::size_t MaxCurveFileBytes = std::size_t(64) << 20;
+constexpr int MaxNesting = 16;
+constexpr std::size_t ShownNameLength = 40;
+constexpr int MaxSetAsideTries = 100;
+
+// The record's members, in the order they are written.
+constexpr const char* NameKey = "name";
+constexpr const char* FormulaKey = "formula";
+constexpr const char* LowerKey = "from";
+constexpr const char* UpperKey = "to";
+constexpr const char* ParamKey = "p";
+constexpr const char* StepKey = "step";
+
+struct TooDeep : std::exception {};
+
+bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// A name in quotes for a message, cut after ShownNameLength characters.
+std::string Quoted(const std::string& utf8)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (!IsUtf8Continuation(utf8[i]) && characters++ == ShownNameLength)
+            return "„" + utf8.substr(0, i) + "…“";
+    }
+    return "„" + utf8 + "“";
+}
+
+std::string QuotedName(const std::string& cp1252)
+{
+    return Quoted(Cp1252ToUtf8(cp1252));
+}
+
+bool HasControlCharacter(const std::string& cp1252)
+{
+    return std::any_of(cp1252.begin(), cp1252.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// "Zeile L, Spalte C" of the byte at the 1-based position.
+std::string LineAndColumn(const std::string& bytes, std::size_t position)
+{
+    const std::size_t end = std::min(position == 0 ? 0 : position - 1, bytes.size());
+    const std::size_t line = 1 + std::size_t(std::count(bytes.begin(), bytes.begin() + std::ptrdiff_t(end), '\n'));
+    const std::size_t lineStart = end == 0 ? 0 : bytes.rfind('\n', end - 1);
+    const std::size_t column = lineStart == std::string::npos || end == 0 ? end + 1 : end - lineStart;
+    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
+}
+
+const Json* Member(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+Json ParseJson(const std::string& bytes)
+{
+    return Json::parse(bytes, [](int depth, Json::parse_event_t, Json&) {
+        if (depth > MaxNesting)
+            throw TooDeep();
+        return true;
+    });
+}
+
+// The document's frame: format name, version and the list of records, or a problem.
+std::string FrameProblem(const Json& document)
+{
+    const Json* format = document.is_object() ? Member(document, "format") : nullptr;
+    if (!format || *format != FormatName)
+        return std::string("keine Kurvendatei (\"format\": \"") + FormatName + "\" fehlt)";
+    const Json* version = Member(document, "version");
+    if (!version)
+        return "ohne Formatversion (\"version\")";
+    if (*version != CurveFileVersion)
+        return "unbekannte Formatversion " + version->dump() + " (gelesen wird Version " +
+               std::to_string(CurveFileVersion) + ")";
+    const Json* curves = Member(document, "curves");
+    if (!curves || !curves->is_array())
+        return "\"curves\" fehlt oder ist keine Liste";
+    return "";
+}
+
+// Reads the text member key into target (Windows-1252); returns a problem or "".
+std::string ReadText(const Json& record, const char* key, std::string& target)
+{
+    const Json* value = Member(record, key);
+    if (!value)
+        return "";
+    if (!value->is_string())
+        return std::string("\"") + key + "\" ist kein Text";
+    const std::string& utf8 = value->get_ref<const std::string&>();
+    if (!FitsCp1252(utf8))
+        return std::string("\"") + key + "\" enthält Zeichen außerhalb von Windows-1252";
+    target = Utf8ToCp1252(utf8);
+    return "";
+}
+
+// One record into curve; returns a problem or "".
+std::string ReadRecord(const Json& record, OwnCurve& curve)
+{
+    if (!record.is_object())
+        return "kein Objekt";
+    const Json* name = Member(record, NameKey);
+    if (!name || !name->is_string())
+        return "ohne Namen";
+    if (!Member(record, FormulaKey))
+        return "ohne Formel";
+    for (const auto& [key, target] : {std::pair<const char*, std::string*>{NameKey, &curve.name},
+                                      {FormulaKey, &curve.formula},
+                                      {LowerKey, &curve.lower},
+                                      {UpperKey, &curve.upper},
+                                      {ParamKey, &curve.param}}) {
+        if (std::string problem = ReadText(record, key, *target); !problem.empty())
+            return problem;
+    }
+    if (const Json* step = Member(record, StepKey)) {
+        if (!step->is_number())
+            return "\"step\" ist keine Zahl";
+        curve.stepWidth = step->get<double>();
+    }
+    return CurveProblem(curve);
+}
+
+std::string RecordLabel(std::size_t index, const Json& record)
+{
+    std::string label = "Datensatz " + std::to_string(index + 1);
+    const Json* name = record.is_object() ? Member(record, NameKey) : nullptr;
+    if (name && name->is_string())
+        label += " (" + Quoted(name->get_ref<const std::string&>()) + ")";
+    return label;
+}
+
+std::string DamagedMessage(const CurveFileReading& reading)
+{
+    std::string message = "Die Kurvendatei ist beschädigt und wird nicht verändert:\n";
+    for (const std::string& problem : reading.problems)
+        message += problem + "\n";
+    return message + "Reparieren Sie die Datei oder legen Sie sie beiseite.";
+}
+
+StoreResult Refusal(std::string message)
+{
+    return {StoreResult::Refused, std::move(message)};
+}
+
+StoreResult Success(std::string message)
+{
+    return {StoreResult::Done, std::move(message)};
+}
+
+OwnCurve* FindOwn(std::vector<OwnCurve>& curves, const std::string& name)
+{
+    const auto found = std::find_if(curves.begin(), curves.end(), [&](const OwnCurve& c) { return c.name == name; });
+    return found == curves.end() ? nullptr : &*found;
+}
+
+std::string NoSuchCurve(const std::string& name)
+{
+    return "Eine eigene Kurve " + QuotedName(name) + " gibt es nicht.";
+}
+
+// name, or name with " (2)", " (3)", ... that clashes with nothing, within the length limit.
+std::string FreeName(const std::string& name, const std::vector<OwnCurve>& curves)
+{
+    std::string candidate = name;
+    for (std::size_t number = 2; !NameClash(candidate, curves).empty(); ++number) {
+        const std::string suffix = " (" + std::to_string(number) + ")";
+        candidate = name.substr(0, MaxCurveNameLength - suffix.size()) + suffix;
+    }
+    return candidate;
+}
+
+std::string ParentFolder(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// path with "-beiseite-YYYY-MM-DD-HHMMSS" before its ".json" ending.
+std::string SetAsideName(const std::string& path, int attempt)
+{
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
+    const std::string ending = ".json";
+    const bool hasEnding = path.size() >= ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+    const std::string stem = hasEnding ? path.substr(0, path.size() - ending.size()) : path;
+    return stem + "-beiseite-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ending;
+}
+
+} // namespace
+
+bool FitsCp1252(const std::string& utf8)
+{
+    return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8;
+}
+
+std::string CurveProblem(const OwnCurve& curve)
+{
+    if (curve.name.empty())
+        return "Der Name ist leer.";
+    if (curve.name.size() > MaxCurveNameLength)
+        return "Der Name ist länger als " + std::to_string(MaxCurveNameLength) + " Zeichen (" +
+               std::to_string(curve.name.size()) + ").";
+    if (curve.formula.empty())
+        return "Die Formel ist leer.";
+    for (const std::string* text : {&curve.name, &curve.formula, &curve.lower, &curve.upper, &curve.param}) {
+        if (HasControlCharacter(*text))
+            return "Der Text " + QuotedName(*text) + " enthält Steuerzeichen.";
+    }
+    if (!(std::fabs(curve.stepWidth) <= MaxStepWidth))
+        return "Die Schrittweite liegt nicht zwischen -0,2 und 0,2.";
+    return "";
+}
+
+std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own)
+{
+    if (CurveFormula(name))
+        return QuotedName(name) + " ist der Name einer Kurve der Bibliothek.";
+    if (std::any_of(own.begin(), own.end(), [&](const OwnCurve& curve) { return curve.name == name; }))
+        return "Eine eigene Kurve " + QuotedName(name) + " gibt es schon.";
+    return "";
+}
+
+CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fileName)
+{
+    CurveFileReading reading;
+    const auto report = [&](const std::string& problem) { reading.problems.push_back(fileName + ": " + problem); };
+    Json document;
+    try {
+        document = ParseJson(bytes);
+    } catch (const Json::parse_error& error) {
+        report(bytes.empty() ? "die Datei ist leer" : LineAndColumn(bytes, error.byte) + ": kein gültiges JSON");
+        return reading;
+    } catch (const TooDeep&) {
+        report("mehr als " + std::to_string(MaxNesting) + " Ebenen verschachtelt");
+        return reading;
+    }
+    if (std::string problem = FrameProblem(document); !problem.empty()) {
+        report(problem);
+        return reading;
+    }
+    const Json& records = *Member(document, "curves");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        OwnCurve curve;
+        std::string problem = ReadRecord(records[i], curve);
+        if (problem.empty() && FindOwn(reading.curves, curve.name))
+            problem = "der Name kommt schon in einem früheren Datensatz vor";
+        if (problem.empty())
+            reading.curves.push_back(std::move(curve));
+        else
+            report(RecordLabel(i, records[i]) + ": " + problem);
+    }
+    return reading;
+}
+
+std::string SerialiseCurveFile(const std::vector<OwnCurve>& curves)
+{
+    Json records = Json::array();
+    for (const OwnCurve& curve : curves) {
+        Json record = Json::object();
+        record[NameKey] = Cp1252ToUtf8(curve.name);
+        record[FormulaKey] = Cp1252ToUtf8(curve.formula);
+        record[LowerKey] = Cp1252ToUtf8(curve.lower);
+        record[UpperKey] = Cp1252ToUtf8(curve.upper);
+        record[ParamKey] = Cp1252ToUtf8(curve.param);
+        record[StepKey] = curve.stepWidth;
+        records.push_back(std::move(record));
+    }
+    Json document = Json::object();
+    document["format"] = FormatName;
+    document["version"] = CurveFileVersion;
+    document["curves"] = std::move(records);
+    return document.dump(2) + "\n";
+}
+
+CurveStore::CurveStore() : CurveStore(UserDataFolder() + "/" + CurveFileName) {}
+
+CurveStore::CurveStore(std::string path) : path(std::move(path)) {}
+
+CurveFileReading CurveStore::Read() const
+{
+    const FileRead read = ReadFileWhole(path, MaxCurveFileBytes);
+    if (!read.error.empty())
+        return {{}, {path + ": kann nicht gelesen werden: " + read.error}};
+    if (read.tooLarge)
+        return {{}, {path + ": größer als " + std::to_string(MaxCurveFileBytes >> 20) + " MiB"}};
+    if (!read.exists)
+        return {};
+    CurveFileReading reading = ParseCurveFile(read.bytes, path);
+    // A library name in the file would hide the library's curve.
+    const auto clashes = [&](const OwnCurve& curve) {
+        if (!CurveFormula(curve.name))
+            return false;
+        reading.problems.push_back(path + ": " + QuotedName(curve.name) + " ist der Name einer Kurve der Bibliothek");
+        return true;
+    };
+    reading.curves.erase(std::remove_if(reading.curves.begin(), reading.curves.end(), clashes), reading.curves.end());
+    return reading;
+}
+
+template <typename Change>
+StoreResult CurveStore::Modify(Change change)
+{
+    if (const std::string reason = MakeFolders(ParentFolder(path)); !reason.empty())
+        return Refusal("Der Ordner der Kurvendatei " + path + " kann nicht angelegt werden: " + reason);
+    const FileLock lock(path + ".lock");
+    if (!lock.Error().empty())
+        return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
+    CurveFileReading reading = Read();
+    if (!reading.problems.empty())
+        return Refusal(DamagedMessage(reading));
+    StoreResult result = change(reading.curves);
+    if (!result.Ok())
+        return result;
+    if (const std::string reason = WriteOutputFile(path, SerialiseCurveFile(reading.curves)); !reason.empty())
+        return Refusal("Die Kurvendatei " + path + " kann nicht geschrieben werden: " + reason +
+                       ". Sie bleibt, wie sie war.");
+    return result;
+}
+
+StoreResult CurveStore::Add(const OwnCurve& curve, bool replace)
+{
+    if (std::string problem = CurveProblem(curve); !problem.empty())
+        return Refusal(problem);
+    return Modify([&](std::vector<OwnCurve>& curves) {
+        OwnCurve* existing = FindOwn(curves, curve.name);
+        if (existing && replace) {
+            *existing = curve;
+            return Success("Kurve " + QuotedName(curve.name) + " ersetzt.");
+        }
+        if (const std::string clash = NameClash(curve.name, curves); !clash.empty())
+            return StoreResult{existing ? StoreResult::OwnNameTaken : StoreResult::Refused, clash};
+        curves.push_back(curve);
+        return Success("Kurve " + QuotedName(curve.name) + " gespeichert.");
+    });
+}
+
+StoreResult CurveStore::Rename(const std::string& name, const std::string& newName)
+{
+    return Modify([&](std::vector<OwnCurve>& curves) {
+        OwnCurve* curve = FindOwn(curves, name);
+        if (!curve)
+            return Refusal(NoSuchCurve(name));
+        if (newName == name)
+            return Success("");
+        OwnCurve renamed = *curve;
+        renamed.name = newName;
+        if (std::string problem = CurveProblem(renamed); !problem.empty())
+            return Refusal(problem);
+        if (std::string clash = NameClash(newName, curves); !clash.empty())
+            return Refusal(clash);
+        curve->name = newName;
+        return Success("Kurve " + QuotedName(name) + " heißt jetzt " + QuotedName(newName) + ".");
+    });
+}
+
+StoreResult CurveStore::Remove(const std::string& name)
+{
+    return Modify([&](std::vector<OwnCurve>& curves) {
+        if (!FindOwn(curves, name))
+            return Refusal(NoSuchCurve(name));
+        curves.erase(std::find_if(curves.begin(), curves.end(), [&](const OwnCurve& c) { return c.name == name; }));
+        return Success("Kurve " + QuotedName(name) + " gelöscht.");
+    });
+}
+
+StoreResult CurveStore::Import(const std::string& file)
+{
+    const FileRead read = ReadFileWhole(file, MaxCurveFileBytes);
+    if (!read.exists && read.error.empty())
+        return Refusal("Die Datei " + file + " gibt es nicht.");
+    if (!read.error.empty())
+        return Refusal("Die Datei " + file + " kann nicht gelesen werden: " + read.error);
+    if (read.tooLarge)
+        return Refusal("Die Datei " + file + " ist größer als " + std::to_string(MaxCurveFileBytes >> 20) + " MiB.");
+    const CurveFileReading incoming = ParseCurveFile(read.bytes, file);
+    if (!incoming.problems.empty()) {
+        std::string message = "Aus " + file + " wird nichts importiert:\n";
+        for (const std::string& problem : incoming.problems)
+            message += problem + "\n";
+        return Refusal(message);
+    }
+    return Modify([&](std::vector<OwnCurve>& curves) {
+        std::size_t renamed = 0;
+        for (OwnCurve curve : incoming.curves) {
+            const std::string name = FreeName(curve.name, curves);
+            renamed += name != curve.name;
+            curve.name = name;
+            curves.push_back(std::move(curve));
+        }
+        return Success(std::to_string(incoming.curves.size()) + " Kurven importiert, davon " + std::to_string(renamed) +
+                       " umbenannt.");
+    });
+}
+
+StoreResult CurveStore::Export(const std::string& file) const
+{
+    const CurveFileReading reading = Read();
+    if (const std::string reason = WriteOutputFile(file, SerialiseCurveFile(reading.curves)); !reason.empty())
+        return Refusal("Die Datei " + file + " kann nicht geschrieben werden: " + reason);
+    return Success(std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert.");
+}
+
+StoreResult CurveStore::SetAside()
+{
+    const FileLock lock(path + ".lock");
+    if (!lock.Error().empty())
+        return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
+    const CurveFileReading reading = Read();
+    if (reading.problems.empty())
+        return Refusal("Die Kurvendatei " + path + " ist in Ordnung; es gibt nichts beiseitezulegen.");
+    std::string target;
+    std::string reason = "zu viele Versuche";
+    for (int attempt = 1; attempt <= MaxSetAsideTries && !reason.empty(); ++attempt) {
+        target = SetAsideName(path, attempt);
+        reason = RenameWithoutReplacing(path, target);
+    }
+    if (!reason.empty())
+        return Refusal("Die Kurvendatei " + path + " kann nicht umbenannt werden: " + reason);
+    std::string message = "Die beschädigte Kurvendatei liegt jetzt unter " + target + ".";
+    if (const std::string failure = WriteOutputFile(path, SerialiseCurveFile(reading.curves)); !failure.empty())
+        return Refusal(message + " Die neue Kurvendatei kann nicht geschrieben werden: " + failure);
+    return Success(message + " Die neue Kurvendatei enthält die " + std::to_string(reading.curves.size()) +
+                   " lesbaren Kurven.");
+}

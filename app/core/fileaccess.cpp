@@ -1,0 +1,161 @@
+// File lock, whole reads and renames on POSIX systems and Windows.
+#include "fileaccess.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathOf(const std::string& utf8)
+{
+    return fs::u8path(utf8);
+}
+
+std::string SystemReason(int code)
+{
+    return std::system_category().message(code);
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+FileLock::FileLock(const std::string& lockPath)
+{
+    handle = CreateFileW(PathOf(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = SystemReason(GetLastError());
+        handle = nullptr;
+        return;
+    }
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        error = SystemReason(GetLastError());
+        CloseHandle(handle);
+        handle = nullptr;
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (handle)
+        CloseHandle(handle); // releases the lock
+}
+
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(PathOf(from).c_str(), PathOf(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return "";
+    return SystemReason(GetLastError());
+}
+
+#else
+
+FileLock::FileLock(const std::string& lockPath)
+{
+    descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = SystemReason(errno);
+        return;
+    }
+    int result;
+    do
+        result = ::flock(descriptor, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        error = SystemReason(errno);
+        ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (descriptor >= 0)
+        ::close(descriptor); // releases the lock
+}
+
+namespace {
+
+std::string ParentFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename itself reaches the disk only when the folder is flushed.
+void FlushFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    // A hard link fails when to exists, where rename would replace it.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return SystemReason(errno);
+    if (::unlink(from.c_str()) != 0)
+        return SystemReason(errno);
+    FlushFolder(ParentFolder(to));
+    return "";
+}
+
+#endif
+
+FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes)
+{
+    FileRead read;
+    std::error_code code;
+    const fs::path file = PathOf(path);
+    if (!fs::exists(file, code)) {
+        if (code)
+            read.error = code.message();
+        return read;
+    }
+    read.exists = true;
+    const std::uintmax_t size = fs::file_size(file, code);
+    if (code) {
+        read.error = code.message();
+        return read;
+    }
+    if (size > maxBytes) {
+        read.tooLarge = true;
+        return read;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    read.bytes.resize(std::size_t(size));
+    if (!stream || !stream.read(read.bytes.data(), std::streamsize(size))) {
+        read.error = SystemReason(errno);
+        read.bytes.clear();
+    }
+    return read;
+}
+
+std::string MakeFolders(const std::string& folder)
+{
+    std::error_code code;
+    fs::create_directories(PathOf(folder), code);
+    return code ? code.message() : "";
+}

@@ -1,0 +1,43 @@
+// The operating-system services the curve store needs beside its output files: an exclusive
+// lock shared between processes, a file read whole up to a size cap and a rename that never
+// replaces. Paths are UTF-8; every failure comes back as the system's reason.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Holds an exclusive lock on lockPath (created when missing, never removed) for its lifetime;
+// waits while another process holds it. Error() is "" when the lock is held.
+class FileLock {
+public:
+    explicit FileLock(const std::string& lockPath);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    const std::string& Error() const { return error; }
+
+private:
+    std::string error;
+#ifdef _WIN32
+    void* handle = nullptr;
+#else
+    int descriptor = -1;
+#endif
+};
+
+struct FileRead {
+    bool exists = false;
+    bool tooLarge = false; // more than the cap: bytes holds nothing
+    std::string bytes;
+    std::string error;     // "" unless reading failed
+};
+
+FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes);
+
+// Renames from to to, failing rather than replacing an existing to. "" when done, else the reason.
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Creates the folder and its parents. "" when done, else the reason.
+std::string MakeFolders(const std::string& folder);

@@ -1,0 +1,319 @@
+// The own curves' store: the file format, damaged files left untouched, the name rules, import
+// merging, setting a damaged file aside, and changes from several writers at once.
+#include "curvestore.h"
+
+#include "cp1252.h"
+#include "datafolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+OwnCurve Curve(const std::string& name, const std::string& formula = "SIN(3*W)")
+{
+    OwnCurve curve;
+    curve.name = Utf8ToCp1252(name);
+    curve.formula = formula;
+    return curve;
+}
+
+std::vector<std::string> Names(const std::vector<OwnCurve>& curves)
+{
+    std::vector<std::string> names;
+    for (const OwnCurve& curve : curves)
+        names.push_back(Cp1252ToUtf8(curve.name));
+    return names;
+}
+
+std::string File(const std::string& records)
+{
+    return "{\"format\": \"rosettarium-curves\", \"version\": 1, \"curves\": [" + records + "]}";
+}
+
+class CurveStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "curvestore-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        path = folder / "data" / "curves.json";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    CurveStore Store() const { return CurveStore(path.string()); }
+
+    fs::path folder;
+    fs::path path;
+};
+
+TEST_F(CurveStoreTest, FileRoundTripsEveryFieldAsReadableUtf8)
+{
+    OwnCurve curve = Curve("Blüte mit Stiel", "P*SIN(W)·2");
+    curve.lower = "-90";
+    curve.upper = "2*180";
+    curve.param = "P+1";
+    curve.stepWidth = -0.05;
+    const std::string bytes = SerialiseCurveFile({curve});
+    EXPECT_NE(bytes.find("\"name\": \"Blüte mit Stiel\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\"version\": 1"), std::string::npos);
+    const CurveFileReading reading = ParseCurveFile(bytes, "x");
+    ASSERT_TRUE(reading.problems.empty());
+    ASSERT_EQ(reading.curves.size(), 1u);
+    const OwnCurve& read = reading.curves[0];
+    EXPECT_EQ(read.name, curve.name);
+    EXPECT_EQ(read.formula, curve.formula);
+    EXPECT_EQ(read.lower, "-90");
+    EXPECT_EQ(read.upper, "2*180");
+    EXPECT_EQ(read.param, "P+1");
+    EXPECT_EQ(read.stepWidth, -0.05);
+}
+
+TEST_F(CurveStoreTest, OptionalFieldsTakeTheWindowsStartValues)
+{
+    const CurveFileReading reading = ParseCurveFile(File(R"({"name": "A", "formula": "W"})"), "x");
+    ASSERT_EQ(reading.curves.size(), 1u);
+    EXPECT_EQ(reading.curves[0].lower, "0");
+    EXPECT_EQ(reading.curves[0].upper, "360");
+    EXPECT_EQ(reading.curves[0].param, "1");
+    EXPECT_EQ(reading.curves[0].stepWidth, 0.02);
+}
+
+TEST_F(CurveStoreTest, DamagedFilesAreNamedLoadWhatIsReadableAndAreNeverWritten)
+{
+    const std::string good = R"({"name": "Gut", "formula": "W"})";
+    const std::string longName(10000, 'N');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+        std::size_t readable;
+    } cases[] = {
+        {"empty", "", "die Datei ist leer", 0},
+        {"truncated", File(good).substr(0, 60), "kein gültiges JSON", 0},
+        {"garbage", "\x01\x02garbage", "Zeile 1, Spalte 1: kein gültiges JSON", 0},
+        {"syntax error on line 3", "{\n\"format\": \"rosettarium-curves\",\n\"version\" 1}", "Zeile 3, Spalte 11", 0},
+        {"10 MB of garbage", std::string(10 << 20, 'x'), "kein gültiges JSON", 0},
+        {"deep nesting", std::string(100000, '['), "verschachtelt", 0},
+        {"not a curve file", R"({"curves": []})", "keine Kurvendatei", 0},
+        {"no version", R"({"format": "rosettarium-curves", "curves": []})", "ohne Formatversion", 0},
+        {"unknown version", R"({"format": "rosettarium-curves", "version": 2, "curves": []})",
+         "unbekannte Formatversion 2", 0},
+        {"curves not a list", R"({"format": "rosettarium-curves", "version": 1, "curves": {}})", "keine Liste", 0},
+        {"record without a name", File(good + R"(, {"formula": "W"})"), "Datensatz 2: ohne Namen", 1},
+        {"record without a formula", File(good + R"(, {"name": "B"})"), "Datensatz 2 („B“): ohne Formel", 1},
+        {"record not an object", File(good + ", 5"), "Datensatz 2: kein Objekt", 1},
+        {"duplicate names", File(good + ", " + good), "Datensatz 2 („Gut“): der Name kommt schon", 1},
+        {"name of 10000 characters", File(good + R"(, {"name": ")" + longName + R"(", "formula": "W"})"),
+         "länger als 200 Zeichen (10000)", 1},
+        {"text beyond Windows-1252", File(good + R"(, {"name": "Pi", "formula": "π*W"})"),
+         "\"formula\" enthält Zeichen außerhalb von Windows-1252", 1},
+        {"control character", File(good + R"(, {"name": "Tab\there", "formula": "W"})"), "Steuerzeichen", 1},
+        {"step not a number", File(good + R"(, {"name": "B", "formula": "W", "step": "0.1"})"),
+         "\"step\" ist keine Zahl", 1},
+        {"step out of range", File(good + R"(, {"name": "B", "formula": "W", "step": 0.3})"), "Schrittweite", 1},
+        {"library name", File(good + R"(, {"name": "Kleeblatt", "formula": "W"})"), "Name einer Kurve der Bibliothek", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(path.parent_path());
+        WriteBytes(path, c.bytes);
+        CurveStore store = Store();
+        const CurveFileReading reading = store.Read();
+        ASSERT_EQ(reading.problems.size(), 1u);
+        EXPECT_NE(reading.problems[0].find(c.problem), std::string::npos) << reading.problems[0];
+        EXPECT_EQ(reading.problems[0].rfind(path.string(), 0), 0u) << "names the file";
+        EXPECT_LT(reading.problems[0].size(), 400u) << "a long name is shortened";
+        EXPECT_EQ(reading.curves.size(), c.readable);
+
+        const StoreResult result = store.Add(Curve("Neu"));
+        EXPECT_EQ(result.status, StoreResult::Refused);
+        EXPECT_NE(result.message.find(c.problem), std::string::npos);
+        EXPECT_EQ(store.Remove("Gut").status, StoreResult::Refused);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+TEST_F(CurveStoreTest, NameRules)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("Eigene")).Ok());
+    const struct {
+        const char* name;
+        OwnCurve curve;
+        StoreResult::Status status;
+        const char* message;
+    } cases[] = {
+        {"empty name", Curve(""), StoreResult::Refused, "Der Name ist leer."},
+        {"201 characters", Curve(std::string(201, 'a')), StoreResult::Refused, "länger als 200 Zeichen (201)"},
+        {"200 characters", Curve(std::string(200, 'a')), StoreResult::Done, ""},
+        {"library name", Curve("Kleeblatt"), StoreResult::Refused, "„Kleeblatt“ ist der Name einer Kurve der Bibliothek."},
+        {"parametric library name", Curve("Kreis"), StoreResult::Refused, "„Kreis“ ist der Name einer Kurve der Bibliothek."},
+        {"own name", Curve("Eigene"), StoreResult::OwnNameTaken, "Eine eigene Kurve „Eigene“ gibt es schon."},
+        {"library name in another case", Curve("kleeblatt"), StoreResult::Done, ""},
+        {"control character", Curve("Zeile\neins"), StoreResult::Refused, "Steuerzeichen"},
+        {"empty formula", Curve("Leer", ""), StoreResult::Refused, "Die Formel ist leer."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StoreResult result = store.Add(c.curve);
+        EXPECT_EQ(result.status, c.status) << result.message;
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt"}));
+}
+
+TEST_F(CurveStoreTest, SavingOverAnOwnCurveReplacesItWhenAsked)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("Rose", "SIN(2*W)")).Ok());
+    ASSERT_TRUE(store.Add(Curve("Rose", "SIN(5*W)"), true).Ok());
+    const std::vector<OwnCurve> curves = store.Read().curves;
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0].formula, "SIN(5*W)");
+}
+
+TEST_F(CurveStoreTest, RenameAndRemoveApplyToOwnCurvesOnly)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    ASSERT_TRUE(store.Add(Curve("B")).Ok());
+    EXPECT_EQ(store.Rename("Kleeblatt", "C").message, "Eine eigene Kurve „Kleeblatt“ gibt es nicht.");
+    EXPECT_EQ(store.Rename("A", "B").message, "Eine eigene Kurve „B“ gibt es schon.");
+    EXPECT_EQ(store.Rename("A", "Lemniskate").status, StoreResult::Refused);
+    EXPECT_EQ(store.Rename("A", "").message, "Der Name ist leer.");
+    EXPECT_TRUE(store.Rename("A", "C").Ok());
+    EXPECT_EQ(store.Remove("Kleeblatt").status, StoreResult::Refused);
+    EXPECT_TRUE(store.Remove("B").Ok());
+    EXPECT_EQ(Names(store.Read().curves), std::vector<std::string>{"C"});
+}
+
+TEST_F(CurveStoreTest, ImportMergesWithNumberedNamesAndCounts)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    const fs::path incoming = folder / "incoming.json";
+    const std::string full(200, 'L');
+    WriteBytes(incoming, SerialiseCurveFile({Curve("A"), Curve("Kleeblatt"), Curve("Neu"), Curve(full)}));
+
+    StoreResult result = store.Import(incoming.string());
+    EXPECT_EQ(result.message, "4 Kurven importiert, davon 2 umbenannt.");
+    result = store.Import(incoming.string());
+    EXPECT_EQ(result.message, "4 Kurven importiert, davon 4 umbenannt.");
+    EXPECT_EQ(Names(store.Read().curves),
+              (std::vector<std::string>{"A", "A (2)", "Kleeblatt (2)", "Neu", full, "A (3)", "Kleeblatt (3)", "Neu (2)",
+                                        full.substr(0, 196) + " (2)"}));
+}
+
+TEST_F(CurveStoreTest, ImportOfADamagedFileAddsNothingAndNamesTheRecord)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    const std::string before = ReadBytes(path);
+    const fs::path incoming = folder / "incoming.json";
+    WriteBytes(incoming, File(R"({"name": "Gut", "formula": "W"}, {"name": "Wurzel", "formula": "√W"})"));
+    const StoreResult result = store.Import(incoming.string());
+    EXPECT_EQ(result.status, StoreResult::Refused);
+    EXPECT_NE(result.message.find("Datensatz 2 („Wurzel“)"), std::string::npos) << result.message;
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(store.Import((folder / "missing.json").string()).status, StoreResult::Refused);
+}
+
+TEST_F(CurveStoreTest, ExportWritesTheSameFormat)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("Ä")).Ok());
+    const fs::path out = folder / "out.json";
+    EXPECT_EQ(store.Export(out.string()).message, "1 Kurven nach " + out.string() + " exportiert.");
+    EXPECT_EQ(ReadBytes(out), ReadBytes(path));
+}
+
+TEST_F(CurveStoreTest, SettingADamagedFileAsideKeepsItAndStartsAfreshWithTheReadableCurves)
+{
+    fs::create_directories(path.parent_path());
+    const std::string damaged = File(R"({"name": "Gut", "formula": "W"}, {"name": "Schlecht"})");
+    WriteBytes(path, damaged);
+    CurveStore store = Store();
+    EXPECT_EQ(Store().SetAside().status, StoreResult::Done);
+
+    std::vector<fs::path> asides;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().find("curves-beiseite-") == 0)
+            asides.push_back(entry.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(ReadBytes(asides[0]), damaged);
+    EXPECT_EQ(Names(store.Read().curves), std::vector<std::string>{"Gut"});
+    EXPECT_TRUE(store.Read().problems.empty());
+    EXPECT_TRUE(store.Add(Curve("Neu")).Ok());
+    EXPECT_EQ(store.SetAside().status, StoreResult::Refused) << "a sound file stays where it is";
+}
+
+TEST_F(CurveStoreTest, AFolderThatCannotBeMadeRefusesTheChange)
+{
+    fs::create_directories(folder / "data");
+    WriteBytes(folder / "data" / "plain", "a file where the folder should be");
+    CurveStore blocked((folder / "data" / "plain" / "curves.json").string());
+    const StoreResult result = blocked.Add(Curve("B"));
+    EXPECT_EQ(result.status, StoreResult::Refused);
+    EXPECT_NE(result.message.find("kann nicht angelegt werden"), std::string::npos) << result.message;
+    EXPECT_EQ(ReadBytes(folder / "data" / "plain"), "a file where the folder should be");
+}
+
+TEST_F(CurveStoreTest, NoTemporaryFilesAreLeftBehind)
+{
+    CurveStore store = Store();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(store.Add(Curve("K" + std::to_string(i))).Ok());
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"curves.json", "curves.json.lock"}));
+}
+
+TEST_F(CurveStoreTest, WritersAtTheSameTimeLoseNothing)
+{
+    constexpr int PerWriter = 40;
+    const auto writer = [this](const std::string& prefix) {
+        CurveStore store = Store();
+        for (int i = 0; i < PerWriter; ++i)
+            EXPECT_TRUE(store.Add(Curve(prefix + std::to_string(i))).Ok());
+    };
+    std::thread first(writer, "A"), second(writer, "B");
+    first.join();
+    second.join();
+    EXPECT_EQ(Store().Read().curves.size(), 2u * PerWriter);
+}
+
+TEST(DataFolder, FollowsXdgDataHomeElseTheHomeFolder)
+{
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedXdg ? savedXdg : "";
+    setenv("XDG_DATA_HOME", "/tmp/data", 1);
+    EXPECT_EQ(UserDataFolder(), "/tmp/data/Rosettarium/rosettarium");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDataFolder(), std::string(std::getenv("HOME")) + "/.local/share/Rosettarium/rosettarium");
+    if (savedXdg)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+} // namespace
