@@ -67,7 +67,7 @@ bool AtEnd(double p, bool up, bool down, const AnimationSettings& settings)
 bool AnimationSettingsValid(const AnimationSettings& settings)
 {
     return std::isfinite(settings.pFrom) && std::isfinite(settings.pTo) && settings.pFrom < settings.pTo &&
-           settings.intervalMs >= MinAnimationIntervalMs;
+           settings.intervalMs >= MinAnimationIntervalMs && settings.intervalMs <= MaxAnimationIntervalMs;
 }
 
 AnimationTick AnimationStep(double p, bool ascending, long double step, const AnimationSettings& settings)

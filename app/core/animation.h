@@ -22,12 +22,15 @@ struct AnimationSettings {
 };
 
 constexpr int MinAnimationIntervalMs = 10;
+constexpr int MaxAnimationIntervalMs = 10000;
+// The most frames a saved pass may have.
+constexpr std::size_t MaxAnimationFrames = 10000;
 // The parameter field's format of P.
 constexpr int AnimationParamWidth = 1;
 constexpr int AnimationParamDecimals = 2;
 
-// Whether the settings can run: a finite range with pFrom < pTo and an interval of at least
-// MinAnimationIntervalMs.
+// Whether the settings can run: a finite range with pFrom < pTo and an interval from
+// MinAnimationIntervalMs to MaxAnimationIntervalMs.
 bool AnimationSettingsValid(const AnimationSettings& settings);
 
 struct AnimationTick {

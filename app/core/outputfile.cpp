@@ -3,6 +3,7 @@
 // starts only once the content is safe, and devices, FIFOs and standard output streamed.
 #include "outputfile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,7 +12,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,22 +28,37 @@ constexpr const char* StandardOutputName = "-";
 // within the 255 bytes a file name may have.
 constexpr std::size_t MaxBaseInTemporary = 200;
 constexpr int MaxTemporaryAttempts = 100;
-constexpr mode_t NewFilePermissions = 0666; // less the umask, as any program creates files
-constexpr mode_t PrivatePermissions = 0600; // until the target's own mode is set
-constexpr std::size_t CopyChunk = 1 << 16;
+
+std::size_t LastSeparator(const std::string& path)
+{
+#ifdef _WIN32
+    return path.find_last_of("/\\");
+#else
+    return path.rfind('/');
+#endif
+}
 
 std::string Folder(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = LastSeparator(path);
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 std::string BaseName(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+long ProcessId()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return getpid();
+#endif
 }
 
 // A name no other writer uses at the same time: the process, a counter and the clock.
@@ -44,11 +67,21 @@ std::string TemporaryName(const std::string& target)
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u-%llx", static_cast<long>(getpid()), counter++,
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u-%llx", ProcessId(), counter++,
                   static_cast<unsigned long long>(ticks));
     const std::string folder = Folder(target);
     return (folder == "/" ? "" : folder) + "/." + BaseName(target).substr(0, MaxBaseInTemporary) + suffix;
 }
+
+} // namespace
+
+#ifndef _WIN32
+
+namespace {
+
+constexpr mode_t NewFilePermissions = 0666; // less the umask, as any program creates files
+constexpr mode_t PrivatePermissions = 0600; // until the target's own mode is set
+constexpr std::size_t CopyChunk = 1 << 16;
 
 // The file a symbolic link finally names, so that the link stays and its target is written.
 std::string ResolvedTarget(const std::string& path)
@@ -93,26 +126,22 @@ bool ReserveSpace(int fd, off_t size)
     return true;
 }
 
+bool SyncFile(int fd)
+{
+    return fsync(fd) == 0;
+}
+
+bool CloseFile(int fd)
+{
+    return close(fd) == 0;
+}
+
+void RemoveFile(const std::string& path)
+{
+    unlink(path.c_str());
+}
+
 } // namespace
-
-OutputFile::OutputFile(std::string path)
-    : path_(std::move(path))
-{
-    Open();
-}
-
-OutputFile::~OutputFile()
-{
-    if (!committed_)
-        Discard();
-}
-
-void OutputFile::Fail(int error)
-{
-    // A short read or write sets no error number of its own.
-    if (failure_.empty())
-        failure_ = std::generic_category().message(error != 0 ? error : EIO);
-}
 
 void OutputFile::Open()
 {
@@ -159,33 +188,6 @@ void OutputFile::Open()
         Fail(errno);
 }
 
-void OutputFile::Write(std::string_view bytes)
-{
-    if (failure_.empty() && !WriteAll(fd_, bytes.data(), bytes.size()))
-        Fail(errno);
-}
-
-std::string OutputFile::Commit()
-{
-    if (committed_ || !failure_.empty())
-        return failure_;
-    if (mode_ != Mode::Direct && fsync(fd_) != 0)
-        Fail(errno);
-    if (failure_.empty() && mode_ == Mode::Replace)
-        Replace();
-    if (failure_.empty() && mode_ == Mode::InPlace)
-        OverwriteInPlace();
-    if (failure_.empty() && ownsFd_) {
-        ownsFd_ = false;
-        if (close(fd_) != 0)
-            Fail(errno);
-    }
-    if (!failure_.empty())
-        Discard();
-    committed_ = failure_.empty();
-    return failure_;
-}
-
 void OutputFile::Replace()
 {
     ownsFd_ = false;
@@ -225,13 +227,157 @@ void OutputFile::OverwriteInPlace()
     Discard();
 }
 
+#endif
+
+#ifdef _WIN32
+// Windows: the temporary replaces the target through ReplaceFileW, which keeps the target's
+// attributes, security descriptor and owner; there are no device files to stream to by name.
+
+namespace {
+
+std::wstring Wide(const std::string& utf8)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string LastSystemError()
+{
+    return std::system_category().message(static_cast<int>(GetLastError()));
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    constexpr std::size_t MaxPiece = 1 << 30;
+    while (size > 0) {
+        const int written = _write(fd, data, static_cast<unsigned>(std::min(size, MaxPiece)));
+        if (written < 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool SyncFile(int fd)
+{
+    return _commit(fd) == 0;
+}
+
+bool CloseFile(int fd)
+{
+    return _close(fd) == 0;
+}
+
+void RemoveFile(const std::string& path)
+{
+    _wunlink(Wide(path).c_str());
+}
+
+} // namespace
+
+void OutputFile::Open()
+{
+    if (path_ == StandardOutputName) {
+        fd_ = _fileno(stdout);
+        _setmode(fd_, _O_BINARY);
+        return;
+    }
+    const DWORD attributes = GetFileAttributesW(Wide(path_).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Fail(EISDIR);
+    for (int attempt = 0; attempt < MaxTemporaryAttempts && fd_ < 0; ++attempt) {
+        temporary_ = TemporaryName(path_);
+        fd_ = _wopen(Wide(temporary_).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                     _S_IREAD | _S_IWRITE);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    ownsFd_ = fd_ >= 0;
+    if (!ownsFd_) {
+        temporary_.clear();
+        return Fail(errno);
+    }
+    mode_ = Mode::Replace;
+}
+
+void OutputFile::Replace()
+{
+    ownsFd_ = false;
+    if (!CloseFile(fd_))
+        return Fail(errno);
+    const std::wstring target = Wide(path_);
+    const std::wstring temporary = Wide(temporary_);
+    const bool replaced = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+        ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!replaced)
+        return Fail(LastSystemError());
+    temporary_.clear();
+}
+
+#endif
+
+OutputFile::OutputFile(std::string path)
+    : path_(std::move(path))
+{
+    Open();
+}
+
+OutputFile::~OutputFile()
+{
+    if (!committed_)
+        Discard();
+}
+
+void OutputFile::Fail(int error)
+{
+    // A short read or write sets no error number of its own.
+    Fail(std::generic_category().message(error != 0 ? error : EIO));
+}
+
+void OutputFile::Fail(const std::string& reason)
+{
+    if (failure_.empty())
+        failure_ = reason;
+}
+
+void OutputFile::Write(std::string_view bytes)
+{
+    if (failure_.empty() && !WriteAll(fd_, bytes.data(), bytes.size()))
+        Fail(errno);
+}
+
+std::string OutputFile::Commit()
+{
+    if (committed_ || !failure_.empty())
+        return failure_;
+    if (mode_ != Mode::Direct && !SyncFile(fd_))
+        Fail(errno);
+    if (failure_.empty() && mode_ == Mode::Replace)
+        Replace();
+    if (failure_.empty() && mode_ == Mode::InPlace)
+        OverwriteInPlace();
+    if (failure_.empty() && ownsFd_) {
+        ownsFd_ = false;
+        if (!CloseFile(fd_))
+            Fail(errno);
+    }
+    if (!failure_.empty())
+        Discard();
+    committed_ = failure_.empty();
+    return failure_;
+}
+
 void OutputFile::Discard()
 {
     if (ownsFd_)
-        close(fd_);
+        CloseFile(fd_);
     ownsFd_ = false;
     if (!temporary_.empty())
-        unlink(temporary_.c_str());
+        RemoveFile(temporary_);
     temporary_.clear();
 }
 

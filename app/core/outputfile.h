@@ -10,7 +10,8 @@
 // temporary file beside it that replaces the target only at Commit, with the target's owner,
 // group and mode; a file with several names (hard links) is overwritten in place, but only after
 // the whole content was written to the temporary and the space for it reserved. "-", a device, a
-// FIFO or a socket is written directly as the pieces come.
+// FIFO or a socket is written directly as the pieces come. On Windows the temporary replaces the
+// target through ReplaceFileW, which keeps its attributes and security; there is no in-place mode.
 // The first failure is kept: later steps are skipped and never replace its reason.
 class OutputFile {
 public:
@@ -31,6 +32,7 @@ private:
 
     void Open();
     void Fail(int error);
+    void Fail(const std::string& reason);
     void Replace();
     void OverwriteInPlace();
     void Discard();

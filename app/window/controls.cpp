@@ -75,7 +75,10 @@ void PlotBox::paintEvent(QPaintEvent*)
         painting = false;
     }
     pictureFresh = false;
-    QPainter(this).drawImage(0, 0, shownPicture);
+    // A picture drawn for a fractional device pixel ratio at the next whole scale is taken down smoothly.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(0, 0, shownPicture);
 }
 
 QPixmap DiagonalArrowsGlyph(bool outward)

@@ -4,6 +4,7 @@
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "plotrun.h"
+#include "plotview.h"
 #include "xygraph.h"
 
 #include <QApplication>
@@ -194,6 +195,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildExportActions();
     BuildMenuBar();
     BuildStatusBar();
+    BuildPlotView();
     ConnectHandlers();
 
     // The window takes the size of the client area and the two bars, and keeps it.
@@ -353,6 +355,11 @@ void Tfsortier::BuildStatusBar()
     statusBar()->addPermanentWidget(readoutLabel);
 }
 
+void Tfsortier::BuildPlotView()
+{
+    plotView = new PlotView(PB6, viewMenu, readoutLabel, this);
+}
+
 void Tfsortier::ConnectHandlers()
 {
     connect(CB6, &QCheckBox::clicked, this, &Tfsortier::PB6P);
@@ -372,6 +379,7 @@ void Tfsortier::ConnectHandlers()
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     connect(ResetZoomAction, &QAction::triggered, this, &Tfsortier::ResetZoom);
+    connect(plotView, &PlotView::changed, this, &Tfsortier::PB6P);
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
@@ -429,6 +437,7 @@ PlotRunInput Tfsortier::InputFromFields() const
     input.zoomFactor = ZoomFactor;
     input.width = PB6->width();
     input.height = PB6->height();
+    plotView->Apply(input);
     return input;
 }
 

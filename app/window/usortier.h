@@ -26,6 +26,8 @@
 #include <optional>
 #include <string>
 
+class PlotView;
+
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
 extern double ZoomFactor;
 // Direction of the animation of P: true adds the step width. Never reset.
@@ -107,6 +109,7 @@ private:
     void BuildExportActions();
     void BuildMenuBar();
     void BuildStatusBar();
+    void BuildPlotView();
     void ConnectHandlers();
     void ShowFault(const char* message);
     PlotRunInput InputFromFields() const;
@@ -171,6 +174,8 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
+    PlotView* plotView = nullptr;
     bool runActive = false;
     RunTrigger runTrigger = RunTrigger::Event;
     // Set by requests during a run: the run in progress is abandoned for the newest one.

@@ -4,6 +4,8 @@
 // window never freezes. After each run the status bar says what was drawn.
 #include "usortier.h"
 
+#include "plotview.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
@@ -97,7 +99,11 @@ bool Tfsortier::RunOnce()
     lastYieldMs = 0;
     try {
         double paramUsed = 0;
-        PB6->ShowPicture(RunPlot(input, &paramUsed, nullptr, &watch));
+        PlotReadBack readBack;
+        QImage picture = RunPlot(input, &paramUsed, &readBack, &watch);
+        picture.setDevicePixelRatio(input.scale);
+        PB6->ShowPicture(picture);
+        plotView->Show(std::move(readBack));
         input.paramValue = paramUsed;
         shownRun = input;
         ShowRunSummary(watch);

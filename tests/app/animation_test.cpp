@@ -215,6 +215,8 @@ TEST(AnimationTest, SettingsValid)
         {"defaults", -10, 10, 50, true},
         {"shortest interval", -10, 10, 10, true},
         {"interval too short", -10, 10, 9, false},
+        {"longest interval", -10, 10, 10000, true},
+        {"interval too long", -10, 10, 10001, false},
         {"empty range", 1, 1, 50, false},
         {"reversed range", 2, 1, 50, false},
         {"infinite end", -10, INFINITY, 50, false},

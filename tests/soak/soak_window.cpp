@@ -2,7 +2,8 @@
 // driven tick after tick, as fast as it goes, with the fastest step, while curves, zoom and check
 // boxes change at random between ticks (fixed seed). Fails when resident memory grew by more than
 // 1 MiB from the end of the first minute of ticks to the end; built with AddressSanitizer, it
-// leaves memory to LeakSanitizer instead.
+// leaves memory to LeakSanitizer instead. Resident memory and the heap in use are shown for each
+// minute, so that growth of live objects (a cache filling up) can be told from allocator pages.
 #include "usortier.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <unistd.h>
 
@@ -50,6 +52,14 @@ long ResidentBytes()
     long resident = 0;
     statm >> size >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the program holds from the allocator: what its objects take, apart from pages the allocator
+// keeps for later.
+long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
 }
 
 void ActAtRandom(Tfsortier& window, std::mt19937& random)
@@ -106,6 +116,9 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             if (tick == TicksPerMinute)
                 afterFirstMinute = ResidentBytes();
+            if (tick % TicksPerMinute == 0)
+                std::printf("minute %ld: resident %ld KiB, heap in use %ld KiB\n", tick / TicksPerMinute,
+                            ResidentBytes() / 1024, HeapInUse() / 1024);
         }
         atEnd = ResidentBytes();
     }

@@ -1,0 +1,52 @@
+// plotview: how the window shows its picture beyond the fields: the "Ansicht" choices of sampling
+// step and negative radii, the pixel scale of the plot box's screen, and the read-out of the
+// picture under the mouse in the status bar. Tfsortier asks it for the view settings of each run
+// and hands it what the run left behind; it draws nothing itself.
+#pragma once
+
+#include "plotrun.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QObject>
+#include <QPointF>
+#include <QWidget>
+#include <optional>
+
+// The pixel scale for a device pixel ratio: the next whole number, 1 to MaxPixelScale.
+int PixelScaleForRatio(qreal ratio);
+
+class PlotView : public QObject {
+    Q_OBJECT
+public:
+    // Adds the choices to viewMenu, follows the mouse over box and writes the read-out to label.
+    PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent);
+
+    // The view settings of the next run: step, negative radii and the pixel scale of the box.
+    void Apply(PlotRunInput& input) const;
+    // Takes what the run of the picture now shown left behind; the read-out follows it.
+    void Show(PlotReadBack readBack);
+
+signals:
+    // A choice changed: the picture is to be drawn anew.
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // An exclusive group whose choice asks for a new picture, and one choice in it.
+    QActionGroup* AddChoices(const char* groupName);
+    QAction* AddChoice(QActionGroup* group, const char* name, const QString& text, const QVariant& value);
+    // The read-out at a position in the box, or none.
+    void ReadAt(std::optional<QPointF> position);
+
+    QWidget* box;
+    QLabel* label;
+    QActionGroup* stepChoices;
+    QActionGroup* negativeChoices;
+    PlotReadBack shown;
+    std::optional<QPointF> mouse;
+};
