@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -59,16 +60,6 @@ std::string UpperCp1252(const std::string& utf8)
         upper.append(reinterpret_cast<const char*>(encoded), size);
     }
     return Utf8ToCp1252(upper);
-}
-
-std::optional<int> ParseInt(const std::string& text)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
 }
 
 std::optional<int> ParseSide(const std::string& text)
@@ -210,4 +201,24 @@ bool IsUtf8(const std::string& text)
             return false;
     }
     return true;
+}
+
+std::optional<int> ParseInt(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseReal(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

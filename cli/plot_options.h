@@ -35,3 +35,8 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i);
 
 // Whether text is well-formed UTF-8 (file names are taken as typed only then).
 bool IsUtf8(const std::string& text);
+
+// A whole argument as a number in C-locale notation; nothing for any other text (a real must
+// also be finite).
+std::optional<int> ParseInt(const std::string& text);
+std::optional<double> ParseReal(const std::string& text);

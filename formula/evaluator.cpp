@@ -8,8 +8,6 @@
 #include <charconv>
 #include <string_view>
 
-thread_local int NestingDepth = 0;
-
 namespace {
 
 enum class Operand : std::uint8_t { Faulty, Bracket, Bar, Floor, Number, Function, Constant, P, Q, R, X, Euler };
@@ -52,7 +50,7 @@ constexpr std::array<std::uint8_t, 256> OperatorLevels = [] {
 }();
 
 constexpr double NearestPi = 3.141592653589793;
-// PHI and É are computed when read in the original; the value is the same every time.
+// PHI and É stand for values computed once: computing them at every reading gives the same value.
 const double Phi = static_cast<double>((std::sqrt(5.0L) + 1) / 2);
 const double Euler = static_cast<double>(std::exp(1.0L));
 

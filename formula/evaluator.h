@@ -23,8 +23,8 @@ constexpr unsigned char EndMarker = 0;
 constexpr std::size_t EndPadding = 2;
 
 // State of one EvalFormula call, shared by the evaluator and the function dispatch.
-// Positions are 1-based. The PendingStack of the algorithm is the chain of active
-// OperatorLoop calls: each keeps the pair it replaced in its own frame.
+// Positions are 1-based. There is no stack of pending operators: the chain of active
+// OperatorLoop calls holds it, each keeping the pair it replaced in its own frame.
 struct EvalState {
     const char* Text;       // the normalised formula, followed by EndPadding end markers
     std::size_t Len;        // its length

@@ -8,13 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
-thread_local std::uint8_t FormulaError = 0;
-thread_local bool CheckXRange = false;
 thread_local std::array<std::string, 5> UserFunctionTexts;
-thread_local double ParamP = 0;
-thread_local double ParamQ = 0;
-thread_local double ParamR = 0;
 
 namespace {
 
@@ -23,72 +19,68 @@ constexpr double XRangeLimit = 1000000;
 constexpr std::size_t RewriteTailLength = 255;
 // Texts up to this length are copied and normalised on the stack.
 constexpr std::size_t StackTextLength = 256;
-// Returned by CopyNormalised when the text needs the general rewrite.
-constexpr std::size_t NeedsRewrite = std::size_t(-1);
 
-// Position of the first "(-X^" at or after `from`, npos if there is none.
-std::size_t FindMinusPower(const std::string& text, std::size_t from)
+// Room that the normalised copy of a text of n characters may take: a "0" in front of a leading
+// sign, one "0" per rewritten "(-X^" (each needs four characters of the text), the end markers.
+constexpr std::size_t NormalisedCapacity(std::size_t n)
 {
-    for (std::size_t p = from; p + 3 < text.size(); ++p) {
-        if (text[p] == '(' && text[p + 1] == '-' && text[p + 2] == 'X' && text[p + 3] == '^')
-            return p;
-    }
-    return std::string::npos;
+    return 1 + n + n / 4 + EndPadding;
 }
 
-// Decimal comma, blanks, a leading sign, and "(-X^" read as "(0-X^" so that the minus
-// applies to the power, not to X.
-void NormaliseFormula(std::string& text)
+// Position of the "(" of the first "(-X^" at or after `from` in text[0, n), n if there is none.
+std::size_t FindMinusPower(const char* text, std::size_t n, std::size_t from)
 {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return c == ',' || c == ' '; })) {
-        std::replace(text.begin(), text.end(), ',', '.');
-        // Blanks go until one character is left: a text of blanks becomes one blank.
-        const auto end = std::remove(text.begin(), text.end(), ' ');
-        if (end == text.begin())
-            text.assign(1, ' ');
-        else
-            text.erase(end, text.end());
-    }
-    if (text.front() == '-')
-        text.insert(text.begin(), '0');
-    if (text.front() == '+')
-        text.insert(text.begin(), '0');
-    // Each pass turns one "(-X^" into "(0-X^", which no later pass matches again.
-    for (std::size_t p = FindMinusPower(text, 0); p != std::string::npos; p = FindMinusPower(text, p + 1)) {
-        text.resize(std::min(text.size(), p + 1 + RewriteTailLength));
-        text.insert(p + 1, 1, '0');
-    }
-}
-
-// The first steps of NormaliseFormula on a copy in `out`: commas become points, blanks go (a text
-// of blanks becomes one blank). Returns the length of the copy, or NeedsRewrite when the copy holds
-// a "(-X^", which NormaliseFormula rewrites.
-std::size_t CopyNormalised(const std::string& text, char* out)
-{
-    std::size_t n = text.size();
-    std::memcpy(out, text.data(), n);
-    if (std::memchr(out, ',', n))
-        std::replace(out, out + n, ',', '.');
-    if (std::memchr(out, ' ', n)) {
-        n = std::size_t(std::remove(out, out + n, ' ') - out);
-        if (n == 0)
-            out[n++] = ' ';
-    }
-    const char* end = out + n;
-    for (const char* power = out; (power = static_cast<const char*>(std::memchr(power, '^', std::size_t(end - power))));
-         ++power) {
-        if (power - out >= 3 && power[-3] == '(' && power[-2] == '-' && power[-1] == 'X')
-            return NeedsRewrite;
+    for (std::size_t p = from + 3; p < n; ++p) {
+        const auto* power = static_cast<const char*>(std::memchr(text + p, '^', n - p));
+        if (!power)
+            break;
+        p = std::size_t(power - text);
+        if (text[p - 3] == '(' && text[p - 2] == '-' && text[p - 1] == 'X')
+            return p - 3;
     }
     return n;
 }
 
-// Evaluates a normalised text of `length` characters that is followed by EndPadding end markers.
-double Evaluate(const char* text, std::size_t length, double x)
+// The normalised copy of `text`, written into `buffer` of NormalisedCapacity(text.size())
+// characters and followed by EndPadding end markers. In this order: commas become points; blanks
+// go (a text of blanks becomes one blank); a leading "-" or "+" gets a "0" in front; each "(-X^"
+// becomes "(0-X^", so that the minus applies to the power, not to X, after what follows its
+// parenthesis has been cut to RewriteTailLength characters. Inlined into both of its callers: it
+// runs once per evaluation.
+[[gnu::always_inline]] inline std::string_view Normalise(const std::string& text, char* buffer)
+{
+    // One place in front for the "0" of a leading sign.
+    char* start = buffer + 1;
+    std::size_t n = text.size();
+    std::memcpy(start, text.data(), n);
+    if (std::memchr(start, ',', n))
+        std::replace(start, start + n, ',', '.');
+    if (std::memchr(start, ' ', n)) {
+        n = std::size_t(std::remove(start, start + n, ' ') - start);
+        if (n == 0)
+            start[n++] = ' ';
+    }
+    if (*start == '-' || *start == '+') {
+        *--start = '0';
+        ++n;
+    }
+    // Each pass turns one "(-X^" into "(0-X^", which no later pass matches again.
+    for (std::size_t p = FindMinusPower(start, n, 0); p < n; p = FindMinusPower(start, n, p + 1)) {
+        n = std::min(n, p + 1 + RewriteTailLength);
+        std::memmove(start + p + 2, start + p + 1, n - p - 1);
+        start[p + 1] = '0';
+        ++n;
+    }
+    std::memset(start + n, EndMarker, EndPadding);
+    return {start, n};
+}
+
+// Evaluates a normalised text that is followed by EndPadding end markers.
+double Evaluate(std::string_view text, double x)
 {
     FormulaError = 0;
     ClearStaleFaults();
-    EvalState state{text, length, 1, 1, x, 0, 0, 0, 0};
+    EvalState state{text.data(), text.size(), 1, 1, x, 0, 0, 0, 0};
     double r = ParseExpression(state);
     if (std::isgreater(r, FormulaLimit)) {
         r = FormulaLimit;
@@ -110,22 +102,9 @@ double EvalFormula(const std::string& text, double x)
         return 0;
     }
     if (text.size() <= StackTextLength) {
-        // One place in front for the "0" of a leading sign.
-        char buffer[1 + StackTextLength + EndPadding];
-        char* start = buffer + 1;
-        std::size_t length = CopyNormalised(text, start);
-        if (length != NeedsRewrite) {
-            if (*start == '-' || *start == '+') {
-                *--start = '0';
-                ++length;
-            }
-            std::memset(start + length, EndMarker, EndPadding);
-            return Evaluate(start, length, x);
-        }
+        char buffer[NormalisedCapacity(StackTextLength)];
+        return Evaluate(Normalise(text, buffer), x);
     }
-    std::string copy = text;
-    NormaliseFormula(copy);
-    const std::size_t length = copy.size();
-    copy.append(EndPadding, char(EndMarker));
-    return Evaluate(copy.data(), length, x);
+    std::string buffer(NormalisedCapacity(text.size()), '\0');
+    return Evaluate(Normalise(text, buffer.data()), x);
 }

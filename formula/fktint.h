@@ -14,16 +14,17 @@ constexpr double FormulaLimit = 1e10;
 
 // The interpreter's globals. Each thread has its own set (an animation export evaluates on a
 // worker thread while the window plots on the user-interface thread), so no lock is needed; the
-// F1..F5 calls nest on the thread of their outer evaluation and share its set.
+// F1..F5 calls nest on the thread of their outer evaluation and share its set. Those with a
+// constant start value are defined here, so that every reader reaches its thread's copy directly.
 
 // Outcome of the evaluation in progress or last finished: 0 ok, 1 syntax or unknown name,
 // 2 domain error, 3 value out of range, 4 overflow clamped. Written by the interpreter only;
 // read by callers after EvalFormula and by the operators ^, \ and ~ during an evaluation.
-extern thread_local std::uint8_t FormulaError;
+inline thread_local std::uint8_t FormulaError = 0;
 
 // When true, EvalFormula refuses X outside [-1e6, 1e6]. Written by nothing in the program
 // (tests only); read by EvalFormula.
-extern thread_local bool CheckXRange;
+inline thread_local bool CheckXRange = false;
 
 // Texts evaluated by F1..F5 (index 0..4). Written by nothing in the program (tests only); read by
 // the function table.
@@ -32,13 +33,13 @@ extern thread_local std::array<std::string, 5> UserFunctionTexts;
 // The formula variables P, Q and R, read by the evaluator's operands and by the functions that
 // take a second input (LOG, WP, EXPP, BETA: P; SN, CN, DN: Q). The window and the command line
 // write P and Q before every picture; the operator ";" writes P; nothing writes R.
-extern thread_local double ParamP;
-extern thread_local double ParamQ;
-extern thread_local double ParamR;
+inline thread_local double ParamP = 0;
+inline thread_local double ParamQ = 0;
+inline thread_local double ParamR = 0;
 
 // Brackets and function calls open at once, across nested F1..F5 calls. Written and read by the
 // evaluator only, which bounds it by MaxNesting.
-extern thread_local int NestingDepth;
+inline thread_local int NestingDepth = 0;
 
 // The generator MCARLO draws from, seeded with a fixed value when a thread first uses it, so
 // every program run draws the same numbers. Drawn from by the function table only.

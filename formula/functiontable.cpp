@@ -15,22 +15,6 @@ thread_local std::mt19937_64 RandomSource(McarloSeed);
 
 namespace {
 
-// The 1-based position of `name` as a whole entry of FunctionNames. Used in constant expressions
-// only, where a name that is not in the table stops the build.
-constexpr int NamePosition(std::string_view name)
-{
-    std::size_t start = 0;
-    while (start < FunctionNames.size()) {
-        std::size_t end = FunctionNames.find(' ', start);
-        if (end == std::string_view::npos)
-            end = FunctionNames.size();
-        if (FunctionNames.substr(start, end - start) == name)
-            return static_cast<int>(start + 1);
-        start = end + 1;
-    }
-    throw std::logic_error("not a function name");
-}
-
 static_assert(FunctionNames.size() == 369);
 
 // Where each character occurs in FunctionNames, grouped by character in ascending position:
@@ -76,7 +60,8 @@ int FirstOccurrence(std::string_view name)
 static_assert(NamePosition("SQRT") == 5 && NamePosition("W5") == 368);
 
 constexpr Extended Pi = 3.141592653589793238462643383279502884L;
-// The decimal literals of the original, not full-precision log10(e), log2(e) and sqrt(2 pi).
+// Decimal literals that fix the values of LG, LD and GAUSS; full-precision log10(e), log2(e) and
+// sqrt(2 pi) would change them in the last digits.
 constexpr Extended Log10OfE = 0.4342944819033L;
 constexpr Extended Log2OfE = 1.442695040889L;
 constexpr Extended GaussDivisor = 2.506628274631L;
@@ -194,6 +179,7 @@ double FunctionValue(int position, double x)
 {
     const Extended v = x;
     switch (position) {
+    // Powers and roots.
     case NamePosition("SQR"):
         if (x == 0)
             return 0;
@@ -203,6 +189,21 @@ double FunctionValue(int position, double x)
     case NamePosition("SQRT"):
     case NamePosition("WURZEL"):
         return std::isless(x, 0.0) ? DomainError() : Stored(std::sqrt(v));
+    case NamePosition("WURZEL3"):
+    case NamePosition("W3"):
+        return OddRoot(x, 3);
+    case NamePosition("W5"):
+        return OddRoot(x, 5);
+    case NamePosition("WURZEL4"):
+    case NamePosition("W4"):
+        return FourthRoot(x);
+    case NamePosition("WP"): {
+        if (std::islessequal(x, 0.0) || ParamP == 0)
+            return DomainError();
+        const Extended t = std::log(v) / ParamP;
+        return std::isgreaterequal(std::fabs(t), HyperbolicLimit) ? DomainError() : Stored(std::exp(t));
+    }
+    // Exponentials and logarithms; LOG and EXPP take their base from P.
     case NamePosition("EXP"):
     case NamePosition("EHOCH"):
         if (std::isgreater(x, ExpArgumentLimit))
@@ -212,109 +213,62 @@ double FunctionValue(int position, double x)
         return Stored(std::exp(x));
     case NamePosition("LN"):
         return std::islessequal(x, 0.0) ? DomainError() : Stored(std::log(x));
-    case NamePosition("ABS"):
-        return std::fabs(x);
-    case NamePosition("SIN"):
-        return Stored(std::sin(x));
-    case NamePosition("COS"):
-        return Stored(std::cos(x));
-    case NamePosition("TAN"):
-        return Stored(std::cos(x)) == 0 ? 0.0 : Stored(std::tan(x));
-    case NamePosition("ARCCOS"):
-        return std::isgreater(std::fabs(x), 1.0) ? DomainError() : Stored(Arccos(v));
     case NamePosition("LG"):
         return std::islessequal(x, 0.0) ? DomainError() : Stored(std::log(x) * Log10OfE);
-    case NamePosition("ARCTAN"):
-        return Stored(std::atan(x));
-    case NamePosition("SINH"):
-        return std::isgreaterequal(std::fabs(x), HyperbolicLimit) ? FormulaLimit : Stored(std::sinh(x));
-    case NamePosition("COSH"):
-        return std::isgreaterequal(std::fabs(x), HyperbolicLimit) ? HyperbolicOverflow(2) : Stored(std::cosh(x));
-    case NamePosition("TANH"):
-        return std::isgreaterequal(std::fabs(x), HyperbolicLimit) ? HyperbolicOverflow(1) : Stored(std::tanh(x));
-    case NamePosition("INT"): {
-        const double value = std::isgreaterequal(x, 0.0) ? std::trunc(x) : Stored(std::trunc(v - 1));
-        FormulaError = 3;
-        return value;
-    }
-    case NamePosition("SGN"):
-    case NamePosition("VORZEICHEN"):
-        FormulaError = 0;
-        return x == 0 ? 0.0 : Stored(v / std::fabs(x));
-    case NamePosition("F1"):
-        return EvalFormula(UserFunctionTexts[0], x);
-    case NamePosition("F2"):
-        return EvalFormula(UserFunctionTexts[1], x);
-    case NamePosition("F3"):
-        return EvalFormula(UserFunctionTexts[2], x);
-    case NamePosition("F4"):
-        return EvalFormula(UserFunctionTexts[3], x);
-    case NamePosition("F5"):
-        return EvalFormula(UserFunctionTexts[4], x);
-    case NamePosition("COT"): {
-        const double s = Stored(std::sin(x));
-        return s == 0 ? 0.0 : Stored(std::cos(x) / Extended(s));
-    }
     case NamePosition("LD"):
         return std::islessequal(x, 0.0) ? DomainError() : Stored(std::log(x) * Log2OfE);
-    case NamePosition("ARCSIN"):
-        return std::isgreater(std::fabs(x), 1.0) ? DomainError() : Stored(Arcsin(v));
-    case NamePosition("ARSINH"): {
-        // x x is stored: it overflows beyond about 1e154.
-        const double xx = Stored(v * v);
-        return Stored(std::log(v + std::sqrt(Extended(xx) + 1)));
-    }
-    case NamePosition("ARCOSH"):
-        return std::isless(x, 1.0) ? DomainError() : Stored(std::log(v + std::sqrt(v * v - 1)));
-    case NamePosition("ARTANH"):
-        return std::isgreaterequal(std::fabs(x), 1.0) ? DomainError() : Stored(std::log((1 + v) / (1 - v)) / 2);
-    case NamePosition("SEC"): {
-        const double c = Stored(std::cos(x));
-        return c == 0 ? DomainError() : Stored(1 / Extended(c));
-    }
-    case NamePosition("GAUSS"): {
-        Extended clamped = v;
-        if (std::isgreater(x, GaussLimit) || std::isless(x, -GaussLimit)) {
-            clamped = std::copysign(GaussLimit, x);
-            FormulaError = 4;
-        }
-        return Stored(std::exp(-clamped * clamped / 2) / GaussDivisor);
-    }
-    case NamePosition("MCARLO"):
-        return Mcarlo(x);
-    case NamePosition("WURZEL3"):
-    case NamePosition("W3"):
-        return OddRoot(x, 3);
-    case NamePosition("W5"):
-        return OddRoot(x, 5);
-    case NamePosition("WURZEL4"):
-    case NamePosition("W4"):
-        return FourthRoot(x);
     case NamePosition("LOG"):
         if (std::islessequal(x, 0.0) || std::islessequal(ParamP, 0.0) || ParamP == 1)
             return DomainError();
         return Stored(std::log(v) / std::log(Extended(ParamP)));
-    case NamePosition("CSC"): {
-        const double s = Stored(std::sin(x));
-        return s == 0 ? DomainError() : Stored(1 / Extended(s));
-    }
-    case NamePosition("WP"): {
-        if (std::islessequal(x, 0.0) || ParamP == 0)
-            return DomainError();
-        const Extended t = std::log(v) / ParamP;
-        return std::isgreaterequal(std::fabs(t), HyperbolicLimit) ? DomainError() : Stored(std::exp(t));
-    }
-    case NamePosition("FRAC"):
-        return std::isgreaterequal(std::fabs(x), FracLimit) ? DomainError() : x - std::trunc(x);
     case NamePosition("EXPP"): {
         if (std::islessequal(ParamP, 0.0))
             return DomainError();
         const Extended t = v * std::log(Extended(ParamP));
         return std::isgreaterequal(t, HyperbolicLimit) ? DomainError() : Stored(std::exp(t));
     }
-    case NamePosition("HEAVISIDE"):
-        FormulaError = 3;
-        return x == 0 ? 0.5 : Stored((v / std::fabs(x) + 1) / 2);
+    // Trigonometric functions of radians.
+    case NamePosition("SIN"):
+        return Stored(std::sin(x));
+    case NamePosition("COS"):
+        return Stored(std::cos(x));
+    case NamePosition("TAN"):
+        return Stored(std::cos(x)) == 0 ? 0.0 : Stored(std::tan(x));
+    case NamePosition("COT"): {
+        const double s = Stored(std::sin(x));
+        return s == 0 ? 0.0 : Stored(std::cos(x) / Extended(s));
+    }
+    case NamePosition("SEC"): {
+        const double c = Stored(std::cos(x));
+        return c == 0 ? DomainError() : Stored(1 / Extended(c));
+    }
+    case NamePosition("CSC"): {
+        const double s = Stored(std::sin(x));
+        return s == 0 ? DomainError() : Stored(1 / Extended(s));
+    }
+    // Their inverses, in radians.
+    case NamePosition("ARCSIN"):
+        return std::isgreater(std::fabs(x), 1.0) ? DomainError() : Stored(Arcsin(v));
+    case NamePosition("ARCCOS"):
+        return std::isgreater(std::fabs(x), 1.0) ? DomainError() : Stored(Arccos(v));
+    case NamePosition("ARCTAN"):
+        return Stored(std::atan(x));
+    case NamePosition("ARCCOT"):
+        if (std::isgreater(std::fabs(x), ArccotSmall))
+            return Stored(std::atan(1 / v));
+        return Stored(Pi / 2 - std::atan(x));
+    case NamePosition("ARCSEC"): {
+        if (std::isless(std::fabs(x), 1.0))
+            return DomainError();
+        // (x - 1)(x + 1) is stored: it overflows beyond about 1e154.
+        const double w = Stored(std::atan(std::sqrt(Extended(Stored((v - 1) * (v + 1))))));
+        if (std::isgreater(x, 0.0))
+            return w;
+        return std::isless(x, 0.0) ? Stored(Pi - w) : 0.0;
+    }
+    case NamePosition("ARCCSC"):
+        return std::isgreater(x, -1.0) && std::isless(x, 1.0) ? DomainError() : Stored(Arcsin(1 / v));
+    // Trigonometric functions of degrees; ARCTANW and ARCSINW give radians in [0, pi).
     case NamePosition("SINW"):
         return Stored(std::sin(Radians(x)));
     case NamePosition("COSW"):
@@ -337,33 +291,75 @@ double FunctionValue(int position, double x)
         if (std::fabs(x) == 1)
             return Stored(Pi / 2);
         return std::isgreater(std::fabs(x), 1.0) ? DomainError() : 0.0;
-    case NamePosition("GSUMME"):
-        return Gsumme(x);
-    case NamePosition("ARCCOT"):
-        if (std::isgreater(std::fabs(x), ArccotSmall))
-            return Stored(std::atan(1 / v));
-        return Stored(Pi / 2 - std::atan(x));
-    case NamePosition("ARCSEC"): {
-        if (std::isless(std::fabs(x), 1.0))
-            return DomainError();
-        // (x - 1)(x + 1) is stored: it overflows beyond about 1e154.
-        const double w = Stored(std::atan(std::sqrt(Extended(Stored((v - 1) * (v + 1))))));
-        if (std::isgreater(x, 0.0))
-            return w;
-        return std::isless(x, 0.0) ? Stored(Pi - w) : 0.0;
-    }
-    case NamePosition("TIME"):
-        return Time(x);
-    case NamePosition("ARCCSC"):
-        return std::isgreater(x, -1.0) && std::isless(x, 1.0) ? DomainError() : Stored(Arcsin(1 / v));
+    // Hyperbolic functions and their inverses.
+    case NamePosition("SINH"):
+        return std::isgreaterequal(std::fabs(x), HyperbolicLimit) ? FormulaLimit : Stored(std::sinh(x));
+    case NamePosition("COSH"):
+        return std::isgreaterequal(std::fabs(x), HyperbolicLimit) ? HyperbolicOverflow(2) : Stored(std::cosh(x));
+    case NamePosition("TANH"):
+        return std::isgreaterequal(std::fabs(x), HyperbolicLimit) ? HyperbolicOverflow(1) : Stored(std::tanh(x));
     case NamePosition("COTH"): {
         if (std::isgreaterequal(std::fabs(x), HyperbolicLimit))
             return HyperbolicOverflow(1);
         const double t = Stored(std::tanh(x));
         return t == 0 ? HyperbolicOverflow(1) : Stored(1 / Extended(t));
     }
+    case NamePosition("ARSINH"): {
+        // x x is stored: it overflows beyond about 1e154.
+        const double xx = Stored(v * v);
+        return Stored(std::log(v + std::sqrt(Extended(xx) + 1)));
+    }
+    case NamePosition("ARCOSH"):
+        return std::isless(x, 1.0) ? DomainError() : Stored(std::log(v + std::sqrt(v * v - 1)));
+    case NamePosition("ARTANH"):
+        return std::isgreaterequal(std::fabs(x), 1.0) ? DomainError() : Stored(std::log((1 + v) / (1 - v)) / 2);
+    // Magnitude, sign and integer part; SGN, INT and HEAVISIDE write their code on every use.
+    case NamePosition("ABS"):
+        return std::fabs(x);
+    case NamePosition("SGN"):
+    case NamePosition("VORZEICHEN"):
+        FormulaError = 0;
+        return x == 0 ? 0.0 : Stored(v / std::fabs(x));
+    case NamePosition("INT"): {
+        const double value = std::isgreaterequal(x, 0.0) ? std::trunc(x) : Stored(std::trunc(v - 1));
+        FormulaError = 3;
+        return value;
+    }
+    case NamePosition("FRAC"):
+        return std::isgreaterequal(std::fabs(x), FracLimit) ? DomainError() : x - std::trunc(x);
+    case NamePosition("HEAVISIDE"):
+        FormulaError = 3;
+        return x == 0 ? 0.5 : Stored((v / std::fabs(x) + 1) / 2);
+    // The normal distribution and random numbers.
+    case NamePosition("GAUSS"): {
+        Extended clamped = v;
+        if (std::isgreater(x, GaussLimit) || std::isless(x, -GaussLimit)) {
+            clamped = std::copysign(GaussLimit, x);
+            FormulaError = 4;
+        }
+        return Stored(std::exp(-clamped * clamped / 2) / GaussDivisor);
+    }
+    case NamePosition("GSUMME"):
+        return Gsumme(x);
+    case NamePosition("MCARLO"):
+        return Mcarlo(x);
+    // Periodic reductions: the hour of the day and the triangle wave.
+    case NamePosition("TIME"):
+        return Time(x);
     case NamePosition("SZ"):
         return Stored(Arcsin(std::cos(v - Pi)) + Pi / 2);
+    // User functions: a nested evaluation of their texts on this thread.
+    case NamePosition("F1"):
+        return EvalFormula(UserFunctionTexts[0], x);
+    case NamePosition("F2"):
+        return EvalFormula(UserFunctionTexts[1], x);
+    case NamePosition("F3"):
+        return EvalFormula(UserFunctionTexts[2], x);
+    case NamePosition("F4"):
+        return EvalFormula(UserFunctionTexts[3], x);
+    case NamePosition("F5"):
+        return EvalFormula(UserFunctionTexts[4], x);
+    // Special functions, computed behind SpecialFunctionName.
     case NamePosition("SI"):
     case NamePosition("GAMMA"):
     case NamePosition("CI"):

@@ -5,6 +5,7 @@
 
 #include "evaluator.h"
 
+#include <stdexcept>
 #include <string_view>
 
 // The 72 names separated by single blanks. A function is identified by the 1-based position of
@@ -14,6 +15,22 @@ inline constexpr std::string_view FunctionNames =
     "ARCSIN ARSINH ARCOSH ARTANH SEC GAMMA GAUSS MCARLO CI EI BETA BESSJ0 BESSJ1 WURZEL WURZEL3 "
     "EHOCH WURZEL4 W3 W4 LOG CSC WP F5 VORZEICHEN FRAC EXPP GAMMALN HEAVISIDE SINW COSW TANW COTW "
     "ARCTANW ARCSINW GSUMME SN CN DN EULERPHI AI BI ARCCOT ARCSEC DIGAMMA TIME ARCCSC COTH SZ W5";
+
+// The 1-based position of `name` as a whole entry of FunctionNames. Used in constant expressions
+// only, where a name that is not in the table stops the build.
+constexpr int NamePosition(std::string_view name)
+{
+    std::size_t start = 0;
+    while (start < FunctionNames.size()) {
+        std::size_t end = FunctionNames.find(' ', start);
+        if (end == std::string_view::npos)
+            end = FunctionNames.size();
+        if (FunctionNames.substr(start, end - start) == name)
+            return static_cast<int>(start + 1);
+        start = end + 1;
+    }
+    throw std::logic_error("not a function name");
+}
 
 // Position in FunctionNames of the first occurrence of the name that starts at Pos and ends before
 // the next "(" (0 and code 1 when it occurs nowhere); Pos moves past that parenthesis.

@@ -32,10 +32,10 @@ constexpr double DigammaAtOne = -0.5772156649015329;
 constexpr double DigammaNearPole = 1e-5;  // closer than this to 0 or a negative integer
 constexpr double DigammaAsymptoticStart = 20;
 
-constexpr double ExpOfLnGammaLimit = 25;  // code 1: |ln Gamma| at or above this fails
+constexpr double ExpOfLnGammaLimit = 25;  // CodeGammaByLnGamma: |ln Gamma| at or above this fails
 constexpr double BetaExponentLimit = 50;
 
-// The order of codes 8, 9, 14 and 15, rounded ties-to-even; false when it is out of range.
+// The order of the order-n Bessel codes, rounded ties-to-even; false when it is out of range.
 bool BesselOrder(double order, int& n)
 {
     const double rounded = std::nearbyint(order);
@@ -154,18 +154,20 @@ double Digamma(double x, bool& failed)
     return std::log(Extended(y)) + s - 0.5 / Extended(y) - p;
 }
 
-// One numeric code per routine; the interpreter passes only 2, 4, 5 and 16, with order 0.
+// One numeric code per routine; the interpreter passes only CodeLnGamma, CodeBesselJ0, CodeBesselJ1
+// and CodeDigamma, with order 0.
 double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, double x)
 {
     failed = false;
     FormulaError = 0;
     int n = 0;
-    if ((code == 8 || code == 9 || code == 14 || code == 15) && !BesselOrder(order, n)) {
+    const bool takesOrder = code == CodeBesselJn || code == CodeBesselYn || code == CodeBesselIn || code == CodeBesselKn;
+    if (takesOrder && !BesselOrder(order, n)) {
         failed = true;
         return 0.0;
     }
     switch (code) {
-    case 1: {
+    case CodeGammaByLnGamma: {
         const double e = LnGamma(x, failed);
         if (std::fabs(e) >= ExpOfLnGammaLimit) {
             failed = true;
@@ -173,35 +175,35 @@ double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, doub
         }
         return std::exp(Extended(e));
     }
-    case 2:
+    case CodeLnGamma:
         return LnGamma(x, failed);
-    case 3:
+    case CodeBetaByLnGamma:
         return BetaByLnGamma(order, x, failed);
-    case 4:
+    case CodeBesselJ0:
         return BesselJ0(x);
-    case 5:
+    case CodeBesselJ1:
         return BesselJ1(x);
-    case 6:
+    case CodeBesselY0:
         return BesselY0(x, failed);
-    case 7:
+    case CodeBesselY1:
         return BesselY1(x, failed);
-    case 8:
+    case CodeBesselJn:
         return BesselJn(n, x, failed);
-    case 9:
+    case CodeBesselYn:
         return BesselYn(n, x, failed);
-    case 10:
+    case CodeBesselI0:
         return BesselI0(x);
-    case 11:
+    case CodeBesselI1:
         return BesselI1(x);
-    case 12:
+    case CodeBesselK0:
         return BesselK0(x, failed);
-    case 13:
+    case CodeBesselK1:
         return BesselK1(x, failed);
-    case 14:
+    case CodeBesselIn:
         return BesselIn(n, x, failed);
-    case 15:
+    case CodeBesselKn:
         return BesselKn(n, x, failed);
-    case 16:
+    case CodeDigamma:
         return Digamma(x, failed);
     default:
         return 0.0;

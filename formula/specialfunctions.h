@@ -28,8 +28,28 @@ double LnGamma(double x, bool& failed);
 double BetaByLnGamma(double a, double b, bool& failed);
 double Digamma(double x, bool& failed);
 
-// Clears FormulaError and `failed`, then computes the routine of `code` (1..16, any other code
-// gives 0). Orders of the order-n Bessel routines are rounded to the nearest integer, ties to even.
+// The routines that SpecialFunctionByCode computes, by code. Codes 8, 9, 14 and 15 take an order.
+enum SpecialCode : std::uint8_t {
+    CodeGammaByLnGamma = 1, // e to the power ln Gamma(x); fails where |ln Gamma(x)| >= 25
+    CodeLnGamma = 2,
+    CodeBetaByLnGamma = 3, // B(order, x)
+    CodeBesselJ0 = 4,
+    CodeBesselJ1 = 5,
+    CodeBesselY0 = 6,
+    CodeBesselY1 = 7,
+    CodeBesselJn = 8,
+    CodeBesselYn = 9,
+    CodeBesselI0 = 10,
+    CodeBesselI1 = 11,
+    CodeBesselK0 = 12,
+    CodeBesselK1 = 13,
+    CodeBesselIn = 14,
+    CodeBesselKn = 15,
+    CodeDigamma = 16,
+};
+
+// Clears FormulaError and `failed`, then computes the routine of `code` (a SpecialCode, any other
+// code gives 0). Orders of the order-n Bessel routines are rounded to the nearest integer, ties to even.
 double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, double x);
 
 // Bessel functions. J0 and J1 never fail; the others set `failed` where they cannot answer.

@@ -3,40 +3,14 @@
 #include "specialnames.h"
 
 #include "fktint.h"
+#include "functiontable.h"
 #include "sonderfunktionen.h"
 #include "specialfunctions.h"
 
-#include <cstdint>
-
 namespace {
 
-// Positions of the names in FunctionNames.
-enum SpecialPosition : int {
-    PositionSI = 21,
-    PositionGAMMA = 127,
-    PositionCI = 146,
-    PositionEI = 149,
-    PositionBETA = 152,
-    PositionBESSJ0 = 157,
-    PositionBESSJ1 = 164,
-    PositionGAMMALN = 241,
-    PositionSN = 302,
-    PositionCN = 305,
-    PositionDN = 308,
-    PositionEULERPHI = 311,
-    PositionAI = 320,
-    PositionBI = 323,
-    PositionDIGAMMA = 340,
-};
-
-// Codes of SpecialFunctionByCode that have formula names.
-constexpr std::uint8_t CodeLnGamma = 2;
-constexpr std::uint8_t CodeBesselJ0 = 4;
-constexpr std::uint8_t CodeBesselJ1 = 5;
-constexpr std::uint8_t CodeDigamma = 16;
-
 // GAMMALN, DIGAMMA, BESSJ0, BESSJ1: the dispatcher clears FormulaError; a failure sets 4.
-double ByCode(std::uint8_t code, double x)
+double ByCode(SpecialCode code, double x)
 {
     bool failed = false;
     const double result = SpecialFunctionByCode(code, failed, 0, x);
@@ -89,35 +63,35 @@ Airy AiryOf(double x)
 double SpecialFunctionName(int position, double x)
 {
     switch (position) {
-    case PositionSI:
+    case NamePosition("SI"):
         return SineIntegral(x);
-    case PositionGAMMA:
+    case NamePosition("GAMMA"):
         return GammaFunction(x);
-    case PositionCI:
+    case NamePosition("CI"):
         return CosineIntegral(x);
-    case PositionEI:
+    case NamePosition("EI"):
         return ExponentialIntegral(x);
-    case PositionBETA:
+    case NamePosition("BETA"):
         return Beta(x);
-    case PositionBESSJ0:
+    case NamePosition("BESSJ0"):
         return ByCode(CodeBesselJ0, x);
-    case PositionBESSJ1:
+    case NamePosition("BESSJ1"):
         return ByCode(CodeBesselJ1, x);
-    case PositionGAMMALN:
+    case NamePosition("GAMMALN"):
         return ByCode(CodeLnGamma, x);
-    case PositionSN:
+    case NamePosition("SN"):
         return JacobiWithModulusQ(x).sn;
-    case PositionCN:
+    case NamePosition("CN"):
         return JacobiWithModulusQ(x).cn;
-    case PositionDN:
+    case NamePosition("DN"):
         return JacobiWithModulusQ(x).dn;
-    case PositionEULERPHI:
+    case NamePosition("EULERPHI"):
         return EulerPhi(x);
-    case PositionAI:
+    case NamePosition("AI"):
         return AiryOf(x).ai;
-    case PositionBI:
+    case NamePosition("BI"):
         return AiryOf(x).bi;
-    case PositionDIGAMMA:
+    case NamePosition("DIGAMMA"):
         return ByCode(CodeDigamma, x);
     default:
         return 0.0;

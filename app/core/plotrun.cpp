@@ -140,13 +140,17 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     return paramUsed;
 }
 
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack, PlotRunWatch* watch)
+{
+    bitmap.SetSize(ScaledSide(input.width, input), ScaledSide(input.height, input));
+    const std::int32_t scale = PictureScale(input);
+    return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
+}
+
 QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotReadBack* readBack, PlotRunWatch* watch)
 {
     Bitmap bitmap;
-    bitmap.SetSize(ScaledSide(input.width, input), ScaledSide(input.height, input));
-    const std::int32_t scale = PictureScale(input);
-    const double used = DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack,
-                                        watch);
+    const double used = RunPlotInto(bitmap, input, readBack, watch);
     if (paramUsed)
         *paramUsed = used;
     // The bitmap is released here; its pixels go on as the picture, without a copy.

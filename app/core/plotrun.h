@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+class Bitmap;
 class Canvas;
 
 struct PlotRunInput {
@@ -68,6 +69,10 @@ public:
 // With a watch, throws PlotRunAbandoned as the watch says.
 QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr,
                PlotRunWatch* watch = nullptr);
+// The same run drawn into bitmap, resized to the picture's size (its pixel memory is reused from
+// run to run). Returns the value P was given. Throws as RunPlot; bitmap then holds a partial picture.
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr,
+                   PlotRunWatch* watch = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.

@@ -1,4 +1,5 @@
 // mirvane: the program entry. Creates the main window and runs the message loop.
+#include "datafolder.h"
 #include "usortier.h"
 
 #include <QApplication>
@@ -6,6 +7,9 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Name the folders of the settings and of the own curves (the CLI finds the same).
+    QApplication::setOrganizationName(OrganisationName);
+    QApplication::setApplicationName(ApplicationName);
     Tfsortier window;
     window.show();
     return application.exec();

@@ -3,12 +3,15 @@
 #include "cp1252.h"
 #include "curvelibrary.h"
 #include "fktint.h"
+#include "owncurves.h"
 #include "plotrun.h"
 #include "plotview.h"
+#include "session.h"
 #include "xygraph.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QIcon>
@@ -197,6 +200,8 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildPlotView();
     ConnectHandlers();
+    ownCurves = new OwnCurves(this, CurveStore());
+    session = new Session(this);
 
     // The window takes the size of the client area and the two bars, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -396,8 +401,18 @@ void Tfsortier::FormShow()
     Timer3->stop();
     ZoomFactor = 1.0;
     FillCurveList();
-    LB7->setCurrentRow(1);
+    LB7->setCurrentRow(ownCurves->LibraryRow(1));
     LB7Click();
+    session->RestoreAtStartIfWanted();
+}
+
+// Closing ends the animation and a run in progress.
+void Tfsortier::closeEvent(QCloseEvent* event)
+{
+    StopAnimation();
+    closeWanted = runActive;
+    session->Save();
+    QMainWindow::closeEvent(event);
 }
 
 void Tfsortier::FillCurveList()
@@ -405,6 +420,7 @@ void Tfsortier::FillCurveList()
     LB7->clear();
     for (const std::string& name : SortedPolarCurveNames())
         LB7->addItem(QString::fromStdString(Cp1252ToUtf8(name)));
+    ownCurves->AddToList();
 }
 
 void Tfsortier::S46C()
@@ -444,7 +460,7 @@ PlotRunInput Tfsortier::InputFromFields() const
 void Tfsortier::LB7Click()
 {
     const QList<QListWidgetItem*> selected = LB7->selectedItems();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || ownCurves->Load(selected.first()))
         return;
     if (const auto formula = CurveFormula(Utf8ToCp1252(selected.first()->text().toStdString())))
         E7->setText(QString::fromStdString(Cp1252ToUtf8(*formula)));

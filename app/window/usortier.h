@@ -26,6 +26,8 @@
 #include <optional>
 #include <string>
 
+class OwnCurves;
+class Session;
 class PlotView;
 
 // The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
@@ -39,6 +41,10 @@ QString WithPictureEnding(const QString& path, bool svgChosen);
 
 class Tfsortier : public QMainWindow {
     Q_OBJECT
+    // The own curves and the session read and fill the controls.
+    friend class OwnCurves;
+    friend class Session;
+
 public:
     explicit Tfsortier(QWidget* parent = nullptr);
 
@@ -84,6 +90,9 @@ public:
     // part (free for a read-out of the picture).
     QLabel* RunStatusLabel() const { return runStatusLabel; }
     QLabel* ReadoutLabel() const { return readoutLabel; }
+    // The "Kurven" menu with LB7's own entries, and the last session.
+    OwnCurves* Curves() const { return ownCurves; }
+    Session* LastSession() const { return session; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -174,6 +183,8 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    OwnCurves* ownCurves = nullptr;
+    Session* session = nullptr;
     // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
     PlotView* plotView = nullptr;
     bool runActive = false;

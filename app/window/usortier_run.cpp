@@ -6,7 +6,6 @@
 
 #include "plotview.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -135,11 +134,4 @@ void Tfsortier::ShowRunSummary(const PlotRunWatch& watch)
     if (watch.rejectCode != 0)
         text += QStringLiteral(" – %1 (Code %2)").arg(FormulaCodeMeaning(watch.rejectCode)).arg(watch.rejectCode);
     runStatusLabel->setText(text);
-}
-
-void Tfsortier::closeEvent(QCloseEvent* event)
-{
-    StopAnimation();
-    closeWanted = runActive;
-    QMainWindow::closeEvent(event);
 }

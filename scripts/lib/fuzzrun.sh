@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # One libFuzzer run judged by what it did, not by its exit status alone: a run passes only when it
 # lasted the time asked, its run count can be read and is not zero, and it left no finding.
 # Source it; it defines run_fuzz_target.

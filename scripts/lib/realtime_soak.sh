@@ -12,8 +12,8 @@ readonly SAMPLE_SECONDS=5
 readonly WARM_UP_SECONDS=60
 readonly ALLOWED_GROWTH_KIB=1024
 # Places in the client area (left, top), as the window lays out its controls.
-readonly FORMULA_FIELD="120 55" DRAW_BUTTON="124 232" SIMULATION_BUTTON="72 268"
-readonly ZOOM_IN_BUTTON="193 299" ZOOM_OUT_BUTTON="219 299"
+readonly FORMULA_FIELD=(120 55) DRAW_BUTTON=(124 232) SIMULATION_BUTTON=(72 268)
+readonly ZOOM_IN_BUTTON=(193 299) ZOOM_OUT_BUTTON=(219 299)
 readonly LIST_LEFT=100 LIST_TOP=328 LIST_ROW=14 LIST_ROWS=25
 # A column of the picture whose first white pixel is the picture's top edge, below the menu bar.
 readonly PICTURE_COLUMN=700
@@ -49,12 +49,11 @@ act() {
     local action=$1
     case "$action" in
         formula)
-            # shellcheck disable=SC2086 # places are two words
-            click $FORMULA_FIELD
+            click "${FORMULA_FIELD[@]}"
             xdotool key ctrl+a type --delay 20 "${FORMULAS[RANDOM % ${#FORMULAS[@]}]}"
-            click $DRAW_BUTTON ;;
+            click "${DRAW_BUTTON[@]}" ;;
         curve) click "$LIST_LEFT" $((LIST_TOP + LIST_ROW * (RANDOM % LIST_ROWS))) ;;
-        zoom) if ((RANDOM % 2)); then click $ZOOM_IN_BUTTON; else click $ZOOM_OUT_BUTTON; fi ;;
+        zoom) if ((RANDOM % 2)); then click "${ZOOM_IN_BUTTON[@]}"; else click "${ZOOM_OUT_BUTTON[@]}"; fi ;;
         save)
             local file="$work/bild-$SECONDS.png"
             keys ctrl+s
@@ -71,7 +70,7 @@ act() {
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 
-click $SIMULATION_BUTTON
+click "${SIMULATION_BUTTON[@]}"
 actions=(formula curve zoom save copy curve zoom formula)
 started=$SECONDS next_sample=0 step=0
 : >"$work/rss.txt"

@@ -180,6 +180,31 @@ TEST_F(OutputFileTest, HardLinksAndSymbolicLinksStay)
     }
 }
 
+// Written by a user who may change the file but cannot give a new one the owner: in place.
+TEST_F(OutputFileTest, AFileOfAnotherOwnerKeepsItsOwnerAndIdentity)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "writing as another user needs root";
+    constexpr uid_t Nobody = 65534;
+    const std::string path = Path("bild.png");
+    PutFile(path, OldContent);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    const std::string failure = InChild([&] {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            return std::string("cannot become nobody");
+        return WriteOutputFile(path, NewContent);
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadFile(path), NewContent);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_ino, inode);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"bild.png"});
+}
+
 TEST_F(OutputFileTest, AFifoIsStreamedToItsReaderAndStaysAFifo)
 {
     const std::string path = Path("fifo");

@@ -95,7 +95,7 @@ TEST(Operators, Root)
     });
 }
 
-// The loop of "~" as the algorithm states it, without a bound.
+// The loop of "~" as it reads step by step, without a bound.
 double PlainProduct(double L, double R)
 {
     double r = 1;

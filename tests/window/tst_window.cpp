@@ -154,9 +154,15 @@ void WindowTest::menuEntries_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("shortcuts");
 
-    QTest::newRow("Datei") << 0 << QStringList({"Bild speichern …", "Bild kopieren", "", "Beenden"})
-                           << QStringList({"Ctrl+S", "Ctrl+C", "", "Ctrl+Q"});
-    QTest::newRow("Kurven") << 1 << QStringList() << QStringList();
+    QTest::newRow("Datei") << 0
+                           << QStringList({"Bild speichern …", "Bild kopieren", "", "Letzte Sitzung wiederherstellen",
+                                           "Beim Start letzte Sitzung wiederherstellen", "", "Beenden"})
+                           << QStringList({"Ctrl+S", "Ctrl+C", "", "", "", "", "Ctrl+Q"});
+    QTest::newRow("Kurven") << 1
+                            << QStringList({"Kurve speichern …", "Kurve umbenennen …", "Kurve löschen", "",
+                                            "Kurven exportieren …", "Kurven importieren …", "",
+                                            "Beschädigte Kurvendatei beiseitelegen …"})
+                            << QStringList({"", "", "", "", "", "", "", ""});
     QTest::newRow("Animation") << 2 << QStringList() << QStringList();
     QTest::newRow("Ansicht") << 3 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
 }

@@ -1,0 +1,370 @@
+// The "Kurven" menu and LB7's own entries, on top of the curve store shared with the CLI.
+#include "owncurves.h"
+
+#include "cp1252.h"
+#include "curveorder.h"
+#include "usortier.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidgetItem>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+// Marks LB7's own entries; library entries carry nothing under it.
+constexpr int OwnRole = Qt::UserRole + 1;
+constexpr int MarkerSide = 10;
+constexpr int MarkerDot = 6;
+const QColor MarkerColour(0x00, 0x00, 0x80);
+
+const QString SaveCurveText = QStringLiteral("Kurve speichern …");
+const QString RenameCurveText = QStringLiteral("Kurve umbenennen …");
+const QString RemoveCurveText = QStringLiteral("Kurve löschen");
+const QString ExportCurvesText = QStringLiteral("Kurven exportieren …");
+const QString ImportCurvesText = QStringLiteral("Kurven importieren …");
+const QString SetAsideText = QStringLiteral("Beschädigte Kurvendatei beiseitelegen …");
+const QString CurveFileFilter = QStringLiteral("Kurvendateien (*.json)");
+const QString CurveFileEnding = QStringLiteral(".json");
+const QString NoOwnSelected = QStringLiteral("Wählen Sie in der Liste zuerst eine eigene Kurve.");
+
+QIcon OwnMarker()
+{
+    QPixmap pixmap(MarkerSide, MarkerSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(MarkerColour);
+    const int inset = (MarkerSide - MarkerDot) / 2;
+    painter.drawEllipse(inset, inset, MarkerDot, MarkerDot);
+    return QIcon(pixmap);
+}
+
+std::string ToCp1252(const QString& text)
+{
+    return Utf8ToCp1252(text.toStdString());
+}
+
+QString FromCp1252(const std::string& text)
+{
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+QAction* MakeAction(const char* objectName, const QString& text, QObject* parent)
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
+}
+
+} // namespace
+
+OwnCurves::OwnCurves(Tfsortier* window, CurveStore store) : QObject(window), window(window), store(std::move(store))
+{
+    SaveCurveAction = MakeAction("SaveCurveAction", SaveCurveText, this);
+    RenameCurveAction = MakeAction("RenameCurveAction", RenameCurveText, this);
+    RemoveCurveAction = MakeAction("RemoveCurveAction", RemoveCurveText, this);
+    ExportCurvesAction = MakeAction("ExportCurvesAction", ExportCurvesText, this);
+    ImportCurvesAction = MakeAction("ImportCurvesAction", ImportCurvesText, this);
+    SetAsideAction = MakeAction("SetAsideAction", SetAsideText, this);
+    QMenu* menu = window->CurvesMenu();
+    menu->addActions({SaveCurveAction, RenameCurveAction, RemoveCurveAction});
+    menu->addSeparator();
+    menu->addActions({ExportCurvesAction, ImportCurvesAction});
+    menu->addSeparator();
+    menu->addAction(SetAsideAction);
+
+    connect(menu, &QMenu::aboutToShow, this, &OwnCurves::UpdateActions);
+    connect(SaveCurveAction, &QAction::triggered, this, &OwnCurves::AskSave);
+    connect(RenameCurveAction, &QAction::triggered, this, &OwnCurves::AskRename);
+    connect(RemoveCurveAction, &QAction::triggered, this, &OwnCurves::AskRemove);
+    connect(ExportCurvesAction, &QAction::triggered, this, &OwnCurves::AskExport);
+    connect(ImportCurvesAction, &QAction::triggered, this, &OwnCurves::AskImport);
+    connect(SetAsideAction, &QAction::triggered, this, &OwnCurves::AskSetAside);
+}
+
+bool OwnCurves::IsOwn(const QListWidgetItem* item)
+{
+    return item && item->data(OwnRole).toBool();
+}
+
+void OwnCurves::AddToList()
+{
+    reading = store.Read();
+    std::vector<std::string> names;
+    for (const OwnCurve& curve : reading.curves)
+        names.push_back(curve.name);
+    SortCurveNames(names);
+    CurveListBox* list = window->LB7;
+    const QIcon marker = OwnMarker();
+    int row = 0;
+    for (const std::string& name : names) {
+        while (row < list->count() && !CurveNameBefore(name, ToCp1252(list->item(row)->text())))
+            ++row;
+        auto* item = new QListWidgetItem(FromCp1252(name));
+        item->setData(OwnRole, true);
+        QFont italic = list->font();
+        italic.setItalic(true);
+        item->setFont(italic);
+        item->setIcon(marker);
+        list->insertItem(row++, item);
+    }
+    list->setIconSize(QSize(MarkerSide, MarkerSide));
+    if (!reading.problems.empty() && reading.problems != shownProblems)
+        ShowProblems();
+    shownProblems = reading.problems;
+}
+
+void OwnCurves::Refresh()
+{
+    CurveListBox* list = window->LB7;
+    const QListWidgetItem* selected = list->currentItem();
+    const QString selectedText = selected ? selected->text() : QString();
+    const bool selectedOwn = IsOwn(selected);
+    const int scroll = list->verticalScrollBar()->value();
+    window->FillCurveList();
+    for (int row = 0; selected && row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (item->text() == selectedText && IsOwn(item) == selectedOwn)
+            list->setCurrentItem(item);
+    }
+    list->verticalScrollBar()->setValue(scroll);
+}
+
+int OwnCurves::LibraryRow(int libraryIndex) const
+{
+    const CurveListBox* list = window->LB7;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!IsOwn(list->item(row)) && libraryIndex-- == 0)
+            return row;
+    }
+    return -1;
+}
+
+bool OwnCurves::Load(const QListWidgetItem* item)
+{
+    if (!IsOwn(item))
+        return false;
+    const std::string name = ToCp1252(item->text());
+    const auto curve = std::find_if(reading.curves.begin(), reading.curves.end(),
+                                    [&](const OwnCurve& own) { return own.name == name; });
+    if (curve != reading.curves.end()) {
+        window->E7->setText(FromCp1252(curve->formula));
+        window->E5->setText(FromCp1252(curve->lower));
+        window->E6->setText(FromCp1252(curve->upper));
+        window->E8->setText(FromCp1252(curve->param));
+        window->Rx10->setValue(curve->stepWidth);
+    }
+    window->PB6P();
+    return true;
+}
+
+std::optional<OwnCurve> OwnCurves::SelectedOwn() const
+{
+    const QListWidgetItem* item = window->LB7->currentItem();
+    if (!IsOwn(item) || !item->isSelected())
+        return std::nullopt;
+    const std::string name = ToCp1252(item->text());
+    for (const OwnCurve& curve : reading.curves)
+        if (curve.name == name)
+            return curve;
+    return std::nullopt;
+}
+
+std::optional<OwnCurve> OwnCurves::FieldsAsCurve(const QString& name)
+{
+    for (const QString& text : {name, window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()}) {
+        if (!FitsCp1252(text.toStdString())) {
+            ShowMessage(QStringLiteral("„%1“ enthält Zeichen außerhalb von Windows-1252 und kann nicht gespeichert werden.")
+                            .arg(text),
+                        true);
+            return std::nullopt;
+        }
+    }
+    OwnCurve curve;
+    curve.name = ToCp1252(name);
+    curve.formula = ToCp1252(window->E7->text());
+    curve.lower = ToCp1252(window->E5->text());
+    curve.upper = ToCp1252(window->E6->text());
+    curve.param = ToCp1252(window->E8->text());
+    curve.stepWidth = window->Rx10->value();
+    return curve;
+}
+
+bool OwnCurves::SaveAs(const QString& name, bool replace)
+{
+    const std::optional<OwnCurve> curve = FieldsAsCurve(name);
+    return curve && Report(store.Add(*curve, replace), name);
+}
+
+bool OwnCurves::RenameSelected(const QString& newName)
+{
+    const std::optional<OwnCurve> curve = SelectedOwn();
+    if (!curve) {
+        ShowMessage(NoOwnSelected, true);
+        return false;
+    }
+    if (!FitsCp1252(newName.toStdString())) {
+        ShowMessage(QStringLiteral("„%1“ enthält Zeichen außerhalb von Windows-1252.").arg(newName), true);
+        return false;
+    }
+    return Report(store.Rename(curve->name, ToCp1252(newName)), newName);
+}
+
+bool OwnCurves::RemoveSelected()
+{
+    const std::optional<OwnCurve> curve = SelectedOwn();
+    if (!curve) {
+        ShowMessage(NoOwnSelected, true);
+        return false;
+    }
+    return Report(store.Remove(curve->name));
+}
+
+bool OwnCurves::ExportTo(const QString& path)
+{
+    const StoreResult result = store.Export(path.toStdString());
+    if (result.Ok())
+        ShowMessage(QString::fromStdString(result.message), false);
+    return Report(result);
+}
+
+bool OwnCurves::ImportFrom(const QString& path)
+{
+    const StoreResult result = store.Import(path.toStdString());
+    if (result.Ok())
+        ShowMessage(QString::fromStdString(result.message), false);
+    return Report(result);
+}
+
+bool OwnCurves::SetAside()
+{
+    const StoreResult result = store.SetAside();
+    if (result.Ok())
+        ShowMessage(QString::fromStdString(result.message), false);
+    return Report(result);
+}
+
+// Every change ends with the list read anew: other copies of the program may have changed it.
+bool OwnCurves::Report(const StoreResult& result, const QString& selectName)
+{
+    Refresh();
+    if (!result.Ok()) {
+        ShowMessage(QString::fromStdString(result.message), true);
+        return false;
+    }
+    CurveListBox* list = window->LB7;
+    for (int row = 0; !selectName.isEmpty() && row < list->count(); ++row) {
+        if (IsOwn(list->item(row)) && list->item(row)->text() == selectName)
+            list->setCurrentRow(row);
+    }
+    return true;
+}
+
+void OwnCurves::ShowMessage(const QString& text, bool warning)
+{
+    if (MessageBox)
+        MessageBox->close();
+    MessageBox = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information, window->windowTitle(), text,
+                                 QMessageBox::Ok, window);
+    MessageBox->setAttribute(Qt::WA_DeleteOnClose);
+    if (warning && !reading.problems.empty()) {
+        QPushButton* aside = MessageBox->addButton(QStringLiteral("Beiseitelegen und neu beginnen"), QMessageBox::ActionRole);
+        connect(aside, &QPushButton::clicked, this, &OwnCurves::SetAside, Qt::QueuedConnection);
+    }
+    MessageBox->open();
+}
+
+void OwnCurves::ShowProblems()
+{
+    QString text = QStringLiteral("Die Datei der eigenen Kurven ist beschädigt; gezeigt wird, was lesbar ist. "
+                                  "Änderungen sind gesperrt, bis die Datei repariert oder beiseitegelegt ist.\n\n");
+    for (const std::string& problem : reading.problems)
+        text += QString::fromStdString(problem) + "\n";
+    ShowMessage(text, true);
+}
+
+void OwnCurves::UpdateActions()
+{
+    Refresh();
+    const bool ownSelected = SelectedOwn().has_value();
+    RenameCurveAction->setEnabled(ownSelected);
+    RemoveCurveAction->setEnabled(ownSelected);
+    SetAsideAction->setEnabled(!reading.problems.empty());
+}
+
+void OwnCurves::AskSave()
+{
+    const std::optional<OwnCurve> selected = SelectedOwn();
+    bool ok = false;
+    const QString name = QInputDialog::getText(window, SaveCurveText, QStringLiteral("Name der Kurve:"), QLineEdit::Normal,
+                                               selected ? FromCp1252(selected->name) : QString(), &ok);
+    if (!ok)
+        return;
+    const CurveFileReading now = store.Read();
+    const bool taken = std::any_of(now.curves.begin(), now.curves.end(),
+                                   [&](const OwnCurve& curve) { return curve.name == ToCp1252(name); });
+    if (taken && QMessageBox::question(window, SaveCurveText,
+                                       QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(name)) !=
+                     QMessageBox::Yes)
+        return;
+    SaveAs(name, taken);
+}
+
+void OwnCurves::AskRename()
+{
+    const std::optional<OwnCurve> selected = SelectedOwn();
+    if (!selected) {
+        ShowMessage(NoOwnSelected, true);
+        return;
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getText(window, RenameCurveText, QStringLiteral("Neuer Name:"), QLineEdit::Normal,
+                                               FromCp1252(selected->name), &ok);
+    if (ok)
+        RenameSelected(name);
+}
+
+void OwnCurves::AskRemove()
+{
+    const std::optional<OwnCurve> selected = SelectedOwn();
+    if (!selected) {
+        ShowMessage(NoOwnSelected, true);
+        return;
+    }
+    if (QMessageBox::question(window, RemoveCurveText,
+                              QStringLiteral("Die eigene Kurve „%1“ löschen?").arg(FromCp1252(selected->name))) ==
+        QMessageBox::Yes)
+        RemoveSelected();
+}
+
+void OwnCurves::AskExport()
+{
+    QString path = QFileDialog::getSaveFileName(window, ExportCurvesText, QStringLiteral("kurven.json"), CurveFileFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += CurveFileEnding;
+    ExportTo(path);
+}
+
+void OwnCurves::AskImport()
+{
+    const QString path = QFileDialog::getOpenFileName(window, ImportCurvesText, QString(), CurveFileFilter);
+    if (!path.isEmpty())
+        ImportFrom(path);
+}
+
+void OwnCurves::AskSetAside()
+{
+    if (QMessageBox::question(window, SetAsideText,
+                              QStringLiteral("Die beschädigte Datei %1 wird umbenannt (nicht gelöscht), und eine neue "
+                                             "beginnt mit den lesbaren Kurven. Fortfahren?")
+                                  .arg(QString::fromStdString(store.Path()))) == QMessageBox::Yes)
+        SetAside();
+}

@@ -1,0 +1,76 @@
+// The user's own curves in the window: the "Kurven" menu (save, rename, delete, export, import,
+// set a damaged file aside), the own entries of LB7 (in italics with a marker, in the list's
+// order among the library's) and loading an own curve into the fields. The file is the store's.
+#pragma once
+
+#include "curvestore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class QAction;
+class QListWidgetItem;
+class QMessageBox;
+class Tfsortier;
+
+class OwnCurves : public QObject {
+    Q_OBJECT
+public:
+    // Adds the entries to window's "Kurven" menu.
+    OwnCurves(Tfsortier* window, CurveStore store);
+
+    // Puts the own curves into LB7 among the library's names (which LB7 holds alone before).
+    void AddToList();
+    // Reads the file again and refills LB7, keeping the selected entry.
+    void Refresh();
+    // The row of a library entry by its place in the library's list, whatever own entries lie
+    // between: the window starts on the library's second entry.
+    int LibraryRow(int libraryIndex) const;
+    // Loads the own curve item stands for into the fields and plots; false for a library entry.
+    bool Load(const QListWidgetItem* item);
+    static bool IsOwn(const QListWidgetItem* item);
+
+    // The menu's steps without their dialogs; each shows the store's message when refused.
+    // Saves the fields as name; replace answers whether an own curve of that name is replaced.
+    bool SaveAs(const QString& name, bool replace);
+    bool RenameSelected(const QString& newName);
+    bool RemoveSelected();
+    bool ExportTo(const QString& path);
+    bool ImportFrom(const QString& path);
+    bool SetAside();
+
+    const CurveStore& Store() const { return store; }
+    // The box of the last message, while it is open.
+    QPointer<QMessageBox> MessageBox;
+
+    QAction* SaveCurveAction;
+    QAction* RenameCurveAction;
+    QAction* RemoveCurveAction;
+    QAction* ExportCurvesAction;
+    QAction* ImportCurvesAction;
+    QAction* SetAsideAction;
+
+private:
+    void AskSave();
+    void AskRename();
+    void AskRemove();
+    void AskExport();
+    void AskImport();
+    void AskSetAside();
+    void UpdateActions();
+    // The selected entry when it is an own curve.
+    std::optional<OwnCurve> SelectedOwn() const;
+    // The fields as a curve, or nothing (with a message) when a field holds what they cannot.
+    std::optional<OwnCurve> FieldsAsCurve(const QString& name);
+    bool Report(const StoreResult& result, const QString& selectName = QString());
+    void ShowMessage(const QString& text, bool warning);
+    void ShowProblems();
+
+    Tfsortier* window;
+    CurveStore store;
+    CurveFileReading reading;
+    // The problems last shown, so that a damaged file is announced once, not at every refresh.
+    std::vector<std::string> shownProblems;
+};

@@ -1,0 +1,194 @@
+// rosettarium-cli animate: one pass of the parameter animation written as an animated GIF or WebP,
+// or as PNG frames into a folder. The P values are those the window's ticks would show with the
+// same range, step width and loop mode; each frame is the picture render draws for its P.
+#include "commands.h"
+
+#include "animation.h"
+#include "animationexport.h"
+#include "animationfile.h"
+#include "formatreal.h"
+#include "plot_options.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr double DefaultStep = 0.02;
+constexpr int ProgressBarWidth = 40;
+
+struct AnimateOptions {
+    PlotOptions plot;
+    double pFrom = AnimationSettings().pFrom;
+    double pTo = AnimationSettings().pTo;
+    double step = DefaultStep;
+    AnimationMode mode = AnimationMode::Bounce;
+    int delayMs = AnimationSettings().intervalMs;
+    std::optional<std::string> out;
+};
+
+constexpr std::pair<const char*, AnimationMode> Modes[] = {
+    {"bounce", AnimationMode::Bounce},
+    {"restart", AnimationMode::Restart},
+    {"once", AnimationMode::Once},
+};
+
+int BadOptions(const std::string& reason)
+{
+    std::fprintf(stderr, "rosettarium-cli animate: %s\n", reason.c_str());
+    PrintUsage();
+    return 2;
+}
+
+// Reads the value of one of animate's own options; "" when read, else the reason it is bad.
+std::string ReadOwnOption(const std::string& name, const std::string& value, AnimateOptions& options)
+{
+    if (name == "--p-from" || name == "--p-to" || name == "--p-step") {
+        const std::optional<double> number = ParseReal(value);
+        if (!number)
+            return name + " takes a number";
+        (name == "--p-from" ? options.pFrom : name == "--p-to" ? options.pTo : options.step) = *number;
+    } else if (name == "--mode") {
+        const auto mode = std::find_if(std::begin(Modes), std::end(Modes), [&](const auto& m) { return value == m.first; });
+        if (mode == std::end(Modes))
+            return "--mode takes bounce, restart or once";
+        options.mode = mode->second;
+    } else if (name == "--delay") {
+        const std::optional<int> delay = ParseInt(value);
+        if (!delay || *delay < MinAnimationIntervalMs || *delay > MaxAnimationIntervalMs)
+            return "--delay takes milliseconds from " + std::to_string(MinAnimationIntervalMs) + " to " +
+                   std::to_string(MaxAnimationIntervalMs);
+        options.delayMs = *delay;
+    } else {
+        if (!IsUtf8(value))
+            return "--out takes a file name in UTF-8";
+        if (AnimationFormatOf(value) == AnimationFormat::Unknown)
+            return "--out takes a name ending in .gif or .webp, or a folder ending in /";
+        options.out = value;
+    }
+    return {};
+}
+
+// Reads the options into options; returns an exit status when they are bad.
+std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
+{
+    static const std::string OwnOptions[] = {"--p-from", "--p-to", "--p-step", "--mode", "--delay", "--out"};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
+            if (!failure->empty())
+                return BadOptions(*failure);
+            continue;
+        }
+        if (std::find(std::begin(OwnOptions), std::end(OwnOptions), name) == std::end(OwnOptions))
+            return BadOptions("unknown option " + name);
+        const std::optional<std::string> value = OptionValue(args, i);
+        if (!value)
+            return BadOptions("missing value for " + name);
+        const std::string failure = ReadOwnOption(name, *value, options);
+        if (!failure.empty())
+            return BadOptions(failure);
+    }
+    if (!options.out)
+        return BadOptions("--out is required");
+    if (options.pFrom == options.pTo)
+        return BadOptions("--p-from and --p-to must differ");
+    if (options.step == 0)
+        return BadOptions("--p-step must not be 0");
+    const std::string failure = FinishPlotOptions(options.plot);
+    if (!failure.empty())
+        return BadOptions(failure);
+    return std::nullopt;
+}
+
+// The range between the two ends, whichever comes first: P starts at --p-from either way.
+AnimationSettings SettingsOf(const AnimateOptions& options)
+{
+    AnimationSettings settings;
+    settings.pFrom = std::min(options.pFrom, options.pTo);
+    settings.pTo = std::max(options.pFrom, options.pTo);
+    settings.intervalMs = options.delayMs;
+    settings.mode = options.mode;
+    return settings;
+}
+
+// A bar on standard error, redrawn when it grows; only for a terminal.
+class ProgressBar {
+public:
+    ProgressBar() : shown_(isatty(fileno(stderr)) != 0) {}
+
+    bool Update(std::size_t done, std::size_t total)
+    {
+        if (!shown_)
+            return true;
+        const int filled = int(done * ProgressBarWidth / total);
+        if (filled != filled_ || done == total) {
+            filled_ = filled;
+            std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                         std::string(ProgressBarWidth - filled, ' ').c_str(), done, total);
+            if (done == total)
+                std::fputc('\n', stderr);
+            std::fflush(stderr);
+        }
+        return true;
+    }
+
+private:
+    bool shown_;
+    int filled_ = -1;
+};
+
+} // namespace
+
+int RunAnimateCommand(const Arguments& args)
+{
+    AnimateOptions options;
+    if (const std::optional<int> status = ParseOptions(args, options))
+        return *status;
+    const AnimationPass pass =
+        AnimationPassParams(options.pFrom, true, options.step, SettingsOf(options), MaxAnimationFrames);
+    if (pass.problem == AnimationPassProblem::TooManyFrames)
+        return BadOptions("the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
+
+    // Glyphs need a QGuiApplication; the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char program[] = "rosettarium-cli";
+    static char* argv[] = {program, nullptr};
+    QGuiApplication application(argc, argv);
+
+    ProgressBar bar;
+    const AnimationExportReport report =
+        ExportAnimation(options.plot.input, pass.params, *options.out, options.delayMs,
+                        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); });
+    if (report.faulted > 0) {
+        std::fprintf(stderr, "rosettarium-cli animate: %zu of %zu frames faulted, the first at P = %s (%s)%s\n",
+                     report.faulted, pass.params.size(),
+                     FormatReal(AnimationParamWidth, AnimationParamDecimals, report.firstFaultP).c_str(),
+                     report.firstFault.c_str(),
+                     report.AllFaulted(pass.params.size()) ? "; nothing written" : "; each repeats the frame before it");
+    }
+    if (report.AllFaulted(pass.params.size()))
+        return 3;
+    if (!report.failure.empty()) {
+        std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n", options.out->c_str(),
+                     report.failure.c_str());
+        return 1;
+    }
+    return 0;
+}

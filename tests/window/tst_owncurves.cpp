@@ -1,0 +1,346 @@
+// Own curves and the last session in the window: LB7's own entries among the library's, loading
+// one, the "Kurven" menu's changes, a damaged file, changes made elsewhere, and the session kept
+// on close. Data and settings live in temporary folders.
+#include "usortier.h"
+
+#include "cp1252.h"
+#include "curveorder.h"
+#include "curvestore.h"
+#include "datafolder.h"
+#include "owncurves.h"
+#include "session.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+OwnCurve Curve(const char* name, const char* formula, const char* lower = "0", const char* upper = "360",
+               const char* param = "1", double step = 0.02)
+{
+    return {Utf8ToCp1252(name), formula, lower, upper, param, step};
+}
+
+QStringList Entries(const QListWidget* list)
+{
+    QStringList entries;
+    for (int row = 0; row < list->count(); ++row)
+        entries << list->item(row)->text();
+    return entries;
+}
+
+QString ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class OwnCurvesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dataFolderAgreesWithQt();
+    void startWithoutOwnCurvesIsUnchanged();
+    void ownEntriesSortAmongTheLibrarysMarked();
+    void choosingAnOwnCurveLoadsItsFieldsAndPlots();
+    void saveRenameRemove();
+    void saveAsksBeforeReplacing();
+    void clashesAreRefusedWithTheirName();
+    void damagedFileIsShownAndNotWritten();
+    void changesFromElsewhereShowWhenTheMenuOpens();
+    void sessionKeptOnCloseAndRestored();
+    void sessionAtStartOnlyWhenAsked();
+
+private:
+    Tfsortier* Show();
+    template <typename T>
+    T* Child(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    void Select(const QString& entry);
+
+    QTemporaryDir config;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<Tfsortier> window;
+    std::unique_ptr<CurveStore> store;
+};
+
+void OwnCurvesTest::initTestCase()
+{
+    QApplication::setOrganizationName(OrganisationName);
+    QApplication::setApplicationName(ApplicationName);
+    // QSettings finds its folder once per process: one for all tests, emptied before each.
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+}
+
+void OwnCurvesTest::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
+    QSettings().clear();
+    store = std::make_unique<CurveStore>();
+    ZoomFactor = 1.0;
+}
+
+void OwnCurvesTest::cleanup()
+{
+    window.reset();
+    home.reset();
+}
+
+Tfsortier* OwnCurvesTest::Show()
+{
+    window = std::make_unique<Tfsortier>();
+    window->show();
+    return window.get();
+}
+
+void OwnCurvesTest::Select(const QString& entry)
+{
+    auto* list = Child<QListWidget>("LB7");
+    const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    list->setCurrentItem(found.first());
+}
+
+void OwnCurvesTest::dataFolderAgreesWithQt()
+{
+    const QString qt = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QCOMPARE(QDir::cleanPath(QString::fromStdString(UserDataFolder())), qt);
+    QVERIFY(qt.startsWith(home->filePath("data")));
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(QDir::cleanPath(QString::fromStdString(UserDataFolder())),
+             QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+}
+
+void OwnCurvesTest::startWithoutOwnCurvesIsUnchanged()
+{
+    Show();
+    auto* list = Child<QListWidget>("LB7");
+    QCOMPARE(list->count(), 83);
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
+    for (int row = 0; row < list->count(); ++row) {
+        QVERIFY(!OwnCurves::IsOwn(list->item(row)));
+        QVERIFY(list->item(row)->icon().isNull());
+    }
+    QVERIFY(!QFile::exists(QString::fromStdString(store->Path())));
+}
+
+void OwnCurvesTest::ownEntriesSortAmongTheLibrarysMarked()
+{
+    for (const char* name : {"Zebra", "ähre", "Kreis 3b", "Apfel"})
+        QVERIFY(store->Add(Curve(name, "W")).Ok());
+    Show();
+    auto* list = Child<QListWidget>("LB7");
+    QCOMPARE(list->count(), 87);
+    const QStringList entries = Entries(list);
+    for (int row = 1; row < entries.size(); ++row)
+        QVERIFY2(!CurveNameBefore(Utf8ToCp1252(entries[row].toStdString()), Utf8ToCp1252(entries[row - 1].toStdString())),
+                 qPrintable(entries[row]));
+    QCOMPARE(entries.indexOf("ähre"), 0);
+    QCOMPARE(entries.indexOf("Kreis 3b"), entries.indexOf("Kreis 3") + 1);
+    int own = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        QCOMPARE(OwnCurves::IsOwn(item), item->font().italic());
+        QCOMPARE(OwnCurves::IsOwn(item), !item->icon().isNull());
+        own += OwnCurves::IsOwn(item);
+    }
+    QCOMPARE(own, 4);
+    QCOMPARE(list->currentItem()->text(), QString("Archimedische Spirale"));
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
+}
+
+void OwnCurvesTest::choosingAnOwnCurveLoadsItsFieldsAndPlots()
+{
+    QVERIFY(store->Add(Curve("Halbe Rose", "P*SIN(3*W)", "90", "270", "2", -0.05)).Ok());
+    Show();
+    const QImage before = Child<PlotBox>("PB6")->Picture();
+    Select("Halbe Rose");
+    window->LB7Click();
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("P*SIN(3*W)"));
+    QCOMPARE(Child<QLineEdit>("E5")->text(), QString("90"));
+    QCOMPARE(Child<QLineEdit>("E6")->text(), QString("270"));
+    QCOMPARE(Child<QLineEdit>("E8")->text(), QString("2"));
+    QCOMPARE(Child<QDoubleSpinBox>("Rx10")->value(), -0.05);
+    PlotRunInput input;
+    input.formula = "P*SIN(3*W)";
+    input.lower = "90";
+    input.upper = "270";
+    input.param = "2";
+    QCOMPARE(Child<PlotBox>("PB6")->Picture(), RunPlot(input));
+    QVERIFY(Child<PlotBox>("PB6")->Picture() != before);
+}
+
+void OwnCurvesTest::saveRenameRemove()
+{
+    Show();
+    OwnCurves* curves = window->Curves();
+    Child<QLineEdit>("E7")->setText("COS(5*W)");
+    Child<QLineEdit>("E5")->setText("-90");
+    Child<QLineEdit>("E8")->setText("P+1");
+    Child<QDoubleSpinBox>("Rx10")->setValue(0.1);
+    QVERIFY(curves->SaveAs("Fünfblatt", false));
+    const std::vector<OwnCurve> saved = store->Read().curves;
+    QCOMPARE(saved.size(), std::size_t(1));
+    QCOMPARE(saved[0].name, Utf8ToCp1252("Fünfblatt"));
+    QCOMPARE(saved[0].formula, std::string("COS(5*W)"));
+    QCOMPARE(saved[0].lower, std::string("-90"));
+    QCOMPARE(saved[0].param, std::string("P+1"));
+    QCOMPARE(saved[0].stepWidth, 0.1);
+    auto* list = Child<QListWidget>("LB7");
+    QCOMPARE(list->currentItem()->text(), QString("Fünfblatt"));
+    QVERIFY(OwnCurves::IsOwn(list->currentItem()));
+
+    QVERIFY(curves->RenameSelected("Blatt 5"));
+    QCOMPARE(list->currentItem()->text(), QString("Blatt 5"));
+    QCOMPARE(store->Read().curves[0].name, std::string("Blatt 5"));
+    QVERIFY(curves->RemoveSelected());
+    QVERIFY(store->Read().curves.empty());
+    QCOMPARE(list->count(), 83);
+
+    Select("Kleeblatt");
+    QVERIFY(!curves->RemoveSelected());
+    QVERIFY(curves->MessageBox);
+    QVERIFY(curves->MessageBox->text().contains("eigene Kurve"));
+}
+
+void OwnCurvesTest::saveAsksBeforeReplacing()
+{
+    QVERIFY(store->Add(Curve("Rose", "SIN(2*W)")).Ok());
+    Show();
+    Child<QLineEdit>("E7")->setText("SIN(7*W)");
+    // The name dialog, then the question whether to replace: both answered as a user would.
+    QTimer::singleShot(0, this, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue("Rose");
+        QTimer::singleShot(0, [] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(question);
+            QVERIFY(question->text().contains("„Rose“ gibt es schon"));
+            question->button(QMessageBox::Yes)->click();
+        });
+        dialog->accept();
+    });
+    window->Curves()->SaveCurveAction->trigger();
+    QCOMPARE(store->Read().curves.at(0).formula, std::string("SIN(7*W)"));
+}
+
+void OwnCurvesTest::clashesAreRefusedWithTheirName()
+{
+    Show();
+    OwnCurves* curves = window->Curves();
+    QVERIFY(!curves->SaveAs("Kleeblatt", false));
+    QVERIFY(curves->MessageBox->text().contains("„Kleeblatt“ ist der Name einer Kurve der Bibliothek."));
+    QVERIFY(!curves->SaveAs(QString(201, 'x'), false));
+    QVERIFY(curves->MessageBox->text().contains("länger als 200 Zeichen"));
+    Child<QLineEdit>("E7")->setText("π*W");
+    QVERIFY(!curves->SaveAs("Pi", false));
+    QVERIFY(curves->MessageBox->text().contains("außerhalb von Windows-1252"));
+    QVERIFY(store->Read().curves.empty());
+}
+
+void OwnCurvesTest::damagedFileIsShownAndNotWritten()
+{
+    const QString path = QString::fromStdString(store->Path());
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray damaged = R"({"format": "rosettarium-curves", "version": 1, "curves": [)"
+                               R"({"name": "Gut", "formula": "W"}, {"name": "Ohne"}]})";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    Show();
+    OwnCurves* curves = window->Curves();
+    QVERIFY(curves->MessageBox);
+    QVERIFY(curves->MessageBox->text().contains(path + ": Datensatz 2 („Ohne“): ohne Formel"));
+    QVERIFY(Entries(Child<QListWidget>("LB7")).contains("Gut"));
+    QVERIFY(!curves->SaveAs("Neu", false));
+    QVERIFY(curves->MessageBox->text().contains("beschädigt"));
+    QCOMPARE(ReadAll(path).toUtf8(), damaged);
+
+    QVERIFY(curves->SetAside());
+    QVERIFY(curves->SaveAs("Neu", false));
+    QCOMPARE(store->Read().curves.size(), std::size_t(2));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList({"curves-beiseite-*.json"}).size(), 1);
+}
+
+void OwnCurvesTest::changesFromElsewhereShowWhenTheMenuOpens()
+{
+    Show();
+    QVERIFY(store->Add(Curve("Von der Kommandozeile", "W")).Ok());
+    QVERIFY(!Entries(Child<QListWidget>("LB7")).contains("Von der Kommandozeile"));
+    emit window->CurvesMenu()->aboutToShow();
+    QVERIFY(Entries(Child<QListWidget>("LB7")).contains("Von der Kommandozeile"));
+    QCOMPARE(Child<QListWidget>("LB7")->currentItem()->text(), QString("Archimedische Spirale"));
+}
+
+void OwnCurvesTest::sessionKeptOnCloseAndRestored()
+{
+    QVERIFY(store->Add(Curve("Eigene", "SIN(W)")).Ok());
+    Show();
+    Child<QLineEdit>("E7")->setText("2*COS(3*W)");
+    Child<QLineEdit>("E5")->setText("10");
+    Child<QLineEdit>("E6")->setText("200");
+    Child<QLineEdit>("E8")->setText("1.5");
+    Child<QDoubleSpinBox>("Rx10")->setValue(-0.13);
+    Child<QCheckBox>("CB6")->setChecked(false);
+    Child<QCheckBox>("CB7")->setChecked(true);
+    Select("Eigene");
+    window->S46C();
+    window->S46C();
+    const double zoom = ZoomFactor;
+    const QImage shown = Child<PlotBox>("PB6")->Picture();
+    window->close();
+
+    Show();
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
+    QCOMPARE(ZoomFactor, 1.0);
+    QVERIFY(window->LastSession()->Restore());
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("2*COS(3*W)"));
+    QCOMPARE(Child<QLineEdit>("E5")->text(), QString("10"));
+    QCOMPARE(Child<QLineEdit>("E6")->text(), QString("200"));
+    QCOMPARE(Child<QLineEdit>("E8")->text(), QString("1.5"));
+    QCOMPARE(Child<QDoubleSpinBox>("Rx10")->value(), -0.13);
+    QVERIFY(!Child<QCheckBox>("CB6")->isChecked());
+    QVERIFY(Child<QCheckBox>("CB7")->isChecked());
+    QCOMPARE(ZoomFactor, zoom);
+    QCOMPARE(Child<QListWidget>("LB7")->currentItem()->text(), QString("Eigene"));
+    QCOMPARE(Child<PlotBox>("PB6")->Picture(), shown);
+}
+
+void OwnCurvesTest::sessionAtStartOnlyWhenAsked()
+{
+    Show();
+    QVERIFY(!window->LastSession()->Restore());
+    QVERIFY(!window->LastSession()->RestoreAtStartAction->isChecked());
+    Child<QLineEdit>("E7")->setText("3*SIN(4*W)");
+    window->close();
+    Show();
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
+    Child<QLineEdit>("E7")->setText("4*SIN(5*W)");
+    window->LastSession()->RestoreAtStartAction->setChecked(true);
+    window->close();
+    Show();
+    QCOMPARE(Child<QLineEdit>("E7")->text(), QString("4*SIN(5*W)"));
+    QCOMPARE(QSettings().value("settings/restoreSessionAtStart").toBool(), true);
+}
+
+QTEST_MAIN(OwnCurvesTest)
+#include "tst_owncurves.moc"
