@@ -8,7 +8,7 @@
 #include "curvelibrary.h"
 #include "plotrun.h"
 
-#include <QGuiApplication>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,22 +30,23 @@ struct Picture {
 void Floor(benchmark::State& state)
 {
     PixelVector bitmap(std::size_t(Width) * Height);
-    QImage box(Width, Height, QImage::Format_RGB32);
+    PixelVector box(std::size_t(Width) * Height);
     for (auto _ : state) {
         std::fill(bitmap.begin(), bitmap.end(), WhitePixel);
-        std::copy(bitmap.begin(), bitmap.end(), reinterpret_cast<std::uint32_t*>(box.bits()));
-        benchmark::DoNotOptimize(box.constBits());
+        std::copy(bitmap.begin(), bitmap.end(), box.begin());
+        benchmark::DoNotOptimize(box.data());
         benchmark::ClobberMemory();
     }
 }
 
 void PlotRun(benchmark::State& state, const PlotRunInput& input)
 {
-    QImage box(Width, Height, QImage::Format_RGB32);
+    PixelVector box(std::size_t(Width) * Height);
     for (auto _ : state) {
-        const QImage picture = RunPlot(input);
-        std::copy(picture.constBits(), picture.constBits() + picture.sizeInBytes(), box.bits());
-        benchmark::DoNotOptimize(box.constBits());
+        Bitmap picture;
+        RunPlotInto(picture, input);
+        std::copy(picture.Scanline(0), picture.Scanline(0) + std::size_t(Width) * Height, box.begin());
+        benchmark::DoNotOptimize(box.data());
         benchmark::ClobberMemory();
     }
 }
@@ -76,9 +77,6 @@ std::vector<Picture> Pictures()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-
     const std::vector<Picture> pictures = Pictures();
     benchmark::RegisterBenchmark(FloorName, Floor);
     for (const Picture& picture : pictures)

@@ -9,7 +9,6 @@
 #include "formatreal.h"
 #include "plot_options.h"
 
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -163,14 +162,6 @@ int RunAnimateCommand(const Arguments& args)
         AnimationPassParams(options.pFrom, true, options.step, SettingsOf(options), MaxAnimationFrames);
     if (pass.problem == AnimationPassProblem::TooManyFrames)
         return BadOptions("the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
-
-    // Glyphs need a QGuiApplication; the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char program[] = "rosettarium-cli";
-    static char* argv[] = {program, nullptr};
-    QGuiApplication application(argc, argv);
 
     ProgressBar bar;
     const AnimationExportReport report =

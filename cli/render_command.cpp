@@ -1,14 +1,13 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
-// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The options stand for the window's fields, check boxes, zoom
-// buttons and curve list.
+// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The
+// options stand for the window's fields, check boxes, zoom buttons and curve list.
 #include "commands.h"
 
+#include "canvas.h"
 #include "fktint.h"
 #include "plot_options.h"
 #include "plotrun.h"
 
-#include <QGuiApplication>
-#include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -29,7 +28,7 @@ struct RenderOptions {
 
 bool WantsSvg(const RenderOptions& options)
 {
-    return options.format ? *options.format == SvgFormat : IsSvgPath(QString::fromStdString(*options.out));
+    return options.format ? *options.format == SvgFormat : IsSvgPath(*options.out);
 }
 
 std::string TargetName(const std::string& out)
@@ -110,26 +109,23 @@ int RunRenderCommand(const Arguments& args)
     RenderOptions options;
     if (const std::optional<int> status = ParseOptions(args, options))
         return *status;
-    // Glyphs need a QGuiApplication; the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char program[] = "rosettarium-cli";
-    static char* argv[] = {program, nullptr};
-    QGuiApplication application(argc, argv);
-
     ParamP = 0.0;
-    const QString out = QString::fromStdString(*options.out);
-    QString failure;
+    const std::string& out = *options.out;
+    std::string failure;
     try {
-        failure = WantsSvg(options) ? WriteSvg(out, RunPlotSvg(options.plot.input)) : WritePng(out, RunPlot(options.plot.input));
+        if (WantsSvg(options)) {
+            failure = WriteSvg(out, RunPlotSvg(options.plot.input));
+        } else {
+            Bitmap picture;
+            RunPlotInto(picture, options.plot.input);
+            failure = WritePng(out, picture);
+        }
     } catch (const ArithmeticFault& fault) {
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
     }
-    if (!failure.isEmpty()) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(*options.out).c_str(),
-                     failure.toStdString().c_str());
+    if (!failure.empty()) {
+        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(out).c_str(), failure.c_str());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // Fuzzes the widget-free plotting run onto its bitmap; the input is read as plotrun_input.h says.
 // An ArithmeticFault is an expected outcome; a crash, a sanitizer report or a time-out is a finding.
+#include "canvas.h"
 #include "fktint.h"
 #include "plotrun_input.h"
 
@@ -11,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<PlotRunInput> input = DecodePlotRunInput(data, size);
     if (!input)
         return -1;
-    EnsureGuiApplication();
     try {
-        RunPlot(*input);
+        Bitmap picture;
+        RunPlotInto(picture, *input);
     } catch (const ArithmeticFault&) {
     }
     return 0;

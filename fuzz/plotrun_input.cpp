@@ -3,8 +3,6 @@
 
 #include "fktint.h"
 
-#include <QGuiApplication>
-
 #include <cmath>
 #include <string>
 
@@ -55,15 +53,6 @@ bool RangeIsSmall(const PlotRunInput& input)
 }
 
 } // namespace
-
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "rosettarium_fuzzer";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-}
 
 std::optional<PlotRunInput> DecodePlotRunInput(const std::uint8_t* data, std::size_t size)
 {

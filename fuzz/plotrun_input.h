@@ -16,6 +16,3 @@ constexpr std::size_t MaxPlotRunInputBytes = 8192;
 // too many, or when the run would take too many samples to stay fast (the program allows those;
 // they are only slow).
 std::optional<PlotRunInput> DecodePlotRunInput(const std::uint8_t* data, std::size_t size);
-
-// Glyphs need a QGuiApplication; made once, on the offscreen platform.
-void EnsureGuiApplication();

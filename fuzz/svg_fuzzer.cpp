@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<PlotRunInput> input = DecodePlotRunInput(data, size);
     if (!input)
         return -1;
-    EnsureGuiApplication();
     try {
         if (!IsWholeDocument(RunPlotSvg(*input)))
             std::abort();

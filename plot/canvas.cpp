@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -105,13 +104,6 @@ void ReturnBuffer(PixelVector&& buffer)
                                                [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
         buffers.erase(smallest);
     }
-}
-
-// Cleanup of an image taken from a bitmap: its buffer goes back to the pool.
-void ReturnImageBuffer(void* buffer)
-{
-    const std::unique_ptr<PixelVector> owned(static_cast<PixelVector*>(buffer));
-    ReturnBuffer(std::move(*owned));
 }
 
 constexpr std::size_t HugePageBytes = std::size_t(1) << 21;
@@ -225,36 +217,17 @@ TColor Bitmap::PixelColor(std::int32_t x, std::int32_t y) const
     return static_cast<TColor>(((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16));
 }
 
-QImage Bitmap::ToImage() const
+PixelVector Bitmap::TakePixels()
 {
-    if (pixels_.empty())
-        return {};
-    QImage image(width_, height_, QImage::Format_RGB32);
-    for (std::int32_t y = 0; y < height_; ++y)
-        std::memcpy(image.scanLine(y), Scanline(y), std::size_t(width_) * sizeof(std::uint32_t));
-    return image;
-}
-
-QImage Bitmap::TakeImage()
-{
-    if (pixels_.empty())
-        return {};
-    auto buffer = std::make_unique<PixelVector>(std::move(pixels_));
-    QImage image(reinterpret_cast<uchar*>(buffer->data()), width_, height_, width_ * int(sizeof(std::uint32_t)),
-                 QImage::Format_RGB32, ReturnImageBuffer, buffer.get());
-    buffer.release(); // the image owns it now
+    PixelVector pixels = std::move(pixels_);
     pixels_.clear();
     width_ = 0;
     height_ = 0;
     uniformPixel_.reset();
-    return image;
+    return pixels;
 }
 
-QImage Bitmap::WrapImage()
+void ReleasePixels(PixelVector&& pixels)
 {
-    if (pixels_.empty())
-        return {};
-    uniformPixel_.reset(); // the image may be painted on
-    return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * int(sizeof(std::uint32_t)),
-                  QImage::Format_RGB32);
+    ReturnBuffer(std::move(pixels));
 }

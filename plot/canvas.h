@@ -1,7 +1,7 @@
 // canvas: the drawing surface of the plotting library. An abstract Canvas (pen, brush, font,
 // text alignment and the primitives), the raster implementation over a 32-bit pixel buffer and
-// the Bitmap that owns such a buffer. Shapes are rasterised here, not by Qt, so that pictures are
-// the same pixel for pixel on every platform; only glyphs come from Qt's font engine.
+// the Bitmap that owns such a buffer. Shapes and text are rasterised here (text from the glyph
+// tables of glyphs.h), so that pictures are the same pixel for pixel on every platform.
 //
 // Caches of the canvas layer. Each is thread_local: a thread that draws (the window's, an export's)
 // has its own, so none needs a lock and none is shared.
@@ -9,13 +9,8 @@
 //   same or a smaller size; spares a 2 MB allocation and its page faults for every picture.
 // - Ellipse rows (canvas_raster.cpp): the outline and inside of every row of the ellipses drawn,
 //   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
-// - Text cache (canvas_text.cpp): per font, the width and glyph pixel runs of each text drawn,
-//   up to 16 fonts of 1024 texts; asking the font engine again for every label costs more.
 #pragma once
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -51,7 +46,9 @@ struct CanvasPoint {
 };
 
 // A pixel box whose right and bottom edges are exclusive: it covers x = left .. right - 1 and
-// y = top .. bottom - 1. Every primitive clips through this type, so the edge rule lives here only.
+// y = top .. bottom - 1. Rectangles, ellipses, fills, text cells and bitmap copies clip through
+// this type, so their edge rule lives here only; lines, polygon rows and single pixels test the
+// bitmap's bounds as they go.
 struct PixelRect {
     std::int64_t left;
     std::int64_t top;
@@ -92,17 +89,13 @@ struct CanvasBrush {
     BrushStyle style = BrushStyle::Solid;
 };
 
-// Size in points at 96 dots per inch: size x 96 / 72 pixels, rounded.
+// Size in points at 96 dots per inch: size x 96 / 72 pixels, rounded. Every name draws with the
+// one face of the glyph tables ("Verdana" stands for it).
 struct CanvasFont {
     std::string name = "Verdana";
     std::int32_t size = 8;
     TColor color = 0;
 };
-
-// The Qt font that draws and measures CanvasFont: fully hinted, not antialiased, so every glyph
-// pixel is exactly the font colour. "Verdana" falls back to DejaVu Sans where it is not installed,
-// so that Linux builds measure the same text alike.
-QFont QtFontOf(const CanvasFont& font);
 
 class Bitmap;
 
@@ -225,10 +218,10 @@ private:
     Bitmap& bitmap_;
 };
 
-// A 32-bit bitmap: pixels 0xFFRRGGBB, rows top to bottom, the layout of QImage::Format_RGB32.
-// Pixel memory is recycled between bitmaps (a released bitmap's buffer, or the buffer of an image
-// taken from a bitmap once that image is gone, serves the next one of the same or a smaller size),
-// which spares a large allocation and its page faults for every picture.
+// A 32-bit bitmap: pixels 0xFFRRGGBB, rows top to bottom, no padding between rows.
+// Pixel memory is recycled between bitmaps (a released bitmap's buffer, or the pixels taken from a
+// bitmap once they are handed back, serve the next one of the same or a smaller size), which
+// spares a large allocation and its page faults for every picture.
 class Bitmap {
 public:
     Bitmap();
@@ -255,13 +248,9 @@ public:
     // Every pixel becomes this word.
     void Fill(std::uint32_t pixel);
 
-    // A deep copy in QImage::Format_RGB32; a null image for a 0 x 0 bitmap.
-    QImage ToImage() const;
-    // The pixels as a QImage in QImage::Format_RGB32 without a copy, leaving the bitmap 0 x 0; a null
-    // image for a 0 x 0 bitmap. The memory returns to the pool when the last copy of the image is gone.
-    QImage TakeImage();
-    // A QImage sharing this bitmap's pixels (valid until the next SetSize or the bitmap's end).
-    QImage WrapImage();
+    // The pixels without a copy, leaving the bitmap 0 x 0. Hand them to ReleasePixels when done
+    // so that their memory serves the next bitmap.
+    PixelVector TakePixels();
 
 private:
     PixelVector pixels_;
@@ -272,6 +261,9 @@ private:
     RasterCanvas canvas_;
 };
 constexpr std::int32_t MaxBitmapSide = 16384;
+
+// Pixels taken from a bitmap, back to this thread's pool.
+void ReleasePixels(PixelVector&& pixels);
 
 // The pixel word of a colour value (system colours resolved).
 std::uint32_t PixelOf(TColor color);

@@ -2,6 +2,8 @@
 // is cut to the bitmap before its pixels are walked, so far-away coordinates cost nothing.
 #include "canvas.h"
 
+#include "canvas_rules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::int32_t EffectiveWidth(const CanvasPen& pen)
-{
-    return std::clamp(pen.width, 1, MaxPenWidth);
-}
-
-// Offset of a pen stamp's top left corner from its path pixel.
-std::int64_t StampOffset(std::int32_t width)
-{
-    return (width - 1) / 2;
-}
-
-// The box that a pen of this width covers when stamped on every pixel of the box.
-PixelRect Stroked(const PixelRect& box, std::int32_t width)
-{
-    const std::int64_t offset = StampOffset(width);
-    return {box.left - offset, box.top - offset, box.right - offset + width - 1, box.bottom - offset + width - 1};
-}
 
 // Half-width in doubled pixel units of the ellipse row at doubled offset m from the centre of a
 // width x height box: the largest k of the parity of width + 1 with (k / width)^2 + (m / height)^2
@@ -193,7 +177,7 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const std::int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
 
-    const std::int32_t width = EffectiveWidth(Pen());
+    const std::int32_t width = EffectivePenWidth(Pen());
     const std::int64_t offset = StampOffset(width);
     const std::int64_t majorLow = offset - width + 1;
     const std::int64_t majorHigh = (xMajor ? bitmap_.Width() : bitmap_.Height()) - 1 + offset;
@@ -238,7 +222,8 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
             rounded = next;
         }
     }
-    // A one-pixel pen sets single pixels: written in place, each tested against the bitmap.
+    // Partly outside: each step is tested against the bitmap. A one-pixel pen sets its pixel in
+    // place, a wider pen stamps its square.
     const std::uint64_t bitmapWidth = std::uint64_t(bitmap_.Width());
     const std::uint64_t bitmapHeight = std::uint64_t(bitmap_.Height());
     std::uint32_t* const pixels = bitmap_.Scanline(0);
@@ -266,7 +251,7 @@ void RasterCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
         return;
     if (Brush().style == BrushStyle::Solid)
         FillRect(box, PixelOf(Brush().color));
-    const std::int32_t width = EffectiveWidth(Pen());
+    const std::int32_t width = EffectivePenWidth(Pen());
     const std::uint32_t pixel = PixelOf(Pen().color);
     FillRect(Stroked({box.left, box.top, box.right, box.top + 1}, width), pixel);
     FillRect(Stroked({box.left, box.bottom - 1, box.right, box.bottom}, width), pixel);
@@ -284,7 +269,7 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     const std::int64_t w = box.right - box.left;
     const std::int64_t h = box.bottom - box.top;
     const std::int64_t parity = (w + 1) % 2;
-    const std::int32_t penWidth = EffectiveWidth(Pen());
+    const std::int32_t penWidth = EffectivePenWidth(Pen());
     const std::int64_t offset = StampOffset(penWidth);
     // The rows whose outline can reach the bitmap; the inside's rows lie among them.
     const std::int64_t top = std::max<std::int64_t>(box.top, offset - penWidth + 1);

@@ -3,28 +3,17 @@
 // keeps its pixel edges.
 #include "canvas_svg.h"
 
+#include "canvas_rules.h"
 #include "cp1252.h"
+#include "glyphs.h"
+#include "png.h"
 
-#include <QBuffer>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-std::int32_t PenWidthOf(const CanvasPen& pen)
-{
-    return std::clamp(pen.width, 1, MaxPenWidth);
-}
-
-// Offset of a pen stamp's top left corner from its path pixel, as RasterCanvas stamps it.
-std::int64_t StampOffset(std::int32_t width)
-{
-    return (width - 1) / 2;
-}
 
 // From a path pixel's index to the centre of its stamp: 0.5 for odd widths, 1 for even ones.
 double StampCentre(std::int32_t width)
@@ -91,11 +80,11 @@ std::string Escaped(const std::string& utf8)
     return out;
 }
 
-// A CSS string for a font family name.
-std::string CssString(const QString& name)
+// A CSS string for a font family name (UTF-8).
+std::string CssString(const std::string& name)
 {
     std::string out = "'";
-    for (const char ch : name.toStdString()) {
+    for (const char ch : name) {
         if (ch == '\'' || ch == '\\')
             out += '\\';
         out += ch;
@@ -103,14 +92,14 @@ std::string CssString(const QString& name)
     return out + "'";
 }
 
-// The canvas font's name first, then the face Qt measured it with when that differs, so that a
+// The canvas font's name first, then the face of the glyph tables when that differs, so that a
 // viewer without the named font falls back to the face the layout was made for.
-std::string FontFamilies(const QFont& font)
+std::string FontFamilies(const CanvasFont& font)
 {
-    const QString resolved = QFontInfo(font).family();
-    std::string families = CssString(font.family());
-    if (resolved != font.family())
-        families += ", " + CssString(resolved);
+    const std::string name = Cp1252ToUtf8(font.name);
+    std::string families = CssString(name);
+    if (name != GlyphFamily)
+        families += ", " + CssString(GlyphFamily);
     return families + ", sans-serif";
 }
 
@@ -142,7 +131,7 @@ void SvgCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
     if (x1 == x2 && y1 == y2)
         return;
     const TColor color = ColorToRGB(Pen().color);
-    const std::int32_t width = PenWidthOf(Pen());
+    const std::int32_t width = EffectivePenWidth(Pen());
     if (path_ && path_->color == color && path_->width == width && path_->points.back() == CanvasPoint{x1, y1}) {
         path_->points.push_back({x2, y2});
         return;
@@ -194,7 +183,7 @@ std::optional<PixelRect> SvgCanvas::ShapeBox(std::int32_t x1, std::int32_t y1, s
     if (box.IsEmpty())
         return std::nullopt;
     if (box.right - box.left == 1 || box.bottom - box.top == 1) {
-        StampedBox(box, PenWidthOf(Pen()), Pen().color);
+        StampedBox(box, EffectivePenWidth(Pen()), Pen().color);
         return std::nullopt;
     }
     return box;
@@ -213,7 +202,7 @@ void SvgCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
     if (!shape)
         return;
     const PixelRect& box = *shape;
-    const std::int32_t width = PenWidthOf(Pen());
+    const std::int32_t width = EffectivePenWidth(Pen());
     const double centre = StampCentre(width);
     const std::string fill = FillColour();
     body_ += "<rect x=\"" + Number(double(box.left) + centre) + "\" y=\"" + Number(double(box.top) + centre) +
@@ -227,7 +216,7 @@ void SvgCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     if (!shape)
         return;
     const PixelRect& box = *shape;
-    const std::int32_t width = PenWidthOf(Pen());
+    const std::int32_t width = EffectivePenWidth(Pen());
     const double centre = StampCentre(width);
     const std::string fill = FillColour();
     body_ += "<ellipse cx=\"" + Number(double(box.left + box.right - 1) / 2 + centre) + "\" cy=\"" +
@@ -260,12 +249,12 @@ void SvgCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
 
 std::int32_t SvgCanvas::TextWidth(const std::string& text)
 {
-    return QFontMetrics(QtFontOf(Font())).horizontalAdvance(QString::fromStdString(Cp1252ToUtf8(text)));
+    return TextAdvance(FaceOfFont(Font()), text);
 }
 
 std::int32_t SvgCanvas::TextHeight(const std::string&)
 {
-    return QFontMetrics(QtFontOf(Font())).height();
+    return FaceOfFont(Font()).height;
 }
 
 // The text cell is placed as RasterCanvas places it; the text is anchored at the cell's edge or
@@ -275,50 +264,39 @@ void SvgCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
     if (text.empty())
         return;
     FlushPath();
-    const QFont font = QtFontOf(Font());
-    const QFontMetrics metrics(font);
-    const std::string utf8 = Cp1252ToUtf8(text);
-    const std::int64_t width = metrics.horizontalAdvance(QString::fromStdString(utf8));
-    const std::int64_t height = metrics.height();
+    const GlyphFace& face = FaceOfFont(Font());
     const std::uint32_t align = TextAlign();
-    std::int64_t left = x;
+    const PixelRect cell = TextCell(x, y, TextAdvance(face, text), face.height, align);
+    if (cell.Intersected({0, 0, width_, height_}).IsEmpty())
+        return;
+    const std::int64_t width = cell.right - cell.left;
     double anchorX = double(x);
     const char* anchor = "start";
     if ((align & TextAlignCenter) == TextAlignCenter) {
-        left -= width / 2;
-        anchorX = double(left) + double(width) / 2;
+        anchorX = double(cell.left) + double(width) / 2;
         anchor = "middle";
     } else if (align & TextAlignRight) {
-        left -= width;
         anchor = "end";
     }
-    const std::int64_t top = (align & TextAlignBottom) ? std::int64_t(y) - height : std::int64_t(y);
-    const PixelRect cell{left, top, left + width, top + height};
-    if (cell.Intersected({0, 0, width_, height_}).IsEmpty())
-        return;
     if (Brush().style == BrushStyle::Solid)
-        body_ += "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) + "\" width=\"" +
-                 std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
+        body_ += "<rect x=\"" + std::to_string(cell.left) + "\" y=\"" + std::to_string(cell.top) + "\" width=\"" +
+                 std::to_string(width) + "\" height=\"" + std::to_string(face.height) + "\" fill=\"" +
                  Colour(Brush().color) + "\"/>\n";
-    body_ += "<text x=\"" + Number(anchorX) + "\" y=\"" + std::to_string(top + metrics.ascent()) +
-             "\" font-family=\"" + Escaped(FontFamilies(font)) + "\" font-size=\"" +
-             std::to_string(font.pixelSize()) + "\" fill=\"" + Colour(Font().color) + "\" text-anchor=\"" + anchor +
-             "\">" + Escaped(utf8) + "</text>\n";
+    body_ += "<text x=\"" + Number(anchorX) + "\" y=\"" + std::to_string(cell.top + face.ascent) +
+             "\" font-family=\"" + Escaped(FontFamilies(Font())) + "\" font-size=\"" +
+             std::to_string(FontPixelSize(Font().size)) + "\" fill=\"" + Colour(Font().color) + "\" text-anchor=\"" +
+             anchor + "\">" + Escaped(Cp1252ToUtf8(text)) + "</text>\n";
 }
 
 void SvgCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
 {
     FlushPath();
-    const QImage image = bitmap.ToImage();
-    if (image.isNull())
+    const std::string png = EncodePng(bitmap);
+    if (png.empty())
         return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     body_ += "<image x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-             std::to_string(image.width()) + "\" height=\"" + std::to_string(image.height()) +
-             "\" xlink:href=\"data:image/png;base64," + png.toBase64().toStdString() + "\"/>\n";
+             std::to_string(bitmap.Width()) + "\" height=\"" + std::to_string(bitmap.Height()) +
+             "\" xlink:href=\"data:image/png;base64," + Base64(png) + "\"/>\n";
 }
 
 std::string SvgCanvas::Document()

@@ -1,6 +1,6 @@
 // canvas svg: a Canvas that records what is drawn as an SVG document instead of pixels. Every shape
 // lands on the pixels that RasterCanvas colours for the same call, and text is measured and placed
-// with the same Qt font, so one plotting run gives the raster picture's geometry as vectors.
+// with the same glyph tables, so one plotting run gives the raster picture's geometry as vectors.
 // Consecutive lines of one pen that continue each other become one polyline.
 #pragma once
 

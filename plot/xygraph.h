@@ -7,6 +7,7 @@
 #include "xycommon.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -99,6 +100,21 @@ struct AxisScale {
 // The ring step for the values lo..hi over pixels: at least two ticks on the axis and, as far as
 // that allows, minSpacing pixels between ticks. Needs lo < hi and pixels >= 1.
 AxisScale NiceScale(double lo, double hi, std::int32_t pixels, std::int32_t minSpacing);
+// Calls ring(value, pixel) for the multiples of step over lo..hi mapped onto 0..pixels: from one
+// step inside the first multiple at or below lo, outward while the pixel is at most `pixels`.
+// Rings inside the pole have negative pixels.
+template <typename Ring>
+void ForEachRing(double lo, double hi, std::int32_t pixels, float step, Ring ring)
+{
+    const auto pixelOf = [&](float value) {
+        return RoundPixel((static_cast<long double>(value) - lo) / (static_cast<long double>(hi) - lo) * pixels);
+    };
+    auto value = static_cast<float>(std::trunc(lo / static_cast<long double>(step) - 1) * step);
+    for (std::int32_t pixel = pixelOf(value); pixel <= pixels; pixel = pixelOf(value)) {
+        ring(value, pixel);
+        value += step;
+    }
+}
 
 // Line drawing.
 void PlotSetLineWidth(std::int32_t n);

@@ -27,6 +27,9 @@ struct GridPass {
     TColor grid;
     TColor light;
     TColor lighter;
+    bool distinct;      // the grid colour differs from the background: the grid is drawn
+    bool majorCircles;  // S3: rings as circles, else short ticks on the upward axis
+    bool minorCircles;  // S4: the same for the rings between them
     bool fullLines15;   // S1: 15-degree lines from a ring to the rim, else rim ticks
     bool fullLines5;    // S2: the same for the 5-degree lines
     bool pending15 = true;
@@ -67,10 +70,111 @@ void DrawFineSpokes(GridPass& pass, std::int32_t r)
     }
 }
 
-// The first tick value at or below the centre's: the rings and labels start one step inside it.
-float FirstTick(float step)
+// Step 1: the pole at the centre of the plot rectangle, the rim at its nearer edge, the angles
+// turned by rotation. False when the rim has no radius.
+bool PlacePolarFrame(float rotation)
 {
-    return static_cast<float>(std::trunc(RadiusAtCenter / static_cast<long double>(step) - 1) * step);
+    CenterX = PlotWidth / 2 + PlotLeft;
+    CenterY = PlotBottom - PlotHeight / 2;
+    RadiusPixels = std::min(PlotWidth / 2, PlotHeight / 2);
+    AngleOffset = rotation;
+    return RadiusPixels != 0;
+}
+
+// Step 2: the values at the pole and at the rim, lo..hi narrowed to the graph's zoom range.
+void SetFrameRadii(float lo, float hi, const GraphSettings& graph)
+{
+    RadiusAtCenter = static_cast<double>(lo + (static_cast<long double>(hi) - lo) * graph.ZoomLow);
+    RadiusAtRim = static_cast<double>(lo + (static_cast<long double>(hi) - lo) * graph.ZoomHigh);
+}
+
+// Step 3: which grid elements are drawn, and in which colours. A grid colour equal to the
+// background draws no grid; the pen then takes the foreground colour.
+GridPass ChooseGridStyle(TColor gridColor, bool showGrid, const GraphSettings& graph)
+{
+    GridPass pass;
+    pass.fullLines5 = graph.GridSwitch[1] >= 0 && showGrid;
+    pass.fullLines15 = (graph.GridSwitch[0] >= 0 && showGrid) || pass.fullLines5;
+    pass.minorCircles = graph.GridSwitch[3] >= 0 && showGrid;
+    pass.majorCircles = (graph.GridSwitch[2] >= 0 && showGrid) || pass.minorCircles;
+    pass.distinct = ColorToRGB(gridColor) != ColorToRGB(PlotBackColor);
+    pass.grid = pass.distinct ? gridColor : PlotForeColor;
+    pass.light = BlendColor(pass.grid, PlotBackColor, 1, 1);
+    pass.lighter = BlendColor(pass.grid, PlotBackColor, 1, 3);
+    return pass;
+}
+
+// Step 4: the ring step, with at least two rings and label heights between them.
+AxisScale RingScale()
+{
+    const std::int32_t minSpacing = RoundPixel(StyleValue(StyleRingSpacing) * static_cast<long double>(CharHeight));
+    return NiceScale(RadiusAtCenter, RadiusAtRim, RadiusPixels, minSpacing);
+}
+
+// Step 5: each ring as a circle or a tick, the rings between them, and the fine radial lines from
+// the first ring far enough out.
+void DrawRings(GridPass& pass, const AxisScale& scale)
+{
+    const std::int32_t rim = RadiusPixels;
+    const std::int32_t subCount = RoundPixel(static_cast<long double>(scale.step) / scale.subStep);
+    if (!pass.majorCircles)
+        DrawLine(pass.light, CenterX, CenterY, CenterX, CenterY - rim - 1);
+    ForEachRing(RadiusAtCenter, RadiusAtRim, rim, scale.step, [&](float v, std::int32_t r) {
+        if (r > 0) {
+            if (pass.majorCircles)
+                DrawCircle(pass.grid, -1, CenterX, CenterY, r);
+            else
+                DrawLine(pass.grid, CenterX - CharWidth, CenterY - r, CenterX + CharWidth + 1, CenterY - r);
+            DrawFineSpokes(pass, r);
+        }
+        for (std::int32_t k = 1; k < subCount; ++k) {
+            const std::int32_t rk = RadiusToPixel(static_cast<float>(k * static_cast<long double>(scale.subStep) + v));
+            if (rk <= 0 || rk > rim)
+                continue;
+            if (pass.minorCircles)
+                DrawCircle(pass.lighter, -1, CenterX, CenterY, rk);
+            else
+                DrawLine(pass.light, CenterX - CharWidth / 2, CenterY - rk, CenterX + CharWidth / 2 + 1, CenterY - rk);
+            DrawFineSpokes(pass, rk);
+        }
+    });
+}
+
+// Step 6: the rim and the labelled 45-degree lines.
+void DrawRimAndMainSpokes(TColor grid)
+{
+    DrawCircle(grid, -1, CenterX, CenterY, RadiusPixels);
+    for (std::int32_t i = 0; i < 8; ++i)
+        DrawSpoke(grid, grid, 0, RadiusPixels, float(45 * i), std::to_string(45 * i));
+}
+
+// Step 7: the value of each ring on the upward axis, last so that the label boxes cover the lines
+// beneath them; sign turns the values back for a grid whose values fall outward.
+void DrawRingLabels(TColor grid, const AxisScale& scale, std::int32_t sign, std::int32_t labelAlign)
+{
+    const std::int32_t decimals = std::max(scale.exponent, 0);
+    ForEachRing(RadiusAtCenter, RadiusAtRim, RadiusPixels, scale.step, [&](float v, std::int32_t r) {
+        if (r >= 0) {
+            // The lines were drawn with a clear brush; the box must be filled to hide them.
+            PlotBrush->style = BrushStyle::Solid;
+            DrawTextBox(grid, FormatTickValue(static_cast<double>(sign) * v, decimals), CenterX + 1, CenterY - r,
+                        labelAlign);
+        }
+    });
+}
+
+// Step 8: the graph stays polar, its radii signed again and its plot rectangle the rim's square.
+void KeepPolarFrame(TColor grid, std::int32_t sign)
+{
+    const std::int32_t rim = RadiusPixels;
+    PlotPen->color = grid;
+    CoordMode = 1;
+    RadiusAtCenter = sign * RadiusAtCenter;
+    RadiusAtRim = sign * RadiusAtRim;
+    PlotLeft = CenterX - rim;
+    PlotWidth = 2 * rim + 1;
+    PlotBottom = CenterY + rim;
+    PlotHeight = 2 * rim + 1;
 }
 
 } // namespace
@@ -84,91 +188,24 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
     DrawEnabled = centerValue != rimValue && AreaValid && CurrentGraph > 0 && std::isnormal(rimValue - centerValue);
     if (!DrawEnabled)
         return;
-
-    CenterX = PlotWidth / 2 + PlotLeft;
-    CenterY = PlotBottom - PlotHeight / 2;
-    RadiusPixels = std::min(PlotWidth / 2, PlotHeight / 2);
-    AngleOffset = rotation;
-    if (RadiusPixels == 0) {
+    if (!PlacePolarFrame(rotation)) {
         DrawEnabled = false;
         return;
     }
-    const std::int32_t rim = RadiusPixels;
-
+    // Values that fall outward are walked as rising ones and turned back at the end.
     const std::int32_t sign = centerValue > rimValue ? -1 : 1;
-    const float lo = sign * centerValue;
-    const float hi = sign * rimValue;
     const GraphSettings& graph = Graphs[std::size_t(CurrentGraph - 1)];
-    RadiusAtCenter = static_cast<double>(lo + (static_cast<long double>(hi) - lo) * graph.ZoomLow);
-    RadiusAtRim = static_cast<double>(lo + (static_cast<long double>(hi) - lo) * graph.ZoomHigh);
-
-    const bool fullLines5 = graph.GridSwitch[1] >= 0 && showGrid;
-    const bool fullLines15 = (graph.GridSwitch[0] >= 0 && showGrid) || fullLines5;
-    const bool minorCircles = graph.GridSwitch[3] >= 0 && showGrid;
-    const bool majorCircles = (graph.GridSwitch[2] >= 0 && showGrid) || minorCircles;
-
-    const bool distinct = ColorToRGB(gridColor) != ColorToRGB(PlotBackColor);
-    const TColor grid = distinct ? gridColor : PlotForeColor;
-
-    const std::int32_t minSpacing = RoundPixel(StyleValue(StyleRingSpacing) * static_cast<long double>(CharHeight));
-    const AxisScale scale = NiceScale(RadiusAtCenter, RadiusAtRim, rim, minSpacing);
-    const std::int32_t subCount = RoundPixel(static_cast<long double>(scale.step) / scale.subStep);
-
-    GridPass pass{grid, BlendColor(grid, PlotBackColor, 1, 1), BlendColor(grid, PlotBackColor, 1, 3), fullLines15,
-                  fullLines5};
+    SetFrameRadii(sign * centerValue, sign * rimValue, graph);
+    GridPass pass = ChooseGridStyle(gridColor, showGrid, graph);
+    const AxisScale scale = RingScale();
     PlotBrush->style = BrushStyle::Clear;
     PlotPen->style = PenStyle::Solid;
-
-    if (distinct) {
-        if (!majorCircles)
-            DrawLine(pass.light, CenterX, CenterY, CenterX, CenterY - rim - 1);
-        float v = FirstTick(scale.step);
-        for (std::int32_t r = RadiusToPixel(v); r <= rim; r = RadiusToPixel(v)) {
-            if (r > 0) {
-                if (majorCircles)
-                    DrawCircle(grid, -1, CenterX, CenterY, r);
-                else
-                    DrawLine(grid, CenterX - CharWidth, CenterY - r, CenterX + CharWidth + 1, CenterY - r);
-                DrawFineSpokes(pass, r);
-            }
-            for (std::int32_t k = 1; k < subCount; ++k) {
-                const std::int32_t rk = RadiusToPixel(static_cast<float>(k * static_cast<long double>(scale.subStep) + v));
-                if (rk <= 0 || rk > rim)
-                    continue;
-                if (minorCircles)
-                    DrawCircle(pass.lighter, -1, CenterX, CenterY, rk);
-                else
-                    DrawLine(pass.light, CenterX - CharWidth / 2, CenterY - rk, CenterX + CharWidth / 2 + 1, CenterY - rk);
-                DrawFineSpokes(pass, rk);
-            }
-            v += scale.step;
-        }
-        DrawCircle(grid, -1, CenterX, CenterY, rim);
-        for (std::int32_t i = 0; i < 8; ++i)
-            DrawSpoke(grid, grid, 0, rim, float(45 * i), std::to_string(45 * i));
-
-        // The labels come last so that their boxes cover the lines beneath them.
-        const std::int32_t decimals = std::max(scale.exponent, 0);
-        v = FirstTick(scale.step);
-        for (std::int32_t r = RadiusToPixel(v); r <= rim; r = RadiusToPixel(v)) {
-            if (r >= 0) {
-                // The lines above were drawn with a clear brush; the box must be filled to hide them.
-                PlotBrush->style = BrushStyle::Solid;
-                DrawTextBox(grid, FormatTickValue(static_cast<double>(sign) * v, decimals), CenterX + 1, CenterY - r,
-                            labelAlign);
-            }
-            v += scale.step;
-        }
+    if (pass.distinct) {
+        DrawRings(pass, scale);
+        DrawRimAndMainSpokes(pass.grid);
+        DrawRingLabels(pass.grid, scale, sign, labelAlign);
     }
-
-    PlotPen->color = grid;
-    CoordMode = 1;
-    RadiusAtCenter = sign * RadiusAtCenter;
-    RadiusAtRim = sign * RadiusAtRim;
-    PlotLeft = CenterX - rim;
-    PlotWidth = 2 * rim + 1;
-    PlotBottom = CenterY + rim;
-    PlotHeight = 2 * rim + 1;
+    KeepPolarFrame(pass.grid, sign);
 }
 
 void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int32_t outer, float angle,

@@ -102,9 +102,6 @@ AxisScale NiceScale(double lo, double hi, std::int32_t pixels, std::int32_t minS
 {
     const std::int32_t n = std::max(pixels / std::max(minSpacing, 1), 1);
     const auto span = static_cast<float>(static_cast<long double>(hi) - lo);
-    const auto tickPixel = [&](float t) {
-        return RoundPixel((static_cast<long double>(t) - lo) / (static_cast<long double>(hi) - lo) * pixels);
-    };
     float factor = 1.0f;
     for (;;) {
         auto raw = static_cast<float>(factor * (span / (n + SpanEpsilon)));
@@ -127,12 +124,7 @@ AxisScale NiceScale(double lo, double hi, std::int32_t pixels, std::int32_t minS
             scale = {5 * unit, unit, exponent};
 
         std::int32_t count = 0;
-        auto t = static_cast<float>(std::trunc(lo / static_cast<long double>(scale.step) - 1) * scale.step);
-        for (std::int32_t px = tickPixel(t); px <= pixels; px = tickPixel(t)) {
-            if (px >= 0)
-                ++count;
-            t += scale.step;
-        }
+        ForEachRing(lo, hi, pixels, scale.step, [&](float, std::int32_t pixel) { count += pixel >= 0; });
         if (count >= 2)
             return scale;
         factor = static_cast<float>(factor * RetryFactor);

@@ -93,9 +93,13 @@ void PlotInitCanvas(TColor backColor, TColor foreColor, bool drawFrame, float fo
     PlotPen->width = PixelScale;
     PlotPen->mode = PenMode::Copy;
 
-    // Fills the area and puts the outline one pixel outside it.
-    if (drawFrame)
-        PlotCanvas->Rectangle(AreaLeft - 1, AreaTop - 1, AreaLeft + AreaWidth + 1, AreaTop + AreaHeight + 1);
+    // Fills the area and puts the outline outside it: PixelScale pixels out, as far as the pen is
+    // wide, so that a bitmap whose area starts at (0, 0) is only cleared at every scale.
+    if (drawFrame) {
+        const std::int32_t outside = PixelScale;
+        PlotCanvas->Rectangle(AreaLeft - outside, AreaTop - outside, AreaLeft + AreaWidth + outside,
+                              AreaTop + AreaHeight + outside);
+    }
 
     FontScale = fontScale == 0.0f ? 1.0f : fontScale;
     SetupPlotFont();

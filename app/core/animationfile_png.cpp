@@ -3,10 +3,8 @@
 // leaves nothing behind; a missing target folder is created (its parent must exist).
 #include "animationfile_formats.h"
 
-#include "plotrun.h"
-
-#include <QImage>
-#include <QString>
+#include "outputfile.h"
+#include "png.h"
 
 #include <filesystem>
 #include <random>
@@ -60,10 +58,9 @@ public:
     {
         if (!failure_.empty())
             return;
-        const QImage picture(reinterpret_cast<const uchar*>(frame.pixels), frame.width, frame.height,
-                             qsizetype(frame.stride * sizeof(std::uint32_t)), QImage::Format_RGB32);
+        const std::string png = EncodePng(PixelView{frame.pixels, frame.width, frame.height, std::size_t(frame.stride)});
         const fs::path file = staging_ / FrameFileName(++frames_);
-        failure_ = WritePng(QString::fromStdString(file.string()), picture).toStdString();
+        failure_ = png.empty() ? "the frame could not be encoded as PNG" : WriteOutputFile(file.string(), png);
     }
 
     std::string Finish() override

@@ -6,12 +6,11 @@
 #include "canvas_svg.h"
 #include "fktint.h"
 #include "outputfile.h"
+#include "png.h"
 #include "xygraph.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-#include <QList>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -39,42 +38,6 @@ std::int32_t ScaledSide(int side, const PlotRunInput& input)
 {
     const std::int64_t scaled = std::int64_t(side) * PictureScale(input);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-// Qt's PNG writer maps the qualities 80 to 89 to zlib's fastest level: a picture of large plain
-// areas is written several times faster for a file a little larger.
-constexpr int PngQuality = 89;
-constexpr int MaxPaletteColours = 256;
-
-// The picture as an 8-bit palette image when it has at most 256 colours (a plotting run draws a
-// handful): the same pixels in a quarter of the bytes to compress. Any other picture as it is.
-QImage PaletteImage(const QImage& picture)
-{
-    if (picture.format() != QImage::Format_RGB32)
-        return picture;
-    QImage indexed(picture.size(), QImage::Format_Indexed8);
-    QList<QRgb> colours;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* indices = indexed.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            // Runs of one colour are the rule: the index of the pixel before is tried first.
-            if (x > 0 && row[x] == row[x - 1]) {
-                indices[x] = indices[x - 1];
-                continue;
-            }
-            qsizetype index = colours.indexOf(row[x]);
-            if (index < 0) {
-                if (colours.size() == MaxPaletteColours)
-                    return picture;
-                index = colours.size();
-                colours.append(row[x]);
-            }
-            indices[x] = uchar(index);
-        }
-    }
-    indexed.setColorTable(colours);
-    return indexed;
 }
 
 // Counts the runs begun on this thread: a run that finds the count changed after its progress
@@ -108,6 +71,8 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     const std::uint64_t run = ++RunsBegun;
     PlotSetPixelScale(input.scale);
     PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
+    // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
+    // that wide or wider has the graph across its whole width, a narrower one in its left part.
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
     PlotPolarGrid(GridRed, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
@@ -147,16 +112,6 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
     return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
 }
 
-QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotReadBack* readBack, PlotRunWatch* watch)
-{
-    Bitmap bitmap;
-    const double used = RunPlotInto(bitmap, input, readBack, watch);
-    if (paramUsed)
-        *paramUsed = used;
-    // The bitmap is released here; its pixels go on as the picture, without a copy.
-    return bitmap.TakeImage();
-}
-
 std::string RunPlotSvg(const PlotRunInput& input)
 {
     // The formula operator ";" may write P during the run; the caller's P and Q come back whatever happens.
@@ -175,26 +130,26 @@ std::string RunPlotSvg(const PlotRunInput& input)
     return canvas.Document();
 }
 
-bool IsSvgPath(const QString& path)
+bool IsSvgPath(const std::string& path)
 {
-    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    constexpr std::string_view ending = ".svg";
+    if (path.size() < ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-QString WritePng(const QString& path, const QImage& picture)
+std::string WritePng(const std::string& path, const Bitmap& picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(PngQuality);
-    if (!writer.write(PaletteImage(picture)))
-        return writer.errorString();
-    return QString::fromStdString(WriteOutputFile(path.toStdString(), std::string_view(bytes.constData(), bytes.size())));
+    const std::string png = EncodePng(picture);
+    if (png.empty())
+        return "The picture could not be encoded as PNG";
+    return WriteOutputFile(path, png);
 }
 
-QString WriteSvg(const QString& path, const std::string& document)
+std::string WriteSvg(const std::string& path, const std::string& document)
 {
-    return QString::fromStdString(WriteOutputFile(path.toStdString(), document));
+    return WriteOutputFile(path, document);
 }
 
 double ZoomInStep(double zoomFactor)

@@ -6,8 +6,6 @@
 #include "curvesampling.h"
 #include "xygraph_frame.h"
 
-#include <QImage>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,14 +61,11 @@ public:
     PlotRunAbandoned() : std::runtime_error("plotting run abandoned") {}
 };
 
-// Draws the picture. Sets ParamP from the parameter field and ParamQ to 1; the value P was given
-// goes to paramUsed and the frame and samples to readBack when those are not null.
-// Throws ArithmeticFault when the formula meets an unguarded fault; no picture is returned then.
-// With a watch, throws PlotRunAbandoned as the watch says.
-QImage RunPlot(const PlotRunInput& input, double* paramUsed = nullptr, PlotReadBack* readBack = nullptr,
-               PlotRunWatch* watch = nullptr);
-// The same run drawn into bitmap, resized to the picture's size (its pixel memory is reused from
-// run to run). Returns the value P was given. Throws as RunPlot; bitmap then holds a partial picture.
+// Draws the picture into bitmap, resized to input's size times its scale (its pixel memory is reused
+// from run to run). Sets ParamP from the parameter field and ParamQ to 1; returns the value P was
+// given, and puts the frame and samples into readBack when that is not null. Throws ArithmeticFault
+// when the formula meets an unguarded fault, and PlotRunAbandoned as the watch says; bitmap then
+// holds a partial picture.
 double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr,
                    PlotRunWatch* watch = nullptr);
 
@@ -85,11 +80,11 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 std::string RunPlotSvg(const PlotRunInput& input);
 
 // Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
-bool IsSvgPath(const QString& path);
-// Write the picture file whole or leave the target as it was. Return an empty text when done,
-// else the reason of the failure.
-QString WritePng(const QString& path, const QImage& picture);
-QString WriteSvg(const QString& path, const std::string& document);
+bool IsSvgPath(const std::string& path);
+// Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
+// text when done, else the reason of the failure.
+std::string WritePng(const std::string& path, const Bitmap& picture);
+std::string WriteSvg(const std::string& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);

@@ -55,6 +55,28 @@ QString FromCp1252(const std::string& text)
     return QString::fromStdString(Cp1252ToUtf8(text));
 }
 
+// The questions and the name prompts in German, whatever translations Qt has loaded.
+bool Confirm(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> AskName(QWidget* parent, const QString& title, const QString& label, const QString& name)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(name);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 QAction* MakeAction(const char* objectName, const QString& text, QObject* parent)
 {
     auto* action = new QAction(text, parent);
@@ -301,19 +323,16 @@ void OwnCurves::UpdateActions()
 void OwnCurves::AskSave()
 {
     const std::optional<OwnCurve> selected = SelectedOwn();
-    bool ok = false;
-    const QString name = QInputDialog::getText(window, SaveCurveText, QStringLiteral("Name der Kurve:"), QLineEdit::Normal,
-                                               selected ? FromCp1252(selected->name) : QString(), &ok);
-    if (!ok)
+    const std::optional<QString> name = AskName(window, SaveCurveText, QStringLiteral("Name der Kurve:"),
+                                                selected ? FromCp1252(selected->name) : QString());
+    if (!name)
         return;
     const CurveFileReading now = store.Read();
     const bool taken = std::any_of(now.curves.begin(), now.curves.end(),
-                                   [&](const OwnCurve& curve) { return curve.name == ToCp1252(name); });
-    if (taken && QMessageBox::question(window, SaveCurveText,
-                                       QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(name)) !=
-                     QMessageBox::Yes)
+                                   [&](const OwnCurve& curve) { return curve.name == ToCp1252(*name); });
+    if (taken && !Confirm(window, SaveCurveText, QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(*name)))
         return;
-    SaveAs(name, taken);
+    SaveAs(*name, taken);
 }
 
 void OwnCurves::AskRename()
@@ -323,11 +342,9 @@ void OwnCurves::AskRename()
         ShowMessage(NoOwnSelected, true);
         return;
     }
-    bool ok = false;
-    const QString name = QInputDialog::getText(window, RenameCurveText, QStringLiteral("Neuer Name:"), QLineEdit::Normal,
-                                               FromCp1252(selected->name), &ok);
-    if (ok)
-        RenameSelected(name);
+    if (const std::optional<QString> name =
+            AskName(window, RenameCurveText, QStringLiteral("Neuer Name:"), FromCp1252(selected->name)))
+        RenameSelected(*name);
 }
 
 void OwnCurves::AskRemove()
@@ -337,9 +354,7 @@ void OwnCurves::AskRemove()
         ShowMessage(NoOwnSelected, true);
         return;
     }
-    if (QMessageBox::question(window, RemoveCurveText,
-                              QStringLiteral("Die eigene Kurve „%1“ löschen?").arg(FromCp1252(selected->name))) ==
-        QMessageBox::Yes)
+    if (Confirm(window, RemoveCurveText, QStringLiteral("Die eigene Kurve „%1“ löschen?").arg(FromCp1252(selected->name))))
         RemoveSelected();
 }
 
@@ -362,9 +377,9 @@ void OwnCurves::AskImport()
 
 void OwnCurves::AskSetAside()
 {
-    if (QMessageBox::question(window, SetAsideText,
-                              QStringLiteral("Die beschädigte Datei %1 wird umbenannt (nicht gelöscht), und eine neue "
-                                             "beginnt mit den lesbaren Kurven. Fortfahren?")
-                                  .arg(QString::fromStdString(store.Path()))) == QMessageBox::Yes)
+    if (Confirm(window, SetAsideText,
+                QStringLiteral("Die beschädigte Datei %1 wird umbenannt (nicht gelöscht), und eine neue beginnt mit den "
+                               "lesbaren Kurven. Fortfahren?")
+                    .arg(QString::fromStdString(store.Path()))))
         SetAside();
 }

@@ -1,10 +1,13 @@
+// The main window Tfsortier: builds its controls at their fixed places, wires them to the handlers
+// named after them and runs every picture through the shared plotting run. Owns ZoomFactor and
+// SimAscending; the interpreter's outcome code is never read here.
 #include "usortier.h"
 
 #include "cp1252.h"
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "owncurves.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "plotview.h"
 #include "session.h"
 #include "xygraph.h"

@@ -8,7 +8,7 @@
 #include "animation.h"
 #include "controls.h"
 #include "formatreal.h"
-#include "plotrun.h"
+#include "plotimage.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 // window never freezes. After each run the status bar says what was drawn.
 #include "usortier.h"
 
+#include "plotimage.h"
 #include "plotview.h"
 
 #include <QCoreApplication>

@@ -138,6 +138,17 @@ TEST_F(CliAnimateTest, FramesAreTheRenderPicturesOfEachModesP)
 }
 
 // The turns at the ends: an end reached exactly is shown again when P is held there and turns.
+// The view options shared with render reach every frame: finer sampling, mirrored negative radii.
+TEST_F(CliAnimateTest, ViewOptionsReachEveryFrame)
+{
+    const QStringList viewed = Picture + QStringList{"--step", "0.1", "--negative", "mirror"};
+    const QString gif = Out("viewed.gif");
+    const QStringList pass = {"--p-from", "0", "--p-to", "0.2", "--p-step", "0.1", "--mode", "once", "--out", gif};
+    ASSERT_EQ(RunCli("animate", viewed + pass).exitCode, 0);
+    ExpectFrames(DecodeGif(gif.toStdString()), viewed, {0, 0.1, 0.2});
+    EXPECT_NE(Rendered(viewed, 0), Rendered(Picture, 0));
+}
+
 TEST(CliAnimateTicks, BounceAtTheEnds)
 {
     std::vector<std::string> texts;
@@ -236,6 +247,8 @@ TEST_F(CliAnimateTest, BadOptionsExitTwoAndWriteNothing)
         {"too many frames", {"--p-step", "0.001"}},
         {"formula and curve", {"--formula", "W", "--curve", "Kleeblatt"}},
         {"missing value", {"--p-from"}},
+        {"sampling step not offered", {"--step", "0.3"}},
+        {"negative radii mode unknown", {"--negative", "flip"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

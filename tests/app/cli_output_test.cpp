@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -40,6 +39,14 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A reader still waiting for a writer (one that never came) gets an empty stream instead of waiting for ever.
+void ReleaseReader(const QString& fifo)
+{
+    const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        close(writer);
 }
 
 class CliOutputTest : public testing::Test {
@@ -109,6 +116,7 @@ TEST_F(CliOutputTest, AFifoGetsThePictureAndStaysAFifo)
     QByteArray received;
     std::thread reader([&] { received = ReadAll(fifo); });
     const Outcome outcome = Run("\"$0\" render --out \"$1/fifo\"");
+    ReleaseReader(fifo);
     reader.join();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
     EXPECT_EQ(received, Run("\"$0\" render --out -").output);

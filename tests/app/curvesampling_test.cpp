@@ -3,7 +3,7 @@
 // the same picture at twice the pixels.
 #include "curvesampling.h"
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "xygraph_frame.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ namespace {
 
 constexpr QRgb Blue = 0xFF0000FF;
 constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb White = 0xFFFFFFFF;
 // The polar frame of the 759 x 690 picture at pixel scale 1.
 constexpr int CenterX = 379;
 constexpr int CenterY = 345;
@@ -297,6 +298,9 @@ TEST(PixelScaleRunTest, ScaleTwoIsTheSamePictureAtTwiceThePixels)
     EXPECT_EQ(twice.frame.radiusPixels, 2 * single.frame.radiusPixels);
     EXPECT_NEAR(twice.frame.centerX, 2 * single.frame.centerX, 1);
     EXPECT_NEAR(twice.frame.centerY, 2 * single.frame.centerY, 1);
+    // The outline that clears the picture stays outside it, as at scale 1.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1517, 0), QPoint(0, 1379), QPoint(1517, 1379)})
+        EXPECT_EQ(picture2.pixel(corner), White) << corner.x() << "," << corner.y();
 
     // Away from the pole the curve crosses each ray of the first and third quadrant once, at the
     // same place within a pixel of the 1x picture.

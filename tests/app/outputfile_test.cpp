@@ -213,6 +213,10 @@ TEST_F(OutputFileTest, AFifoIsStreamedToItsReaderAndStaysAFifo)
     std::string received;
     std::thread reader([&] { received = ReadFile(path); });
     EXPECT_EQ(WriteOutputFile(path, bytes), "");
+    // A reader still waiting for a writer (one that never came) gets an empty stream.
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        close(writer);
     reader.join();
     EXPECT_EQ(received, bytes);
     EXPECT_TRUE(S_ISFIFO(StatOf(path).st_mode));

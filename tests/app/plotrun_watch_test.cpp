@@ -2,7 +2,7 @@
 // rejected sample, progress reports, abandoning, and the run's P, Q and picture kept safe from
 // whatever the watch does meanwhile.
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The read-out of a picture: the curve's sample in the mouse's direction, the point read back from
 // a run's picture, and the German text of it all.
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 #include "readout.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +57,9 @@ TEST(ReadoutTest, CurveAtTakesTheDrawnSampleOfTheNearestTurn)
         SCOPED_TRACE(c.name);
         const CurveAtAngle found = CurveAt(c.samples, c.angle, c.radius);
         EXPECT_EQ(found.drawn, c.drawn);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_EQ(found.radius, c.curveRadius);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // PNG, P left alone by an export, the file name choosing the format, and failed writes that leave
 // the target as it was.
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,8 @@
 // The SVG canvas against the raster canvas: each primitive drawn both ways must give SVG geometry
 // on the pixels the raster coloured, and a whole polar picture must agree element by element.
+#include "qt_pictures.h"
 #include "canvas_svg.h"
+#include "pixels.h"
 #include "xygraph.h"
 
 #include <QXmlStreamReader>
@@ -11,11 +13,6 @@
 #include <map>
 
 namespace {
-
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0;
-constexpr TColor Red = 0x0000FF;
-constexpr TColor Blue = 0xFF0000;
 
 struct Element {
     QString name;
@@ -82,15 +79,11 @@ bool OnStampCentre(const QPointF& point, int strokeWidth)
     return point.x() - centre == std::floor(point.x() - centre) && point.y() - centre == std::floor(point.y() - centre);
 }
 
-// The raster ink box [left, right) x [top, bottom) of everything that is not white.
-QRect InkBox(const Bitmap& bitmap)
+// The ink box of the raster as a QRect, to hold against the SVG geometry; null when nothing is inked.
+QRect InkRect(const Bitmap& bitmap)
 {
-    QRect box;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.PixelColor(x, y) != White)
-                box |= QRect(x, y, 1, 1);
-    return box;
+    const Box box = InkBox(bitmap);
+    return box.right <= box.left ? QRect() : QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
 // What a rectangle, ellipse or polyline element covers: its geometry grown by half its stroke.
@@ -185,7 +178,7 @@ TEST(SvgCanvasTest, ShapesCoverThePixelsTheRasterColours)
         ASSERT_EQ(drawn.svg.elements.size(), 1u);
         const Element& element = drawn.svg.elements.front();
         EXPECT_EQ(element.name, row.element);
-        EXPECT_EQ(PixelBox(CoveredBox(element)), InkBox(drawn.bitmap));
+        EXPECT_EQ(PixelBox(CoveredBox(element)), InkRect(drawn.bitmap));
     }
 }
 
@@ -323,7 +316,7 @@ TEST(SvgCanvasTest, TextSitsInTheRasterTextCellWithTheRasterFont)
         const double top = element.Number("y") - metrics.ascent();
         EXPECT_EQ(left, std::floor(left));
         const QRect cell(int(left), int(top), width, metrics.height());
-        EXPECT_TRUE(cell.contains(InkBox(bitmap))) << InkBox(bitmap).x() << "," << InkBox(bitmap).y();
+        EXPECT_TRUE(cell.contains(InkRect(bitmap))) << InkBox(bitmap);
         EXPECT_EQ(bitmap.GetCanvas().TextWidth(text), svg.TextWidth(text));
         EXPECT_EQ(bitmap.GetCanvas().TextHeight(text), svg.TextHeight(text));
     }

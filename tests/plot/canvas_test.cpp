@@ -1,32 +1,13 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
+#include "qt_pictures.h"
 #include "canvas.h"
+#include "pixels.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Red = 0x0000FF;
-constexpr TColor Green = 0x00FF00;
-constexpr TColor Blue = 0xFF0000;
-
-struct Box {
-    std::int32_t left, top, right, bottom; // right and bottom exclusive; empty when right <= left
-};
-
-// The smallest box holding every pixel that is not white.
-Box InkBox(const Bitmap& bitmap)
-{
-    Box box{bitmap.Width(), bitmap.Height(), 0, 0};
-    for (std::int32_t y = 0; y < bitmap.Height(); ++y)
-        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.PixelColor(x, y) != White) {
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
-            }
-    return box;
-}
 
 int CountColor(const Bitmap& bitmap, TColor color)
 {
@@ -440,14 +421,14 @@ TEST(BitmapTest, NewSizeIsWhiteAndConvertsToAnImage)
     EXPECT_EQ(bitmap.Height(), 5);
     EXPECT_EQ(CountColor(bitmap, White), 35);
     bitmap.GetCanvas().SetPixel(3, 2, 0x102030);
-    const QImage image = bitmap.ToImage();
+    const QImage image = ImageOf(bitmap);
     EXPECT_EQ(image.size(), QSize(7, 5));
     EXPECT_EQ(image.pixel(3, 2), qRgb(0x30, 0x20, 0x10));
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 
     bitmap.SetSize(-3, 4);
     EXPECT_EQ(bitmap.Width(), 0);
-    EXPECT_TRUE(bitmap.ToImage().isNull());
+    EXPECT_TRUE(ImageOf(bitmap).isNull());
 }
 
 TEST(BitmapTest, DrawCopiesOntoAnotherCanvasAtItsCorner)

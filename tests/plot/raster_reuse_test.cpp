@@ -1,10 +1,12 @@
 // What the raster canvas keeps between calls and pictures must not show in the pixels: texts drawn
-// from kept glyph runs match the font engine's own drawing, a fill of the whole bitmap is skipped
-// only when every pixel already has its colour, a picture taken from a bitmap keeps its pixels,
+// from the glyph tables match the font engine's own drawing, a fill of the whole bitmap is skipped
+// only when every pixel already has its colour, pixels taken from a bitmap keep their values,
 // recycled memory of a large bitmap comes back white, and kept ellipse rows and angles give what
 // is computed afresh.
+#include "qt_pictures.h"
 #include "canvas.h"
 #include "cp1252.h"
+#include "pixels.h"
 #include "xygraph.h"
 
 #include <QPainter>
@@ -13,14 +15,8 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Red = 0x0000FF;
 constexpr TColor Navy = 0x800000;
 constexpr std::int32_t Side = 48;
-
-struct Box {
-    std::int32_t left, top, right, bottom;
-};
 
 // The text drawn by Qt's font engine straight into a bitmap-sized image, as a canvas without kept
 // glyphs would: the cell filled with the brush, the glyphs in the font colour, all cut to the image.
@@ -40,7 +36,7 @@ QImage EngineDrawing(const CanvasFont& font, const std::string& text, std::int32
     return image;
 }
 
-TEST(RasterReuseTest, KeptGlyphsDrawWhatTheFontEngineDraws)
+TEST(RasterReuseTest, GlyphTablesDrawWhatTheFontEngineDraws)
 {
     struct Row {
         const char* name;
@@ -53,14 +49,15 @@ TEST(RasterReuseTest, KeptGlyphsDrawWhatTheFontEngineDraws)
         {"negative label", "-0.25", 8, 2, 20},
         {"cut at the left and top", "345", 8, -6, -4},
         {"cut at the right and bottom", "180", 8, 38, 40},
-        {"accents and euro sign", "\xC4g\x80\xE9", 12, 3, 10},
-        {"large font", "W", 24, 10, 8},
+        {"accents and euro sign at scale 2", "\xC4g\x80\xE9", 16, 3, 10},
+        {"scale 3", "W", 24, 10, 8},
+        {"scale 4", "-15", 32, 0, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const CanvasFont font{"Verdana", row.points, Navy};
         const QImage expected = EngineDrawing(font, row.text, row.left, row.top, Red);
-        // The first TextOut of a text records its glyphs, the second draws from the record.
+        // Drawn twice: nothing kept from the first text may change the second.
         for (int pass = 0; pass < 2; ++pass) {
             Bitmap bitmap;
             bitmap.SetSize(Side, Side);
@@ -68,7 +65,7 @@ TEST(RasterReuseTest, KeptGlyphsDrawWhatTheFontEngineDraws)
             canvas.Font() = font;
             canvas.Brush().color = Red;
             canvas.TextOut(row.left, row.top, row.text);
-            EXPECT_EQ(bitmap.ToImage(), expected) << "pass " << pass;
+            EXPECT_EQ(ImageOf(bitmap), expected) << "pass " << pass;
         }
     }
 }
@@ -87,7 +84,6 @@ TEST(RasterReuseTest, FillOfTheWholeBitmapIsSkippedOnlyWhenNothingChanged)
          }},
         {"text", [](Bitmap& bitmap) { bitmap.GetCanvas().TextOut(0, 0, "8"); }},
         {"scanline", [](Bitmap& bitmap) { bitmap.Scanline(2)[1] = PixelOf(Red); }},
-        {"wrapped image", [](Bitmap& bitmap) { bitmap.WrapImage().setPixel(5, 5, PixelOf(Red)); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -103,41 +99,37 @@ TEST(RasterReuseTest, FillOfTheWholeBitmapIsSkippedOnlyWhenNothingChanged)
     }
 }
 
-TEST(RasterReuseTest, TakenPictureKeepsItsPixelsAndLeavesTheBitmapEmpty)
+TEST(RasterReuseTest, TakenPixelsKeepTheirValuesAndLeaveTheBitmapEmpty)
 {
     Bitmap bitmap;
     bitmap.SetSize(6, 4);
     bitmap.GetCanvas().SetPixel(2, 1, Red);
-    const QImage expected = bitmap.ToImage();
-    const QImage picture = bitmap.TakeImage();
-    EXPECT_EQ(picture, expected);
+    const PixelVector expected(bitmap.Scanline(0), bitmap.Scanline(0) + 6 * 4);
+    const PixelVector taken = bitmap.TakePixels();
+    EXPECT_EQ(taken, expected);
     EXPECT_EQ(bitmap.Width(), 0);
     EXPECT_EQ(bitmap.Height(), 0);
-    EXPECT_TRUE(bitmap.TakeImage().isNull());
+    EXPECT_TRUE(bitmap.TakePixels().empty());
 
-    // Its memory serves no other bitmap while the picture lives, and the next one once it is gone.
-    const uchar* memory = picture.constBits();
-    {
-        Bitmap next;
-        next.SetSize(6, 4);
-        EXPECT_NE(reinterpret_cast<const uchar*>(next.Scanline(0)), memory);
-        next.GetCanvas().SetPixel(2, 1, Navy);
-        EXPECT_EQ(picture, expected);
-    }
+    // Their memory serves no other bitmap while they are held.
+    Bitmap next;
+    next.SetSize(6, 4);
+    EXPECT_NE(next.Scanline(0), taken.data());
+    next.GetCanvas().SetPixel(2, 1, Navy);
+    EXPECT_EQ(taken, expected);
 }
 
-TEST(RasterReuseTest, TakenPictureMemoryReturnsWhenThePictureIsGone)
+TEST(RasterReuseTest, ReleasedPixelMemoryServesTheNextBitmapWhite)
 {
-    const uchar* memory = nullptr;
-    {
-        Bitmap bitmap;
-        bitmap.SetSize(40, 30);
-        const QImage picture = bitmap.TakeImage();
-        memory = picture.constBits();
-    }
+    Bitmap bitmap;
+    bitmap.SetSize(40, 30);
+    bitmap.GetCanvas().SetPixel(0, 0, Red);
+    PixelVector taken = bitmap.TakePixels();
+    const std::uint32_t* memory = taken.data();
+    ReleasePixels(std::move(taken));
     Bitmap next;
     next.SetSize(30, 40);
-    EXPECT_EQ(reinterpret_cast<const uchar*>(next.Scanline(0)), memory);
+    EXPECT_EQ(next.Scanline(0), memory);
     EXPECT_EQ(next.PixelColor(0, 0), White);
 }
 
@@ -182,7 +174,7 @@ TEST(RasterReuseTest, KeptEllipseRowsDrawTheSameOutline)
                 fresh.GetCanvas().Ellipse(box.left, box.top, box.right, box.bottom);
                 kept.GetCanvas().Ellipse(box.left, box.top, box.right, box.bottom);
             }
-            EXPECT_EQ(kept.ToImage(), fresh.ToImage()) << "pen " << penWidth;
+            EXPECT_EQ(ImageOf(kept), ImageOf(fresh)) << "pen " << penWidth;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The plotting library's drawing context and caches belong to the thread that draws: a picture
 // drawn on another thread, even at the same time, neither changes this thread's context nor its
 // pictures.
+#include "pixels.h"
 #include "xygraph.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0;
-constexpr TColor Red = 0x0000FF;
 
 // A polar grid picture of the given size as its pixel words.
 std::vector<std::uint32_t> GridPicture(std::int32_t width, std::int32_t height, float rim)

@@ -1,30 +1,12 @@
 // The drawing context's style table, colour helpers, primitives and text output, checked on
 // small bitmaps bound by hand (graph set-up is tested on its own).
+#include "pixels.h"
 #include "xycommon.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Red = 0x0000FF;
-constexpr TColor Green = 0x00FF00;
-constexpr TColor Blue = 0xFF0000;
-
-struct Box {
-    std::int32_t left, top, right, bottom; // right and bottom exclusive
-};
-
-bool operator==(const Box& a, const Box& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::ostream& operator<<(std::ostream& out, const Box& box)
-{
-    return out << "(" << box.left << ", " << box.top << ") .. (" << box.right << ", " << box.bottom << ")";
-}
 
 class DrawingContextTest : public testing::Test {
 protected:
@@ -52,18 +34,9 @@ protected:
         CharHeight = PlotCanvas->TextHeight("0");
     }
 
-    // The smallest box holding every pixel for which the predicate holds.
     template <typename Predicate>
-    Box BoxOf(Predicate predicate) const
-    {
-        Box box{bitmap.Width(), bitmap.Height(), 0, 0};
-        for (std::int32_t y = 0; y < bitmap.Height(); ++y)
-            for (std::int32_t x = 0; x < bitmap.Width(); ++x)
-                if (predicate(bitmap.PixelColor(x, y)))
-                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
-        return box;
-    }
-    Box InkBox() const { return BoxOf([](TColor c) { return c != White; }); }
+    Box BoxOf(Predicate predicate) const { return ::BoxOf(bitmap, predicate); }
+    Box InkBox() const { return ::InkBox(bitmap); }
     bool Untouched() const { return InkBox().right == 0; }
 
     Bitmap bitmap;

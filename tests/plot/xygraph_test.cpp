@@ -1,6 +1,7 @@
 // Graph library tests: graph set-up, mapping, ring scale, clipping, the pending end pixel and the
 // polar grid. Most run on a recording canvas with fixed text metrics (7 x 13 per character), so
 // that label positions do not depend on the installed font.
+#include "pixels.h"
 #include "xygraph.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0;
-constexpr TColor Red = 0x0000FF;
-constexpr TColor Blue = 0xFF0000;
 constexpr TColor Light = 0x7F7FFF;    // red and white 1:1
 constexpr TColor Lighter = 0xBFBFFF;  // red and white 1:3
 

@@ -5,7 +5,7 @@
 
 #include "cp1252.h"
 #include "fktint.h"
-#include "plotrun.h"
+#include "plotimage.h"
 
 #include <QApplication>
 #include <QClipboard>

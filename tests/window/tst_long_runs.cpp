@@ -5,6 +5,7 @@
 
 #include "cp1252.h"
 #include "fktint.h"
+#include "plotimage.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>

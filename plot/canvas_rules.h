@@ -1,0 +1,49 @@
+// canvas rules: what both canvases (raster and SVG) must do alike, so that one plotting run gives
+// the same picture as pixels and as vectors. The pen's width and stamp, the text cell and the face
+// of a font live here and nowhere else.
+#pragma once
+
+#include "canvas.h"
+#include "glyphs.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// A pen draws at least 1 and at most MaxPenWidth pixels wide.
+inline std::int32_t EffectivePenWidth(const CanvasPen& pen)
+{
+    return std::clamp(pen.width, 1, MaxPenWidth);
+}
+
+// Offset of a pen stamp's top left corner from its path pixel: a w x w stamp covers x - offset ..
+// x - offset + w - 1.
+inline std::int64_t StampOffset(std::int32_t width)
+{
+    return (width - 1) / 2;
+}
+
+// The box that a pen of this width covers when stamped on every pixel of box.
+inline PixelRect Stroked(const PixelRect& box, std::int32_t width)
+{
+    const std::int64_t offset = StampOffset(width);
+    return {box.left - offset, box.top - offset, box.right - offset + width - 1, box.bottom - offset + width - 1};
+}
+
+// The glyph face that draws and measures a canvas font.
+inline const GlyphFace& FaceOfFont(const CanvasFont& font)
+{
+    return FaceOfPixelSize(FontPixelSize(font.size));
+}
+
+// The text cell of a text of this width and height placed at (x, y) by the alignment flags: x is
+// its left edge, centre (width div 2 to its left) or right edge, y its top or bottom edge.
+inline PixelRect TextCell(std::int32_t x, std::int32_t y, std::int64_t width, std::int64_t height, std::uint32_t align)
+{
+    std::int64_t left = x;
+    if ((align & TextAlignCenter) == TextAlignCenter)
+        left -= width / 2;
+    else if (align & TextAlignRight)
+        left -= width;
+    const std::int64_t top = (align & TextAlignBottom) ? std::int64_t(y) - height : std::int64_t(y);
+    return {left, top, left + width, top + height};
+}
