@@ -1,5 +1,6 @@
-// rosettarium-cli animate: one pass of the parameter animation written as an animated GIF or WebP,
-// or as PNG frames into a folder. The P values are those the window's ticks would show with the
+// rosettarium-cli animate: one pass of the parameter animation written as an animated GIF or WebP
+// (by the name or --format; "--out -" with --format is standard output), or as PNG frames into a
+// folder. The P values are those the window's ticks would show with the
 // same range, step width and loop mode; each frame is the picture render draws for its P.
 #include "commands.h"
 
@@ -38,6 +39,12 @@ struct AnimateOptions {
     AnimationMode mode = AnimationMode::Bounce;
     int delayMs = AnimationSettings().intervalMs;
     std::optional<std::string> out;
+    std::optional<AnimationFormat> format;
+};
+
+constexpr std::pair<const char*, AnimationFormat> Formats[] = {
+    {"gif", AnimationFormat::Gif},
+    {"webp", AnimationFormat::Webp},
 };
 
 constexpr std::pair<const char*, AnimationMode> Modes[] = {
@@ -72,11 +79,14 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
             return "--delay takes milliseconds from " + std::to_string(MinAnimationIntervalMs) + " to " +
                    std::to_string(MaxAnimationIntervalMs);
         options.delayMs = *delay;
+    } else if (name == "--format") {
+        const auto format = std::find_if(std::begin(Formats), std::end(Formats), [&](const auto& f) { return value == f.first; });
+        if (format == std::end(Formats))
+            return "--format takes gif or webp";
+        options.format = format->second;
     } else {
         if (!IsUtf8(value))
             return "--out takes a file name in UTF-8";
-        if (AnimationFormatOf(value) == AnimationFormat::Unknown)
-            return "--out takes a name ending in .gif or .webp, or a folder ending in /";
         options.out = value;
     }
     return {};
@@ -85,7 +95,7 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
 // Reads the options into options; returns an exit status when they are bad.
 std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
 {
-    static const std::string OwnOptions[] = {"--p-from", "--p-to", "--p-step", "--mode", "--delay", "--out"};
+    static const std::string OwnOptions[] = {"--p-from", "--p-to", "--p-step", "--mode", "--delay", "--format", "--out"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
@@ -104,6 +114,8 @@ std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
     }
     if (!options.out)
         return BadOptions("--out is required");
+    if (!options.format && AnimationFormatOf(*options.out) == AnimationFormat::Unknown)
+        return BadOptions("--out takes a name ending in .gif or .webp, or a folder ending in /, or - with --format");
     if (options.pFrom == options.pTo)
         return BadOptions("--p-from and --p-to must differ");
     if (options.step == 0)
@@ -166,7 +178,7 @@ int RunAnimateCommand(const Arguments& args)
     ProgressBar bar;
     const AnimationExportReport report =
         ExportAnimation(options.plot.input, pass.params, *options.out, options.delayMs,
-                        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); });
+                        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); }, options.format);
     if (report.faulted > 0) {
         std::fprintf(stderr, "rosettarium-cli animate: %zu of %zu frames faulted, the first at P = %s (%s)%s\n",
                      report.faulted, pass.params.size(),
@@ -177,7 +189,8 @@ int RunAnimateCommand(const Arguments& args)
     if (report.AllFaulted(pass.params.size()))
         return 3;
     if (!report.failure.empty()) {
-        std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n", options.out->c_str(),
+        std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n",
+                     *options.out == "-" ? "standard output" : options.out->c_str(),
                      report.failure.c_str());
         return 1;
     }

@@ -18,7 +18,8 @@ FrameView ViewOf(const Bitmap& bitmap)
 } // namespace
 
 AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<double>& params, const std::string& path,
-                                      int delayMs, const AnimationProgress& progress)
+                                      int delayMs, const AnimationProgress& progress,
+                                      std::optional<AnimationFormat> format)
 {
     AnimationExportReport report;
     Bitmap bitmaps[2];
@@ -42,7 +43,7 @@ AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<doub
         } else {
             const FrameView view = ViewOf(bitmaps[good]);
             if (!file)
-                file = OpenAnimationFile(path, view.width, view.height, delayMs);
+                file = OpenAnimationFile(path, view.width, view.height, delayMs, format);
             if (!file) {
                 report.failure = "unknown file format";
                 return report;

@@ -3,10 +3,12 @@
 // A frame whose run faults repeats the frame before it, as the window keeps its last picture.
 #pragma once
 
+#include "animationfile.h"
 #include "plotrun.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,10 @@ struct AnimationExportReport {
 // Told after each frame how many of all are done; returns false to cancel.
 using AnimationProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-// Draws input at every P of params (in order) and writes the frames, delayMs each, to path in the
-// format its name asks for. Leading frames that fault take the first picture that does not. A
+// Draws input at every P of params (in order) and writes the frames, delayMs each, to path in
+// format, by default the one its name asks for. Leading frames that fault take the first picture that does not. A
 // failure, a cancel or frames that all fault leave nothing at path. Uses the calling thread's
 // interpreter and plotting library.
 AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<double>& params, const std::string& path,
-                                      int delayMs, const AnimationProgress& progress);
+                                      int delayMs, const AnimationProgress& progress,
+                                      std::optional<AnimationFormat> format = std::nullopt);

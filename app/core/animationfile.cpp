@@ -37,9 +37,9 @@ std::string FrameFileName(std::size_t number)
 }
 
 std::unique_ptr<AnimationFile> OpenAnimationFile(const std::string& path, std::int32_t width, std::int32_t height,
-                                                 int delayMs)
+                                                 int delayMs, std::optional<AnimationFormat> format)
 {
-    switch (AnimationFormatOf(path)) {
+    switch (format.value_or(AnimationFormatOf(path))) {
     case AnimationFormat::Gif:
         return OpenGifFile(path, width, height, delayMs);
     case AnimationFormat::Webp:

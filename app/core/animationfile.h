@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A frame's pixels, 32 bits each as 0xAARRGGBB in the machine's byte order (alpha ignored);
@@ -38,7 +39,7 @@ public:
     virtual std::string Finish() = 0;
 };
 
-// The file for path in its format, for frames of width x height shown delayMs each and looping
-// forever. Nothing for an unknown format.
+// The file for path in format (by default the one its name asks for; "-" is standard output), for
+// frames of width x height shown delayMs each and looping forever. Nothing for an unknown format.
 std::unique_ptr<AnimationFile> OpenAnimationFile(const std::string& path, std::int32_t width, std::int32_t height,
-                                                 int delayMs);
+                                                 int delayMs, std::optional<AnimationFormat> format = std::nullopt);

@@ -19,6 +19,10 @@ const QString GridKey = QStringLiteral("session/grid");
 const QString RotateKey = QStringLiteral("session/rotate");
 const QString EntryKey = QStringLiteral("session/entry");
 const QString EntryOwnKey = QStringLiteral("session/entryOwn");
+const QString AnimationFromKey = QStringLiteral("session/animationFrom");
+const QString AnimationToKey = QStringLiteral("session/animationTo");
+const QString AnimationIntervalKey = QStringLiteral("session/animationInterval");
+const QString AnimationModeKey = QStringLiteral("session/animationMode");
 const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart");
 
 QAction* MakeAction(const char* objectName, const QString& text, QObject* parent)
@@ -62,6 +66,25 @@ void Session::Save() const
     const bool selected = entry && entry->isSelected();
     settings.setValue(EntryKey, selected ? entry->text() : QString());
     settings.setValue(EntryOwnKey, selected && OwnCurves::IsOwn(entry));
+    settings.setValue(AnimationFromKey, window->Animation.pFrom);
+    settings.setValue(AnimationToKey, window->Animation.pTo);
+    settings.setValue(AnimationIntervalKey, window->Animation.intervalMs);
+    settings.setValue(AnimationModeKey, int(window->Animation.mode));
+}
+
+void Session::RestoreAnimation(const QSettings& settings)
+{
+    AnimationSettings animation;
+    animation.pFrom = settings.value(AnimationFromKey, animation.pFrom).toDouble();
+    animation.pTo = settings.value(AnimationToKey, animation.pTo).toDouble();
+    animation.intervalMs = settings.value(AnimationIntervalKey, animation.intervalMs).toInt();
+    const int mode = settings.value(AnimationModeKey, int(animation.mode)).toInt();
+    // Settings edited by hand into something the animation cannot run are left as they are.
+    if (!AnimationSettingsValid(animation) || mode < int(AnimationMode::Bounce) || mode > int(AnimationMode::Once))
+        return;
+    animation.mode = AnimationMode(mode);
+    window->Animation = animation;
+    window->Timer3->setInterval(animation.intervalMs);
 }
 
 bool Session::Restore()
@@ -80,6 +103,7 @@ bool Session::Restore()
         ZoomFactor = zoom;
     window->CB6->setChecked(settings.value(GridKey, true).toBool());
     window->CB7->setChecked(settings.value(RotateKey, false).toBool());
+    RestoreAnimation(settings);
 
     const QString entry = settings.value(EntryKey).toString();
     const bool entryOwn = settings.value(EntryOwnKey, false).toBool();

@@ -1,11 +1,12 @@
 // The window's last session: when it closes, the fields, the step width, the zoom, both check
-// boxes and the selected list entry are kept with QSettings; "Datei → Letzte Sitzung
+// boxes, the selected list entry and the animation's settings are kept with QSettings; "Datei → Letzte Sitzung
 // wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
 #pragma once
 
 #include <QObject>
 
 class QAction;
+class QSettings;
 class Tfsortier;
 
 class Session : public QObject {
@@ -25,5 +26,7 @@ public:
     QAction* RestoreAtStartAction;
 
 private:
+    void RestoreAnimation(const QSettings& settings);
+
     Tfsortier* window;
 };

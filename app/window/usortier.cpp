@@ -3,6 +3,7 @@
 // SimAscending; the interpreter's outcome code is never read here.
 #include "usortier.h"
 
+#include "animationstudio.h"
 #include "cp1252.h"
 #include "curvelibrary.h"
 #include "fktint.h"
@@ -203,6 +204,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildPlotView();
     ConnectHandlers();
+    new AnimationStudio(this);
     ownCurves = new OwnCurves(this, CurveStore());
     session = new Session(this);
 
@@ -511,6 +513,17 @@ void Tfsortier::D20C()
     tickParamText = FieldText(E8);
     Timer3->start();
     D20->setText(QStringLiteral("Stopp"));
+}
+
+void Tfsortier::ApplyAnimationSettings(const AnimationSettings& settings)
+{
+    Animation = settings;
+    Timer3->setInterval(settings.intervalMs);
+}
+
+double Tfsortier::StepWidth() const
+{
+    return Rx10->value();
 }
 
 void Tfsortier::StopAnimation()

@@ -67,6 +67,16 @@ public:
     // "Einzelschritt zurück"): P from E8, the step width of Rx10, the new P into E8, a run.
     void StepAnimation(AnimationTickRule rule);
 
+    // Hooks of the animation menu and its dialogs (animationstudio.cpp).
+    bool AnimationRunning() const { return Timer3->isActive(); }
+    // New settings: the interval at once, the rest at the next tick.
+    void ApplyAnimationSettings(const AnimationSettings& settings);
+    double StepWidth() const;
+    // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
+    const std::optional<PlotRunInput>& ShownRun() const { return shownRun; }
+    // "Beenden", the last entry of "Datei".
+    QAction* QuitEntry() const { return QuitAction; }
+
     // Fills LB7 with the names of the polar curves in German order.
     void FillCurveList();
 

@@ -3,8 +3,12 @@
 # xvfb-run): starts the window, sets its animation going on its own timer and, for MINUTES, acts
 # as a user would every second or so: types formulas and draws them, picks curves from the list,
 # zooms, saves the picture (through the file dialog) and copies it. Samples the resident memory
-# every few seconds into WORK/rss.txt and judges its growth after the first minute.
+# every few seconds into WORK/rss.txt and judges its growth after the first minute; the heap in use
+# (through gdb, from the allocator's own count) is shown beside it, so that live objects can be
+# told from pages the allocator keeps.
 #   realtime_soak.sh PROGRAM MINUTES WORK
+# SOAK_ACTIONS may name the actions to take in turn (formula curve zoom save copy), to find which
+# of them memory grows with.
 set -uo pipefail
 program=$1 minutes=$2 work=$3
 
@@ -70,8 +74,16 @@ act() {
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 
+# The allocator's bytes in use, in KiB: it prints its statistics to the program's standard error.
+heap_in_use() {
+    gdb -p "$pid" -batch -ex 'call (void) malloc_stats()' >/dev/null 2>&1
+    sleep 1
+    awk '/^Total \(incl. mmap\):/ { total = 1 } total && /^in use bytes/ { value = $5; total = 0 }
+         END { print int(value / 1024) }' "$work/program.log"
+}
+
 click "${SIMULATION_BUTTON[@]}"
-actions=(formula curve zoom save copy curve zoom formula)
+read -r -a actions <<<"${SOAK_ACTIONS:-formula curve zoom save copy curve zoom formula}"
 started=$SECONDS next_sample=0 step=0
 : >"$work/rss.txt"
 while [ $((SECONDS - started)) -lt $((minutes * 60)) ]; do
@@ -81,12 +93,14 @@ while [ $((SECONDS - started)) -lt $((minutes * 60)) ]; do
     fi
     if [ $((SECONDS - started)) -ge "$next_sample" ]; then
         echo "$((SECONDS - started)) $(rss)" >>"$work/rss.txt"
+        [ -z "${warm_heap:-}" ] && [ $((SECONDS - started)) -ge "$WARM_UP_SECONDS" ] && warm_heap=$(heap_in_use)
         next_sample=$((next_sample + SAMPLE_SECONDS))
     fi
     act "${actions[step++ % ${#actions[@]}]}"
     sleep 1
 done
 end_rss=$(rss)
+end_heap=$(heap_in_use)
 echo "$((SECONDS - started)) $end_rss" >>"$work/rss.txt"
 kill "$pid"
 wait "$pid" 2>/dev/null
@@ -102,6 +116,7 @@ if [ -z "$warm_rss" ] || [ "$minutes" -lt 2 ]; then
 fi
 growth=$((end_rss - warm_rss))
 echo "after the first minute: $warm_rss KiB, at the end: $end_rss KiB, growth: $growth KiB"
+echo "heap in use after the first minute: $warm_heap KiB, at the end: $end_heap KiB, growth: $((end_heap - warm_heap)) KiB"
 if [ "$growth" -gt "$ALLOWED_GROWTH_KIB" ]; then
     echo "FAIL: resident memory grew by more than $ALLOWED_GROWTH_KIB KiB"
     exit 1

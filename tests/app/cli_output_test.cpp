@@ -1,6 +1,6 @@
 // rosettarium-cli output: every command fails with exit status 1 and the reason when its output
-// is lost (a full device, a closed descriptor, a full disk), "render --out -" writes the picture
-// to standard output, and devices and FIFOs named by --out are written, never replaced.
+// is lost (a full device, a closed descriptor, a full disk), "--out -" writes the picture or the
+// animation to standard output, and devices and FIFOs named by --out are written, never replaced.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -73,6 +73,8 @@ TEST_F(CliOutputTest, LostOutputFailsWithTheReason)
         {"curves with standard output closed", "\"$0\" curves >&-", 1, BadDescriptor},
         {"render to standard output on a full device", "\"$0\" render --out - >/dev/full", 1, NoSpace},
         {"render to standard output closed", "\"$0\" render --out - >&-", 1, BadDescriptor},
+        {"animate to standard output on a full device",
+         "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --format gif --out - >/dev/full", 1, NoSpace},
         {"render to a file with standard output closed", "\"$0\" render --out \"$1/bild.png\" >&-", 0, ""},
         {"eval with standard output closed but nothing to print", "\"$0\" eval </dev/null >&-", 0, ""},
     };
@@ -85,7 +87,7 @@ TEST_F(CliOutputTest, LostOutputFailsWithTheReason)
     }
 }
 
-TEST_F(CliOutputTest, RenderWritesThePictureToStandardOutput)
+TEST_F(CliOutputTest, PicturesAndAnimationsGoToStandardOutput)
 {
     const struct {
         const char* behaviour;
@@ -95,6 +97,10 @@ TEST_F(CliOutputTest, RenderWritesThePictureToStandardOutput)
         {"PNG by default", "\"$0\" render --formula '2*SIN(2*W)' --out -", "\"$0\" render --formula '2*SIN(2*W)' --out \"$1/b.png\""},
         {"SVG when asked", "\"$0\" render --format svg --out -", "\"$0\" render --out \"$1/b.svg\""},
         {"the format before the name", "\"$0\" render --format png --out - ", "\"$0\" render --format png --out \"$1/b.svg\""},
+        {"an animated GIF", "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --format gif --out -",
+         "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --out \"$1/b.gif\""},
+        {"an animated WebP", "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --format webp --out -",
+         "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --out \"$1/b.webp\""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.behaviour);
@@ -102,10 +108,11 @@ TEST_F(CliOutputTest, RenderWritesThePictureToStandardOutput)
         const Outcome written = Run(QString::fromUtf8(row.toFile) + " && cat \"$1\"/b.*; rm -f \"$1\"/b.*");
         EXPECT_EQ(piped.exitCode, 0) << piped.errors.toStdString();
         EXPECT_EQ(written.exitCode, 0) << written.errors.toStdString();
-        EXPECT_GT(piped.output.size(), 1000);
+        EXPECT_FALSE(piped.output.isEmpty());
         EXPECT_EQ(piped.output, written.output);
     }
     EXPECT_TRUE(Run("\"$0\" render --out - | head -c 8").output.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(Run("\"$0\" animate --p-to 0.1 --size 60x50 --out -").exitCode, 2);
     EXPECT_EQ(Run("\"$0\" render --format gif --out -").exitCode, 2);
 }
 

@@ -305,6 +305,7 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     Select("Eigene");
     window->S46C();
     window->S46C();
+    window->Animation = {-2.5, 3.0, 120, AnimationMode::Restart};
     const double zoom = ZoomFactor;
     const QImage shown = Child<PlotBox>("PB6")->Picture();
     window->close();
@@ -323,6 +324,10 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     QCOMPARE(ZoomFactor, zoom);
     QCOMPARE(Child<QListWidget>("LB7")->currentItem()->text(), QString("Eigene"));
     QCOMPARE(Child<PlotBox>("PB6")->Picture(), shown);
+    QCOMPARE(window->Animation.pFrom, -2.5);
+    QCOMPARE(window->Animation.pTo, 3.0);
+    QCOMPARE(window->Animation.mode, AnimationMode::Restart);
+    QCOMPARE(Child<QTimer>("Timer3")->interval(), 120);
 }
 
 void OwnCurvesTest::sessionAtStartOnlyWhenAsked()
