@@ -155,15 +155,19 @@ void WindowTest::menuEntries_data()
     QTest::addColumn<QStringList>("shortcuts");
 
     QTest::newRow("Datei") << 0
-                           << QStringList({"Bild speichern …", "Bild kopieren", "", "Letzte Sitzung wiederherstellen",
-                                           "Beim Start letzte Sitzung wiederherstellen", "", "Beenden"})
-                           << QStringList({"Ctrl+S", "Ctrl+C", "", "", "", "", "Ctrl+Q"});
+                           << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "",
+                                           "Letzte Sitzung wiederherstellen", "Beim Start letzte Sitzung wiederherstellen",
+                                           "", "Beenden"})
+                           << QStringList({"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "Ctrl+Q"});
     QTest::newRow("Kurven") << 1
                             << QStringList({"Kurve speichern …", "Kurve umbenennen …", "Kurve löschen", "",
                                             "Kurven exportieren …", "Kurven importieren …", "",
                                             "Beschädigte Kurvendatei beiseitelegen …"})
                             << QStringList({"", "", "", "", "", "", "", ""});
-    QTest::newRow("Animation") << 2 << QStringList() << QStringList();
+    QTest::newRow("Animation") << 2
+                               << QStringList({"Start/Stopp", "Einzelschritt vor", "Einzelschritt zurück", "",
+                                               "Einstellungen …"})
+                               << QStringList({"F5", "Alt+Right", "Alt+Left", "", ""});
     QTest::newRow("Ansicht") << 3 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
 }
 

@@ -1,0 +1,212 @@
+#include "animationstudio.h"
+
+#include "animationsettingsdialog.h"
+#include "formatreal.h"
+#include "usortier.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString SaveTitle = QStringLiteral("Animation speichern");
+const QString GifFilter = QStringLiteral("GIF-Animation (*.gif)");
+const QString WebpFilter = QStringLiteral("WebP-Animation (*.webp)");
+const QString FolderFilter = QStringLiteral("PNG-Einzelbilder in einen Ordner (*)");
+constexpr int StatusMessageMs = 5000;
+constexpr int MsPerSecond = 1000;
+
+QString PText(double p)
+{
+    return QString::fromStdString(FormatReal(AnimationParamWidth, AnimationParamDecimals, p));
+}
+
+// The name as the chosen type wants it: its ending, or "/" for a folder of frames.
+QString WithAnimationEnding(QString path, const QString& filter)
+{
+    if (filter == FolderFilter)
+        return path.endsWith('/') ? path : path + '/';
+    const QString ending = filter == WebpFilter ? QStringLiteral(".webp") : QStringLiteral(".gif");
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
+
+} // namespace
+
+AnimationStudio::AnimationStudio(Tfsortier* window) : QObject(window), window_(window)
+{
+    setObjectName(QStringLiteral("AnimationStudio"));
+    BuildActions();
+}
+
+AnimationStudio::~AnimationStudio()
+{
+    if (worker_) {
+        cancel_ = true;
+        worker_->wait();
+    }
+}
+
+void AnimationStudio::BuildActions()
+{
+    QMenu* menu = window_->AnimationMenu();
+    StartStopAction = menu->addAction(QStringLiteral("Start/Stopp"), window_, &Tfsortier::D20C);
+    StartStopAction->setShortcut(QKeySequence(Qt::Key_F5));
+    StepForwardAction = menu->addAction(QStringLiteral("Einzelschritt vor"), this, &AnimationStudio::StepForward);
+    StepForwardAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    StepBackAction = menu->addAction(QStringLiteral("Einzelschritt zurück"), this, &AnimationStudio::StepBack);
+    StepBackAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    menu->addSeparator();
+    SettingsAction = menu->addAction(QStringLiteral("Einstellungen …"), this, &AnimationStudio::EditSettings);
+    // Single steps are for a stopped animation.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        StepForwardAction->setEnabled(!window_->AnimationRunning());
+        StepBackAction->setEnabled(!window_->AnimationRunning());
+    });
+
+    SaveAnimationAction = new QAction(QStringLiteral("Animation speichern …"), this);
+    SaveAnimationAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(SaveAnimationAction, &QAction::triggered, this, &AnimationStudio::SaveAnimation);
+    // With the picture's entries, before the first separator of "Datei".
+    QMenu* file = window_->FileMenu();
+    const QList<QAction*> entries = file->actions();
+    const auto separator = std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->isSeparator(); });
+    file->insertAction(separator != entries.end() ? *separator : window_->QuitEntry(), SaveAnimationAction);
+}
+
+void AnimationStudio::StepForward()
+{
+    if (!window_->AnimationRunning())
+        window_->StepAnimation(AnimationStep);
+}
+
+void AnimationStudio::StepBack()
+{
+    if (!window_->AnimationRunning())
+        window_->StepAnimation(AnimationStepBack);
+}
+
+void AnimationStudio::EditSettings()
+{
+    auto* dialog = new AnimationSettingsDialog(window_->Animation, window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { window_->ApplyAnimationSettings(dialog->Settings()); });
+    dialog->open();
+}
+
+void AnimationStudio::SaveAnimation()
+{
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(window_, SaveTitle, QString(),
+                                                      GifFilter + ";;" + WebpFilter + ";;" + FolderFilter, &filter);
+    if (!path.isEmpty())
+        Export(WithAnimationEnding(path, filter));
+}
+
+bool AnimationStudio::Export(const QString& path)
+{
+    if (worker_)
+        return false;
+    const std::optional<PlotRunInput>& shown = window_->ShownRun();
+    if (!shown) {
+        ShowMessage(QStringLiteral("Es wird noch kein Bild gezeigt."));
+        return false;
+    }
+    const AnimationSettings settings = window_->Animation;
+    const long double step = window_->StepWidth();
+    const double start = AnimationPassStart(*shown->paramValue, SimAscending, step, settings);
+    AnimationPass pass = AnimationPassParams(start, SimAscending, step, settings, MaxAnimationFrames);
+    if (pass.problem == AnimationPassProblem::NoStep) {
+        ShowMessage(QStringLiteral("Die Schrittweite ist 0: P bleibt stehen, es gibt keine Animation zu speichern."));
+        return false;
+    }
+    if (pass.problem == AnimationPassProblem::TooManyFrames) {
+        ShowMessage(QStringLiteral("Die Animation hätte mehr als %1 Bilder.").arg(MaxAnimationFrames));
+        return false;
+    }
+
+    frames_ = pass.params.size();
+    path_ = path;
+    cancel_ = false;
+    clock_.start();
+    Progress = new QProgressDialog(QString(), QStringLiteral("Abbrechen"), 0, int(frames_), window_);
+    Progress->setWindowTitle(SaveTitle);
+    Progress->setWindowModality(Qt::NonModal);
+    Progress->setAutoClose(false);
+    Progress->setAutoReset(false);
+    Progress->setMinimumDuration(0);
+    Progress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(Progress, &QProgressDialog::canceled, this, &AnimationStudio::CancelExport);
+    ShowProgress(0, frames_);
+    Progress->show();
+
+    const std::string file = QFile::encodeName(path).toStdString();
+    worker_ = QThread::create([this, input = *shown, params = std::move(pass.params), file, delay = settings.intervalMs] {
+        report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
+            QMetaObject::invokeMethod(this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+            return !cancel_;
+        });
+    });
+    connect(worker_, &QThread::finished, this, &AnimationStudio::ExportDone);
+    SaveAnimationAction->setEnabled(false);
+    worker_->start();
+    return true;
+}
+
+void AnimationStudio::CancelExport()
+{
+    cancel_ = true;
+}
+
+void AnimationStudio::ShowProgress(std::size_t done, std::size_t total)
+{
+    if (!Progress)
+        return;
+    Progress->setValue(int(done));
+    QString text = QStringLiteral("Bild %1 von %2").arg(done).arg(total);
+    if (done > 0) {
+        const double left = double(clock_.elapsed()) / double(done) * double(total - done) / MsPerSecond;
+        text += QStringLiteral("\nnoch etwa %1 s").arg(std::ceil(left));
+    }
+    Progress->setLabelText(text);
+}
+
+void AnimationStudio::ExportDone()
+{
+    worker_->deleteLater();
+    worker_ = nullptr;
+    if (Progress)
+        Progress->close();
+    SaveAnimationAction->setEnabled(true);
+    const AnimationExportReport& report = report_;
+    if (report.cancelled) {
+        window_->statusBar()->showMessage(QStringLiteral("Speichern der Animation abgebrochen"), StatusMessageMs);
+    } else if (report.AllFaulted(frames_)) {
+        ShowMessage(QStringLiteral("Kein Bild der Animation ließ sich zeichnen (%1): es wurde nichts gespeichert.")
+                        .arg(QString::fromUtf8(report.firstFault.c_str())));
+    } else if (!report.failure.empty()) {
+        ShowMessage(QStringLiteral("Die Animation konnte nicht gespeichert werden:\n%1\n\n%2")
+                        .arg(path_, QString::fromLocal8Bit(report.failure.c_str())));
+    } else if (report.faulted > 0) {
+        ShowMessage(QStringLiteral("Die Animation ist gespeichert. %1 von %2 Bildern ließen sich nicht zeichnen, "
+                                   "das erste bei P = %3 (%4); sie zeigen das Bild davor.")
+                        .arg(report.faulted)
+                        .arg(frames_)
+                        .arg(PText(report.firstFaultP), QString::fromUtf8(report.firstFault.c_str())));
+    } else {
+        window_->statusBar()->showMessage(QStringLiteral("Animation gespeichert: %1").arg(path_), StatusMessageMs);
+    }
+    emit exportFinished();
+}
+
+void AnimationStudio::ShowMessage(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, SaveTitle, text, QMessageBox::Ok, window_);
+    box->setObjectName(QStringLiteral("AnimationMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

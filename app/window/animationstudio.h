@@ -1,0 +1,61 @@
+// The animation studio of the window: the "Animation" menu (Start/Stopp, single steps forwards
+// and backwards, settings) and "Datei → Animation speichern …", which writes one pass of the
+// animation on a worker thread with a progress dialog while the window stays usable.
+#pragma once
+
+#include "animationexport.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+class Tfsortier;
+
+class AnimationStudio : public QObject {
+    Q_OBJECT
+public:
+    explicit AnimationStudio(Tfsortier* window);
+    ~AnimationStudio() override;
+
+    void StepForward();
+    void StepBack();
+    void EditSettings();
+    // Asks for a file name, then Export.
+    void SaveAnimation();
+    // Writes one pass from the shown picture to path (GIF, WebP, or PNG frames into a folder
+    // when path ends in "/"); false when it could not start (a message says why).
+    bool Export(const QString& path);
+    bool Exporting() const { return worker_ != nullptr; }
+    // Cancels a running export; nothing is written.
+    void CancelExport();
+
+    QAction* StartStopAction;
+    QAction* StepForwardAction;
+    QAction* StepBackAction;
+    QAction* SettingsAction;
+    QAction* SaveAnimationAction;
+    QPointer<QProgressDialog> Progress;
+
+signals:
+    // An export ended: written, cancelled or failed.
+    void exportFinished();
+
+private:
+    void BuildActions();
+    void ShowMessage(const QString& text);
+    void ShowProgress(std::size_t done, std::size_t total);
+    void ExportDone();
+
+    Tfsortier* window_;
+    QThread* worker_ = nullptr;
+    std::atomic<bool> cancel_{false};
+    std::size_t frames_ = 0;
+    QString path_;
+    AnimationExportReport report_;
+    QElapsedTimer clock_;
+};

@@ -1,0 +1,281 @@
+// The animation studio in the window: the menu's single steps and shortcuts, the settings dialog
+// and its refusal of an empty range, the loop modes at the ends, and saving the animation on a
+// worker thread (frames written, cancel and failure leaving nothing, one message for faults).
+#include "animationsettingsdialog.h"
+#include "animationstudio.h"
+#include "usortier.h"
+
+#include <QImageReader>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Draws up to P = 1.94 and faults from P = 1.96 on.
+const QString FaultsAbove195 = "ARSINH(0-P*2200000000)";
+constexpr int NoTickMs = 3600 * 1000;
+constexpr int ExportTimeoutMs = 60000;
+
+} // namespace
+
+class AnimationStudioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void singleSteps_data();
+    void singleSteps();
+    void stepShortcuts();
+    void noSingleStepWhileRunning();
+    void settingsRefuseAnEmptyRange();
+    void settingsApply();
+    void loopModesAtTheEnd_data();
+    void loopModesAtTheEnd();
+    void exportWritesTheFrames();
+    void exportGif();
+    void cancelLeavesNothing();
+    void failedWriteShowsTheReason();
+    void faultedFramesGiveOneMessage();
+
+private:
+    QLineEdit* E8() const { return window->findChild<QLineEdit*>("E8"); }
+    void SetStep(double step) { window->findChild<QDoubleSpinBox*>("Rx10")->setValue(step); }
+    void Settings(double from, double to, AnimationMode mode);
+    bool ExportAndWait(const QString& path);
+    QStringList Messages() const;
+
+    std::unique_ptr<Tfsortier> window;
+    AnimationStudio* studio = nullptr;
+    QTemporaryDir dir;
+};
+
+void AnimationStudioTest::init()
+{
+    SimAscending = true;
+    window = std::make_unique<Tfsortier>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    studio = window->findChild<AnimationStudio*>();
+    QVERIFY(studio);
+}
+
+void AnimationStudioTest::cleanup()
+{
+    window.reset();
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+}
+
+void AnimationStudioTest::Settings(double from, double to, AnimationMode mode)
+{
+    AnimationSettings settings;
+    settings.pFrom = from;
+    settings.pTo = to;
+    settings.mode = mode;
+    window->ApplyAnimationSettings(settings);
+}
+
+bool AnimationStudioTest::ExportAndWait(const QString& path)
+{
+    QSignalSpy finished(studio, &AnimationStudio::exportFinished);
+    if (!studio->Export(path))
+        return false;
+    return finished.wait(ExportTimeoutMs);
+}
+
+QStringList AnimationStudioTest::Messages() const
+{
+    QStringList texts;
+    for (const QMessageBox* box : window->findChildren<QMessageBox*>())
+        texts << box->text();
+    return texts;
+}
+
+void AnimationStudioTest::singleSteps_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("forwards") << "1" << QStringList{"vor", "vor"} << QStringList{"1.02", "1.04"};
+    QTest::newRow("backwards") << "1" << QStringList{"zurück", "zurück"} << QStringList{"0.98", "0.96"};
+    QTest::newRow("there and back") << "1" << QStringList{"vor", "zurück"} << QStringList{"1.02", "1"};
+    QTest::newRow("backwards held at -10") << "-9.99" << QStringList{"zurück", "vor"} << QStringList{"-10", "-10"};
+    QTest::newRow("forwards turns at 10") << "9.99" << QStringList{"vor", "vor"} << QStringList{"10", "9.98"};
+}
+
+void AnimationStudioTest::singleSteps()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, texts);
+
+    E8()->setText(start);
+    for (int i = 0; i < steps.size(); ++i) {
+        (steps[i] == "vor" ? studio->StepForwardAction : studio->StepBackAction)->trigger();
+        QCOMPARE(E8()->text(), texts[i]);
+    }
+}
+
+void AnimationStudioTest::stepShortcuts()
+{
+    E8()->setText("1");
+    window->findChild<QPushButton*>("d22")->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(E8()->text(), QString("1.02"));
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(E8()->text(), QString("1"));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString("Stopp"));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString("Simulation"));
+}
+
+void AnimationStudioTest::noSingleStepWhileRunning()
+{
+    window->findChild<QTimer*>("Timer3")->setInterval(NoTickMs);
+    E8()->setText("1");
+    studio->StartStopAction->trigger();
+    QVERIFY(window->AnimationRunning());
+    studio->StepForwardAction->trigger();
+    QCOMPARE(E8()->text(), QString("1"));
+}
+
+void AnimationStudioTest::settingsRefuseAnEmptyRange()
+{
+    studio->SettingsAction->trigger();
+    auto* dialog = window->findChild<AnimationSettingsDialog*>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->PFrom->setValue(5);
+    dialog->PTo->setValue(5);
+    dialog->accept();
+    QVERIFY(dialog->isVisible());
+    QTRY_VERIFY(!Messages().isEmpty());
+    QVERIFY(Messages().first().contains("„P von“ muss kleiner sein als „P bis“"));
+    QCOMPARE(window->Animation.pFrom, -10.0);
+    QCOMPARE(window->Animation.pTo, 10.0);
+}
+
+void AnimationStudioTest::settingsApply()
+{
+    studio->SettingsAction->trigger();
+    auto* dialog = window->findChild<AnimationSettingsDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->PFrom->value(), -10.0);
+    QCOMPARE(dialog->Interval->value(), 50);
+    QCOMPARE(dialog->Mode->currentText(), QString("Hin und zurück"));
+    dialog->PFrom->setValue(-2);
+    dialog->PTo->setValue(3);
+    dialog->Interval->setValue(120);
+    dialog->Mode->setCurrentIndex(2);
+    dialog->accept();
+    QCOMPARE(window->Animation.pFrom, -2.0);
+    QCOMPARE(window->Animation.pTo, 3.0);
+    QCOMPARE(window->Animation.intervalMs, 120);
+    QVERIFY(window->Animation.mode == AnimationMode::Once);
+    QCOMPARE(window->findChild<QTimer*>("Timer3")->interval(), 120);
+}
+
+void AnimationStudioTest::loopModesAtTheEnd_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("running");
+
+    QTest::newRow("bounce") << int(AnimationMode::Bounce) << "0.97" << QStringList{"0.99", "1", "0.98"} << true;
+    QTest::newRow("restart") << int(AnimationMode::Restart) << "0.97" << QStringList{"0.99", "1", "0"} << true;
+    QTest::newRow("once") << int(AnimationMode::Once) << "0.97" << QStringList{"0.99", "1"} << false;
+}
+
+void AnimationStudioTest::loopModesAtTheEnd()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, start);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, running);
+
+    Settings(0, 1, AnimationMode(mode));
+    window->findChild<QTimer*>("Timer3")->setInterval(NoTickMs);
+    E8()->setText(start);
+    studio->StartStopAction->trigger();
+    for (const QString& text : texts) {
+        window->Timer3Timer();
+        QCOMPARE(E8()->text(), text);
+    }
+    QCOMPARE(window->AnimationRunning(), running);
+    QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString(running ? "Stopp" : "Simulation"));
+}
+
+void AnimationStudioTest::exportWritesTheFrames()
+{
+    Settings(0, 0.3, AnimationMode::Once);
+    SetStep(0.1);
+    E8()->setText("0");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    const QImage shown = window->findChild<PlotBox*>("PB6")->Picture().convertToFormat(QImage::Format_RGB32);
+    const QString folder = dir.filePath("frames") + "/";
+    QVERIFY(ExportAndWait(folder));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"frame-00001.png", "frame-00002.png", "frame-00003.png",
+                                                                 "frame-00004.png"}));
+    QCOMPARE(QImage(folder + "frame-00001.png").convertToFormat(QImage::Format_RGB32), shown);
+    QVERIFY(Messages().isEmpty());
+    QCOMPARE(E8()->text(), QString("0"));
+}
+
+void AnimationStudioTest::exportGif()
+{
+    Settings(-10, 10, AnimationMode::Bounce);
+    SetStep(0.2);
+    E8()->setText("0");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    const QString gif = dir.filePath("a.gif");
+    QVERIFY(ExportAndWait(gif));
+    QImageReader reader(gif);
+    QCOMPARE(reader.imageCount(), 202);
+}
+
+void AnimationStudioTest::cancelLeavesNothing()
+{
+    SetStep(0.01);
+    QSignalSpy finished(studio, &AnimationStudio::exportFinished);
+    QVERIFY(studio->Export(dir.filePath("a.gif")));
+    QVERIFY(studio->Progress);
+    QVERIFY(studio->Progress->isVisible());
+    QTest::mouseClick(studio->Progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(finished.wait(ExportTimeoutMs));
+    QVERIFY(!studio->Exporting());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QVERIFY(Messages().isEmpty());
+}
+
+void AnimationStudioTest::failedWriteShowsTheReason()
+{
+    SetStep(0.2);
+    QVERIFY(ExportAndWait(dir.filePath("missing/a.gif")));
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY(Messages().first().contains("Die Animation konnte nicht gespeichert werden"));
+    QVERIFY(Messages().first().contains("No such file or directory"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void AnimationStudioTest::faultedFramesGiveOneMessage()
+{
+    Settings(1.9, 2, AnimationMode::Once);
+    window->findChild<QLineEdit*>("E7")->setText(FaultsAbove195);
+    E8()->setText("1.9");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    QVERIFY(ExportAndWait(dir.filePath("a.gif")));
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages().first().contains("3 von 6 Bildern") && Messages().first().contains("P = 1.96"),
+             qPrintable(Messages().first()));
+    QVERIFY(QFile::exists(dir.filePath("a.gif")));
+}
+
+QTEST_MAIN(AnimationStudioTest)
+#include "tst_animationstudio.moc"
