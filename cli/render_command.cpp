@@ -4,14 +4,18 @@
 #include "commands.h"
 
 #include "canvas.h"
+#include "curvelibrary.h"
 #include "fktint.h"
 #include "plot_options.h"
 #include "plotrun.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
+#include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,11 +23,14 @@ constexpr const char* StandardOutputName = "-";
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
 constexpr int MaxPictureSide = 8192;
+constexpr const char* OutOption = "--out";
+constexpr const char* EveryCurve = "all";
 
 struct RenderOptions {
     PlotOptions plot;
     std::optional<std::string> out;
     std::optional<std::string> format;
+    bool everyCurve = false; // --curve all: out is a folder
 };
 
 bool WantsSvg(const RenderOptions& options)
@@ -96,28 +103,52 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
     const PlotRunInput& input = options.plot.input;
     if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
         return BadOptions("the picture may be at most " + std::to_string(MaxPictureSide) + " pixels a side (--size times --scale)");
+    if (options.plot.curve == std::string(EveryCurve)) {
+        options.everyCurve = true;
+        options.plot.curve.reset();
+        return std::nullopt; // each curve's options are finished when it is drawn
+    }
     const std::string failure = FinishPlotOptions(options.plot);
     if (!failure.empty())
         return BadOptions(failure);
     return std::nullopt;
 }
 
-} // namespace
-
-int RunRenderCommand(const Arguments& args)
+// The arguments of each picture: every --out ends one, and options after the last --out belong to
+// the last picture. An option's value is never taken for an option name.
+std::vector<Arguments> PictureArguments(const Arguments& args)
 {
-    RenderOptions options;
-    if (const std::optional<int> status = ParseOptions(args, options))
-        return *status;
+    std::vector<Arguments> pictures(1);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::size_t first = i;
+        PlotOptions scratch;
+        const bool plotOption = ReadPlotOption(args, i, scratch).has_value();
+        const bool takesValue = args[i] == OutOption || args[i] == "--format" || args[i] == "--scale";
+        if (!plotOption && takesValue && i + 1 < args.size())
+            ++i;
+        pictures.back().insert(pictures.back().end(), args.begin() + std::ptrdiff_t(first), args.begin() + std::ptrdiff_t(i + 1));
+        if (args[first] == OutOption)
+            pictures.emplace_back();
+    }
+    if (pictures.size() > 1) {
+        const Arguments trailing = std::move(pictures.back());
+        pictures.pop_back();
+        pictures.back().insert(pictures.back().end(), trailing.begin(), trailing.end());
+    }
+    return pictures;
+}
+
+// Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault).
+int WritePicture(const PlotRunInput& input, const std::string& out, bool svg)
+{
     ParamP = 0.0;
-    const std::string& out = *options.out;
     std::string failure;
     try {
-        if (WantsSvg(options)) {
-            failure = WriteSvg(out, RunPlotSvg(options.plot.input));
+        if (svg) {
+            failure = WriteSvg(out, RunPlotSvg(input));
         } else {
             Bitmap picture;
-            RunPlotInto(picture, options.plot.input);
+            RunPlotInto(picture, input);
             failure = WritePng(out, picture);
         }
     } catch (const ArithmeticFault& fault) {
@@ -129,4 +160,54 @@ int RunRenderCommand(const Arguments& args)
         return 1;
     }
     return 0;
+}
+
+// Every library curve into the folder options.out (made when missing), one file each, named by
+// CurvePictureName; the first failing status is returned after all are tried.
+int WriteEveryCurve(const RenderOptions& options)
+{
+    const std::filesystem::path folder = std::filesystem::u8path(*options.out);
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n", options.out->c_str(),
+                     error ? error.message().c_str() : "a file has that name");
+        return 1;
+    }
+    const bool svg = options.format == std::string(SvgFormat);
+    std::set<std::string> taken;
+    int status = 0;
+    for (const std::string& name : SortedPolarCurveNames()) {
+        PlotOptions plot = options.plot;
+        plot.curve = name;
+        FinishPlotOptions(plot);
+        std::string file = CurvePictureName(name);
+        for (int n = 2; !taken.insert(file).second; ++n)
+            file = CurvePictureName(name) + "-" + std::to_string(n);
+        const std::string path = (folder / std::filesystem::u8path(file + (svg ? ".svg" : ".png"))).u8string();
+        const int written = WritePicture(plot.input, path, svg);
+        if (status == 0)
+            status = written;
+    }
+    return status;
+}
+
+} // namespace
+
+int RunRenderCommand(const Arguments& args)
+{
+    // All pictures' options are read first: a mistake in any of them draws none.
+    std::vector<RenderOptions> pictures;
+    for (const Arguments& picture : PictureArguments(args)) {
+        pictures.emplace_back();
+        if (const std::optional<int> status = ParseOptions(picture, pictures.back()))
+            return *status;
+    }
+    int status = 0;
+    for (const RenderOptions& options : pictures) {
+        const int written = options.everyCurve ? WriteEveryCurve(options) : WritePicture(options.plot.input, *options.out, WantsSvg(options));
+        if (status == 0)
+            status = written;
+    }
+    return status;
 }

@@ -5,6 +5,8 @@
 #include "curvedata.h"
 #include "curveorder.h"
 
+#include <cctype>
+
 namespace {
 
 constexpr const char* PolarKind = "Polar";
@@ -47,4 +49,35 @@ std::optional<std::string> CurveFormula(const std::string& name)
             formula = lines[i + 2];
     }
     return formula;
+}
+
+std::string CurvePictureName(const std::string& name)
+{
+    std::string file;
+    bool dash = false;
+    const auto append = [&](const char* text) {
+        if (dash && !file.empty())
+            file += '-';
+        dash = false;
+        file += text;
+    };
+    for (const char ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        const char plain[2] = {ch, '\0'};
+        switch (byte) {
+        case 0xC4: append("Ae"); break;
+        case 0xD6: append("Oe"); break;
+        case 0xDC: append("Ue"); break;
+        case 0xE4: append("ae"); break;
+        case 0xF6: append("oe"); break;
+        case 0xFC: append("ue"); break;
+        case 0xDF: append("ss"); break;
+        default:
+            if (byte < 0x80 && std::isalnum(byte))
+                append(plain);
+            else
+                dash = true;
+        }
+    }
+    return file.empty() ? "Kurve" : file;
 }

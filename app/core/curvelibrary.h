@@ -14,3 +14,8 @@ std::vector<std::string> SortedPolarCurveNames();
 
 // The formula line of the record with this exact name; the last match in library order wins.
 std::optional<std::string> CurveFormula(const std::string& name);
+
+// A file name for the curve of this Windows-1252 name: letters and digits kept (umlauts and sharp
+// s as ae, oe, ue, ss), every other run of characters one "-", none at either end; "Kurve" when
+// nothing is left.
+std::string CurvePictureName(const std::string& name);

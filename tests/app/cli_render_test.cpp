@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -169,6 +170,72 @@ TEST_F(CliRenderTest, OptionsThatChangeThePicture)
         ASSERT_EQ(Render(c.args + QStringList{"--out", Out("changed.png")}).exitCode, 0);
         EXPECT_NE(QImage(Out("changed.png")), QImage(Out("start.png")));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliRenderTest, EveryOutEndsOnePictureWithItsOwnOptions)
+{
+    struct Row {
+        const char* behaviour;
+        QStringList together; // one process; each --out below names the row's file
+        QList<QStringList> alone;
+    };
+    const Row rows[] = {
+        {"two pictures, options fresh for each",
+         {"--formula", "2*SIN(2*W)", "--out", "@1.png", "--rotate", "--out", "@2.png"},
+         {{"--formula", "2*SIN(2*W)"}, {"--rotate"}}},
+        {"options after the last --out belong to it",
+         {"--no-grid", "--out", "@1.png", "--out", "@2.svg", "--zoom", "3"},
+         {{"--no-grid"}, {"--zoom", "3"}}},
+        {"an option value that reads --out is a value",
+         {"--p", "--out", "--out", "@1.png"},
+         {{"--p", "--out"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        QStringList together = row.together;
+        QStringList files;
+        for (QString& arg : together)
+            if (arg.startsWith('@')) {
+                arg = Out("together" + arg.mid(1));
+                files << arg;
+            }
+        ASSERT_EQ(Render(together).exitCode, 0);
+        ASSERT_EQ(files.size(), row.alone.size());
+        for (int i = 0; i < files.size(); ++i) {
+            const QString alone = Out("alone" + QFileInfo(files[i]).fileName().mid(8));
+            ASSERT_EQ(Render(row.alone[i] + QStringList{"--out", alone}).exitCode, 0);
+            QFile a(files[i]), b(alone);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.readAll(), b.readAll()) << i;
+        }
+    }
+}
+
+TEST_F(CliRenderTest, CurveAllWritesEveryLibraryCurveIntoTheFolder)
+{
+    const QString folder = Out("bibliothek");
+    ASSERT_EQ(Render({"--curve", "all", "--no-grid", "--out", folder}).exitCode, 0);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 83);
+    for (const QString& file : files)
+        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]+(-[A-Za-z0-9]+)*\\.png$").match(file).hasMatch()) << file.toStdString();
+    ASSERT_EQ(Render({"--curve", "Vierblättriges Kleeblatt", "--no-grid", "--out", Out("alone.png")}).exitCode, 0);
+    EXPECT_EQ(QImage(folder + "/Vierblaettriges-Kleeblatt.png"), QImage(Out("alone.png")));
+
+    ASSERT_EQ(Render({"--curve", "all", "--format", "svg", "--out", Out("vektor")}).exitCode, 0);
+    EXPECT_EQ(QDir(Out("vektor")).entryList({"*.svg"}, QDir::Files).size(), 83);
+}
+
+TEST_F(CliRenderTest, CurveAllRefusesAFileAsItsFolder)
+{
+    ASSERT_EQ(Render({"--out", Out("start.png")}).exitCode, 0);
+    const Outcome outcome = Render({"--curve", "all", "--out", Out("start.png")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_FALSE(outcome.errors.isEmpty());
 }
 
 } // namespace

@@ -118,6 +118,30 @@ TEST(CurveLibrary, FormulaByExactName)
     }
 }
 
+struct PictureNameRow {
+    const char* behaviour;
+    const char* name; // Windows-1252
+    const char* file;
+};
+
+const PictureNameRow PictureNameRows[] = {
+    {"blanks become dashes", "Kreis in Polarkoordinaten", "Kreis-in-Polarkoordinaten"},
+    {"umlauts spelt out", "\xC4hrenkurve", "Aehrenkurve"},
+    {"sharp s spelt out", "Gro\xDF", "Gross"},
+    {"a run of signs is one dash, none at the end", "Archimedische Spirale + Sinus (parameterh.)",
+     "Archimedische-Spirale-Sinus-parameterh"},
+    {"slash and dots gone", "../a/b", "a-b"},
+    {"nothing left", "()", "Kurve"},
+};
+
+TEST(CurveLibrary, PictureNamesAreSafeFileNames)
+{
+    for (const PictureNameRow& row : PictureNameRows) {
+        SCOPED_TRACE(row.behaviour);
+        EXPECT_EQ(CurvePictureName(row.name), row.file);
+    }
+}
+
 TEST(CurvesCommand, ListsTheNamesInUtf8OneALine)
 {
     QProcess cli;
