@@ -85,8 +85,10 @@ long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
 }
 
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept)
+               NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report)
 {
+    const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
+    CurveTally counted;
     if (kept) {
         *kept = CurveSamples{first, perDegree, {}};
         if (last >= first)
@@ -100,5 +102,14 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         const bool drawn = pen.Add(r, static_cast<double>(degrees));
         if (kept && kept->radii.size() < MaxKeptSamples)
             kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
+        if (drawn)
+            ++counted.drawn;
+        else if (counted.rejectCode == 0)
+            counted.rejectCode = FormulaError;
+        const std::int64_t done = index - first + 1;
+        if (report && done % CurveReportSamples == 0)
+            report(done, total);
     }
+    if (tally)
+        *tally = counted;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,20 @@ std::int64_t SampleIndex(double bound, std::int32_t perDegree);
 // W of sample index in degrees: index / perDegree, the nearest extended value to index x step.
 long double SampleDegrees(std::int64_t index, std::int32_t perDegree);
 
+// What DrawCurve drew: the samples accepted, and FormulaError of the first sample rejected with a
+// code other than 0 (else 0).
+struct CurveTally {
+    std::int64_t drawn = 0;
+    std::uint8_t rejectCode = 0;
+};
+// Called by DrawCurve after every CurveReportSamples samples with the samples done and the
+// samples in all; it ends the curve by throwing.
+using CurveReport = std::function<void(std::int64_t done, std::int64_t total)>;
+constexpr std::int64_t CurveReportSamples = 256;
+
 // Evaluates formula (W already turned into X) at every sample index first..last and draws the
 // accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
-// the samples. Throws as EvalFormula.
+// the samples, tally what was drawn, report the progress. Throws as EvalFormula and report.
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept);
+               NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr,
+               const CurveReport& report = {});

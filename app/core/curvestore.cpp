@@ -200,6 +200,15 @@ std::string ParentFolder(const std::string& path)
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// The output file's temporaries beside path (".NAME.tmp..."): under the lock no writer of path is
+// at work, so any found were left by a process killed while writing.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    RemoveFilesStartingWith(ParentFolder(path), "." + name + ".tmp");
+}
+
 // path with "-beiseite-YYYY-MM-DD-HHMMSS" before its ".json" ending.
 std::string SetAsideName(const std::string& path, int attempt)
 {
@@ -331,6 +340,7 @@ StoreResult CurveStore::Modify(Change change)
     const FileLock lock(path + ".lock");
     if (!lock.Error().empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
+    RemoveStaleTemporaries(path);
     CurveFileReading reading = Read();
     if (!reading.problems.empty())
         return Refusal(DamagedMessage(reading));

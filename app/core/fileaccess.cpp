@@ -153,6 +153,15 @@ FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes)
     return read;
 }
 
+void RemoveFilesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::error_code code;
+    for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(folder), code)) {
+        if (entry.path().filename().u8string().rfind(prefix, 0) == 0)
+            fs::remove(entry.path(), code);
+    }
+}
+
 std::string MakeFolders(const std::string& folder)
 {
     std::error_code code;

@@ -39,5 +39,8 @@ FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes);
 // Renames from to to, failing rather than replacing an existing to. "" when done, else the reason.
 std::string RenameWithoutReplacing(const std::string& from, const std::string& to);
 
+// Removes the files of folder whose names start with prefix; what cannot be removed stays.
+void RemoveFilesStartingWith(const std::string& folder, const std::string& prefix);
+
 // Creates the folder and its parents. "" when done, else the reason.
 std::string MakeFolders(const std::string& folder);

@@ -40,6 +40,24 @@ std::int32_t ScaledSide(int side, const PlotRunInput& input)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+// Counts the runs begun on this thread: a run that finds the count changed after its progress
+// report knows that another run has bound the plotting library meanwhile.
+thread_local std::uint64_t RunsBegun = 0;
+
+// The curve's report to a watch: keeps the run's P and Q, and throws when the run is to end.
+CurveReport ReportTo(PlotRunWatch& watch, std::uint64_t run)
+{
+    return [&watch, run](std::int64_t done, std::int64_t total) {
+        const double p = ParamP;
+        const double q = ParamQ;
+        const bool goOn = watch.progress(done, total);
+        ParamP = p;
+        ParamQ = q;
+        if (!goOn || RunsBegun != run)
+            throw PlotRunAbandoned();
+    };
+}
+
 } // namespace
 
 void ReplaceChar(std::string& text, char from, char to)
@@ -48,8 +66,9 @@ void ReplaceChar(std::string& text, char from, char to)
 }
 
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
-                   PlotReadBack* readBack)
+                   PlotReadBack* readBack, PlotRunWatch* watch)
 {
+    const std::uint64_t run = ++RunsBegun;
     PlotSetPixelScale(input.scale);
     PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
     // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
@@ -76,15 +95,21 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         readBack->frame = CurrentPolarFrame();
         readBack->scale = PixelScale;
     }
-    DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr);
+    CurveTally tally;
+    const CurveReport report = watch && watch->progress ? ReportTo(*watch, run) : CurveReport();
+    DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally, report);
+    if (watch) {
+        watch->drawnPoints = tally.drawn;
+        watch->rejectCode = tally.rejectCode;
+    }
     return paramUsed;
 }
 
-double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack)
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack, PlotRunWatch* watch)
 {
     bitmap.SetSize(ScaledSide(input.width, input), ScaledSide(input.height, input));
     const std::int32_t scale = PictureScale(input);
-    return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack);
+    return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
 }
 
 std::string RunPlotSvg(const PlotRunInput& input)

@@ -7,7 +7,9 @@
 #include "xygraph_frame.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 class Bitmap;
@@ -41,17 +43,37 @@ struct PlotReadBack {
     CurveSamples samples;
 };
 
+// Follows a run while it works and learns what it drew. A run without a watch is never abandoned.
+struct PlotRunWatch {
+    // Called after every CurveReportSamples samples with the samples done and the samples in all;
+    // false abandons the run. It may let other work run meanwhile: P and Q of the run are put
+    // back afterwards, and a run begun on the same thread meanwhile abandons this one, since it
+    // took over the plotting library.
+    std::function<bool(std::int64_t done, std::int64_t total)> progress;
+    std::int64_t drawnPoints = 0; // samples accepted and drawn
+    // FormulaError of the first sample rejected with a code other than 0, else 0.
+    std::uint8_t rejectCode = 0;
+};
+
+// Thrown when a run is abandoned; no picture is returned then.
+class PlotRunAbandoned : public std::runtime_error {
+public:
+    PlotRunAbandoned() : std::runtime_error("plotting run abandoned") {}
+};
+
 // Draws the picture into bitmap, resized to input's size times its scale (its pixel memory is reused
 // from run to run). Sets ParamP from the parameter field and ParamQ to 1; returns the value P was
 // given, and puts the frame and samples into readBack when that is not null. Throws ArithmeticFault
-// when the formula meets an unguarded fault; bitmap then holds a partial picture.
-double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr);
+// when the formula meets an unguarded fault, and PlotRunAbandoned as the watch says; bitmap then
+// holds a partial picture.
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr,
+                   PlotRunWatch* watch = nullptr);
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
 // Returns the value P was given before the curve. Throws as RunPlot.
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
-                   PlotReadBack* readBack = nullptr);
+                   PlotReadBack* readBack = nullptr, PlotRunWatch* watch = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
 // the same afterwards as before. Throws as RunPlot.

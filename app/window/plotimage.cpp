@@ -31,10 +31,10 @@ QImage TakeImage(Bitmap& bitmap)
     return image;
 }
 
-QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotReadBack* readBack)
+QImage RunPlot(const PlotRunInput& input, double* paramUsed, PlotReadBack* readBack, PlotRunWatch* watch)
 {
     Bitmap bitmap;
-    const double used = RunPlotInto(bitmap, input, readBack);
+    const double used = RunPlotInto(bitmap, input, readBack, watch);
     if (paramUsed)
         *paramUsed = used;
     return TakeImage(bitmap);

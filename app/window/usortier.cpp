@@ -379,7 +379,7 @@ void Tfsortier::ConnectHandlers()
     connect(SpeedButton1, &QToolButton::clicked, this, &Tfsortier::S46C);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tfsortier::S48C);
     connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
-    connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6P);
+    connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6Paint);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
     connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
     connect(E8, &QLineEdit::editingFinished, this, &Tfsortier::ParamEditDone);
@@ -411,8 +411,11 @@ void Tfsortier::FormShow()
     session->RestoreAtStartIfWanted();
 }
 
+// Closing ends the animation and a run in progress.
 void Tfsortier::closeEvent(QCloseEvent* event)
 {
+    StopAnimation();
+    closeWanted = runActive;
     session->Save();
     QMainWindow::closeEvent(event);
 }
@@ -443,7 +446,7 @@ void Tfsortier::ResetZoom()
     PB6P();
 }
 
-void Tfsortier::PB6P()
+PlotRunInput Tfsortier::InputFromFields() const
 {
     PlotRunInput input;
     input.formula = FieldText(E7);
@@ -456,18 +459,7 @@ void Tfsortier::PB6P()
     input.width = PB6->width();
     input.height = PB6->height();
     plotView->Apply(input);
-    try {
-        double paramUsed = 0;
-        PlotReadBack readBack;
-        QImage picture = RunPlot(input, &paramUsed, &readBack);
-        picture.setDevicePixelRatio(input.scale);
-        PB6->ShowPicture(picture);
-        plotView->Show(std::move(readBack));
-        input.paramValue = paramUsed;
-        shownRun = input;
-    } catch (const std::exception& fault) {
-        ShowFault(fault.what());
-    }
+    return input;
 }
 
 void Tfsortier::LB7Click()
@@ -484,6 +476,9 @@ void Tfsortier::LB7Click()
 // leave the typed text alone; it takes over with Enter or when the field loses the focus.
 void Tfsortier::Timer3Timer()
 {
+    // Ticks that fall due during the run of a step are dropped, not made up later.
+    if (runActive && runTrigger == RunTrigger::Step)
+        return;
     StepAnimation(AnimationStep);
 }
 
@@ -504,7 +499,7 @@ void Tfsortier::StepAnimation(AnimationTickRule rule)
     tickParamText = tick.text;
     if (!editing)
         E8->setText(QString::fromStdString(tickParamText));
-    PB6P();
+    RequestRun(RunTrigger::Step);
     if (tick.finished)
         StopAnimation();
 }

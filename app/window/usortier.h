@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -55,6 +56,9 @@ public:
     void LB7Click();
     void Timer3Timer();
     void D20C();
+
+    // Whether a plotting run is in progress; a long one lets the event loop run now and then.
+    bool RunInProgress() const { return runActive; }
 
     // The animation's range, interval and loop mode; a tick reads them when it runs.
     AnimationSettings Animation;
@@ -110,6 +114,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What asked for a plotting run: the run of an animation step drops the ticks that fall due
+    // meanwhile, and the run of a paint must not let the event loop run inside the paint.
+    enum class RunTrigger { Event, Step, Paint };
+
     void BuildClientArea();
     void BuildPanels();
     void BuildInputs();
@@ -123,6 +131,16 @@ private:
     void BuildPlotView();
     void ConnectHandlers();
     void ShowFault(const char* message);
+    PlotRunInput InputFromFields() const;
+    // Runs the plotting run now, or, while one is in progress, has it abandoned and the newest
+    // request run after it.
+    void RequestRun(RunTrigger trigger);
+    // One run from the fields; false when it was abandoned.
+    bool RunOnce();
+    // The watch's progress report: false abandons the run.
+    bool ContinueRun(std::int64_t done, std::int64_t total);
+    void PB6Paint();
+    void ShowRunSummary(const PlotRunWatch& watch);
     void StopAnimation();
     // Whether the user is typing into E8 while the animation runs: it has the focus and was
     // changed since it was last entered or left.
@@ -179,6 +197,14 @@ private:
     Session* session = nullptr;
     // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
     PlotView* plotView = nullptr;
+    bool runActive = false;
+    RunTrigger runTrigger = RunTrigger::Event;
+    // Set by requests during a run: the run in progress is abandoned for the newest one.
+    bool runWanted = false;
+    RunTrigger wantedTrigger = RunTrigger::Event;
+    bool closeWanted = false;
+    QElapsedTimer runClock;
+    qint64 lastYieldMs = 0;
     bool shownBefore = false;
     bool paramEdited = false;
     // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value

@@ -281,6 +281,9 @@ TEST_F(CurveStoreTest, AFolderThatCannotBeMadeRefusesTheChange)
 TEST_F(CurveStoreTest, NoTemporaryFilesAreLeftBehind)
 {
     CurveStore store = Store();
+    // What a writer killed in the middle leaves: cleared by the next change.
+    fs::create_directories(path.parent_path());
+    WriteBytes(path.parent_path() / ".curves.json.tmp4711-0-1f", "{\"format\": \"rosett");
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(store.Add(Curve("K" + std::to_string(i))).Ok());
     std::vector<std::string> files;

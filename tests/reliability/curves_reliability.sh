@@ -65,6 +65,10 @@ sigkill_during_adds() {
         fi
     done
     set +m
+    "$CLI" curves add Danach --formula W >/dev/null || fail "no add after the kills"
+    local left
+    left=$(find "$(dirname "$FILE")" -name '.curves.json.tmp*' | wc -l)
+    [ "$left" = 0 ] || fail "$left temporary files left after the next add"
     echo "SIGKILL: $KILLS kills, $(wc -l <"$WORK/names") curves kept, every returned add among them"
 }
 
