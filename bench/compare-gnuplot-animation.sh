@@ -38,3 +38,45 @@ do for [i = 0:$((frames - 1))] {
     p = i / 10.0
     plot (r(t, p) > 0 && r(t, p) <= 10 ? r(t, p) : NaN) with lines lw 2 lc rgb 'blue' notitle
 }
+EOF
+
+animate="$cli animate --curve 'Drehendes Kleeblatt' --p-from 0 --p-to 10 --p-step 0.1 --mode once --delay 50"
+names=(gif webp gnuplot)
+commands=("$animate --out '$work/rosettarium.gif'"
+          "$animate --out '$work/rosettarium.webp'"
+          "gnuplot '$work/animation.gp'")
+
+time_once() {
+    hyperfine --shell=none --runs 1 --export-json "$work/run.json" "${commands[$1]}" > /dev/null
+    jq '.results[0].times[0]' "$work/run.json" >> "$work/${names[$1]}.times"
+}
+
+# A first round warms the file cache and is not counted.
+for i in 0 1 2; do
+    hyperfine --shell=none --runs 1 "${commands[$i]}" > /dev/null
+done
+for ((round = 0; round < rounds; ++round)); do
+    for ((k = 0; k < 3; ++k)); do
+        time_once $(((round + k) % 3))
+    done
+done
+
+median_ms() {
+    sort -g "$work/$1.times" | awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.0f", m * 1000 }'
+}
+fps() { awk -v ms="$1" -v n="$frames" 'BEGIN { printf "%.0f", n / (ms / 1000) }'; }
+kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.0f", b / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+gif_ms=$(median_ms gif)
+webp_ms=$(median_ms webp)
+gnuplot_ms=$(median_ms gnuplot)
+time_ratio=$(ratio "$gif_ms" "$gnuplot_ms")
+size_ratio=$(ratio "$(stat -c %s "$work/rosettarium.gif")" "$(stat -c %s "$work/gnuplot.gif")")
+time_met=$(awk -v r="$time_ratio" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }')
+size_met=$(awk -v r="$size_ratio" 'BEGIN { print (r <= 1 ? "met" : "missed") }')
+
+echo "| rosettarium-cli animate, $frames frames to GIF, whole process ($rounds runs) | $gif_ms ms, $(fps "$gif_ms") frames/s | rosettarium-cli = $time_ratio × gnuplot | ≤ 0.5 × | $time_met |"
+echo "| gnuplot, gif animate terminal | $gnuplot_ms ms, $(fps "$gnuplot_ms") frames/s |  |  |  |"
+echo "| GIF size | rosettarium-cli $(kb "$work/rosettarium.gif") KB | gnuplot $(kb "$work/gnuplot.gif") KB = $size_ratio × | ≤ 1 × | $size_met |"
+echo "| rosettarium-cli animate to lossless WebP | $webp_ms ms, $(fps "$webp_ms") frames/s, $(kb "$work/rosettarium.webp") KB |  |  |  |"

@@ -17,7 +17,8 @@ constexpr const char* Usage =
     "                               [--p-from P0] [--p-to P1] [--p-step S] [--mode bounce|restart|once]\n"
     "                               [--delay MS] [--zoom N] [--no-grid] [--rotate] [--size WxH]\n"
     "                               [--step 1|0.5|0.2|0.1] [--negative skip|mirror] [--format gif|webp]\n"
-    "                               --out FILE|-\n"    "       rosettarium-cli curves [--own]\n"
+    "                               --out FILE|-\n"
+    "       rosettarium-cli curves [--own]\n"
     "       rosettarium-cli curves add NAME --formula TEXT [--from TEXT] [--to TEXT] [--p TEXT] [--step S]\n"
     "       rosettarium-cli curves remove NAME | export FILE | import FILE | set-aside\n";
 
