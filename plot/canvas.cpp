@@ -145,10 +145,16 @@ TColor ColorToRGB(TColor color)
     return index < SystemColors.size() ? SystemColors[index] : 0;
 }
 
-std::uint32_t PixelOf(TColor color)
+ColorChannels ChannelsOf(TColor color)
 {
     const std::uint32_t rgb = std::uint32_t(ColorToRGB(color));
-    return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    return {rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu};
+}
+
+std::uint32_t PixelOf(TColor color)
+{
+    const ColorChannels channels = ChannelsOf(color);
+    return 0xFF000000u | (channels.red << 16) | (channels.green << 8) | channels.blue;
 }
 
 void Canvas::MoveTo(std::int32_t x, std::int32_t y)

@@ -29,6 +29,15 @@ constexpr TColor SystemColorButtonFace = static_cast<TColor>(0xFF00000Fu);
 // pictures do not depend on the desktop); an unknown index gives black; RGB values pass unchanged.
 TColor ColorToRGB(TColor color);
 
+// The red, green and blue channels (0 .. 255) of a colour value, system colours resolved first:
+// the one place that knows the $00BBGGRR layout.
+struct ColorChannels {
+    std::uint32_t red;
+    std::uint32_t green;
+    std::uint32_t blue;
+};
+ColorChannels ChannelsOf(TColor color);
+
 // Text alignment flags: the reference point of TextOut is this edge or the centre of the text.
 constexpr std::uint32_t TextAlignLeft = 0;
 constexpr std::uint32_t TextAlignRight = 2;

@@ -193,8 +193,7 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     std::uint64_t quotient = product / steps;
     std::uint64_t remainder = product % steps;
     const auto minorAt = [&](std::int64_t i) {
-        const std::uint64_t p = std::uint64_t(i) * minorDelta;
-        return minorStart + minorSign * std::int64_t(p / steps + (2 * (p % steps) >= steps ? 1 : 0));
+        return minorStart + minorSign * std::int64_t(LineMinorOffset(std::uint64_t(i), minorDelta, steps));
     };
     const std::int64_t minorLimit = xMajor ? bitmap_.Height() : bitmap_.Width();
     if (width == 1 && minorAt(first) >= 0 && minorAt(first) < minorLimit && minorAt(last) >= 0 &&
@@ -207,7 +206,7 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
         const std::int64_t major = majorStart + majorSign * first;
         const std::int64_t minor = minorAt(first);
         std::uint32_t* at = bitmap_.Scanline(std::int32_t(xMajor ? minor : major)) + (xMajor ? major : minor);
-        std::uint64_t rounded = quotient + (2 * remainder >= steps ? 1 : 0);
+        std::uint64_t rounded = RoundedMinorOffset(quotient, remainder, steps);
         for (std::int64_t i = first;; ++i) {
             *at = pixel;
             if (i == last)
@@ -217,7 +216,7 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
                 remainder -= steps;
                 ++quotient;
             }
-            const std::uint64_t next = quotient + (2 * remainder >= steps ? 1 : 0);
+            const std::uint64_t next = RoundedMinorOffset(quotient, remainder, steps);
             at += majorStep + (next != rounded ? minorStep : 0);
             rounded = next;
         }
@@ -229,7 +228,7 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     std::uint32_t* const pixels = bitmap_.Scanline(0);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorSign * i;
-        const std::int64_t minor = minorStart + minorSign * std::int64_t(quotient + (2 * remainder >= steps ? 1 : 0));
+        const std::int64_t minor = minorStart + minorSign * std::int64_t(RoundedMinorOffset(quotient, remainder, steps));
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
         if (width != 1)

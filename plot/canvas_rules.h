@@ -47,3 +47,17 @@ inline PixelRect TextCell(std::int32_t x, std::int32_t y, std::int64_t width, st
     const std::int64_t top = (align & TextAlignBottom) ? std::int64_t(y) - height : std::int64_t(y);
     return {left, top, left + width, top + height};
 }
+
+// The line rule: a line of `steps` steps along its major axis is offset i x minorDelta / steps along
+// the minor axis at step i, rounded with halves away from the start. A walk that keeps the quotient
+// and remainder of that division step by step rounds them here.
+inline std::uint64_t RoundedMinorOffset(std::uint64_t quotient, std::uint64_t remainder, std::uint64_t steps)
+{
+    return quotient + (2 * remainder >= steps ? 1 : 0);
+}
+
+inline std::uint64_t LineMinorOffset(std::uint64_t i, std::uint64_t minorDelta, std::uint64_t steps)
+{
+    const std::uint64_t product = i * minorDelta;
+    return RoundedMinorOffset(product / steps, product % steps, steps);
+}

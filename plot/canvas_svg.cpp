@@ -36,8 +36,7 @@ CanvasPoint LastStampedPixel(const CanvasPoint& from, const CanvasPoint& to)
     if (steps <= 1)
         return from;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::uint64_t product = (steps - 1) * std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx));
-    const std::int64_t minor = std::int64_t(product / steps + (2 * (product % steps) >= steps ? 1 : 0));
+    const std::int64_t minor = std::int64_t(LineMinorOffset(steps - 1, std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx)), steps));
     const std::int64_t major = std::int64_t(steps - 1);
     const std::int64_t xStep = xMajor ? major : minor;
     const std::int64_t yStep = xMajor ? minor : major;
@@ -54,9 +53,9 @@ std::string Number(double value)
 
 std::string Colour(TColor color)
 {
-    const std::uint32_t rgb = std::uint32_t(ColorToRGB(color));
+    const ColorChannels channels = ChannelsOf(color);
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", channels.red, channels.green, channels.blue);
     return text;
 }
 

@@ -94,17 +94,17 @@ std::int32_t StyleInt(std::int32_t key)
 
 std::int32_t ColorRed(TColor color)
 {
-    return ColorToRGB(color) & 0xFF;
+    return std::int32_t(ChannelsOf(color).red);
 }
 
 std::int32_t ColorGreen(TColor color)
 {
-    return (ColorToRGB(color) >> 8) & 0xFF;
+    return std::int32_t(ChannelsOf(color).green);
 }
 
 std::int32_t ColorBlue(TColor color)
 {
-    return (ColorToRGB(color) >> 16) & 0xFF;
+    return std::int32_t(ChannelsOf(color).blue);
 }
 
 TColor BlendColor(TColor color1, TColor color2, std::int32_t weight1, std::int32_t weight2)
