@@ -184,8 +184,8 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
 {
     FlushPendingPixel();
     RawPixelMode = false;
-    // A span that is not a normal single (too small, too large, not a number) has no ring scale.
-    DrawEnabled = centerValue != rimValue && AreaValid && CurrentGraph > 0 && std::isnormal(rimValue - centerValue);
+    // An infinite span (or not a number) has no ring scale; a tiny one may still have one.
+    DrawEnabled = centerValue != rimValue && AreaValid && CurrentGraph > 0 && std::isfinite(rimValue - centerValue);
     if (!DrawEnabled)
         return;
     if (!PlacePolarFrame(rotation)) {
@@ -198,6 +198,11 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
     SetFrameRadii(sign * centerValue, sign * rimValue, graph);
     GridPass pass = ChooseGridStyle(gridColor, showGrid, graph);
     const AxisScale scale = RingScale();
+    // A step that underflows to zero has no rings to walk.
+    if (!(scale.step > 0)) {
+        DrawEnabled = false;
+        return;
+    }
     PlotBrush->style = BrushStyle::Clear;
     PlotPen->style = PenStyle::Solid;
     if (pass.distinct) {
