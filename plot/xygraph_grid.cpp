@@ -250,11 +250,7 @@ void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int3
 std::string FormatTickValue(double x, std::int32_t decimals)
 {
     decimals = std::max(decimals, 0);
-    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, x);
-    std::string text(std::size_t(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, x);
-    text.resize(std::size_t(length));
-    return TrimFixedPointText(std::move(text), decimals);
+    return TrimFixedPointText(FixedPointText(x, decimals), decimals);
 }
 
 std::string TrimFixedPointText(std::string text, std::int32_t decimals)

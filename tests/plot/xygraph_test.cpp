@@ -730,6 +730,8 @@ TEST(PolarGridTest, FormatTickValueStripsTrailingZeros)
         {1.5, 1, "1.5"}, {2, 1, "2"},      {100, 1, "100"},  {0, 1, "0"},
         {-0.5, 1, "-0.5"}, {10, 0, "10"}, {-0.01, 1, "0"},  {250, 0, "250"},
         {0.6000000238418579, 1, "0.6"}, {-0.4, 0, "0"},
+        // Exact halves in binary go away from zero, as in the parameter field.
+        {0.125, 2, "0.13"}, {-0.125, 2, "-0.13"}, {2.5, 0, "3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatTickValue(c.x, c.decimals), c.text) << c.x << " " << c.decimals;
