@@ -143,3 +143,6 @@ std::string FormatTickValue(double x, std::int32_t decimals);
 // Drops the trailing zeros of a fixed-point text with decimals > 0, then a trailing point,
 // and turns "-0" into "0". Shared with the parameter field's number format.
 std::string TrimFixedPointText(std::string text, std::int32_t decimals);
+// value in fixed point with decimals digits after a "." (any locale), rounded to the nearest unit
+// of the last digit with an exact half away from zero: the rule of every number text.
+std::string FixedPointText(double value, std::int32_t decimals);

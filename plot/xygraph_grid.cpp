@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -184,8 +183,8 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
 {
     FlushPendingPixel();
     RawPixelMode = false;
-    // A span that is not a normal single (too small, too large, not a number) has no ring scale.
-    DrawEnabled = centerValue != rimValue && AreaValid && CurrentGraph > 0 && std::isnormal(rimValue - centerValue);
+    // An infinite span (or not a number) has no ring scale; a tiny one may still have one.
+    DrawEnabled = centerValue != rimValue && AreaValid && CurrentGraph > 0 && std::isfinite(rimValue - centerValue);
     if (!DrawEnabled)
         return;
     if (!PlacePolarFrame(rotation)) {
@@ -198,6 +197,11 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
     SetFrameRadii(sign * centerValue, sign * rimValue, graph);
     GridPass pass = ChooseGridStyle(gridColor, showGrid, graph);
     const AxisScale scale = RingScale();
+    // A step that underflows to zero has no rings to walk.
+    if (!(scale.step > 0)) {
+        DrawEnabled = false;
+        return;
+    }
     PlotBrush->style = BrushStyle::Clear;
     PlotPen->style = PenStyle::Solid;
     if (pass.distinct) {
@@ -245,11 +249,7 @@ void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int3
 std::string FormatTickValue(double x, std::int32_t decimals)
 {
     decimals = std::max(decimals, 0);
-    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, x);
-    std::string text(std::size_t(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, x);
-    text.resize(std::size_t(length));
-    return TrimFixedPointText(std::move(text), decimals);
+    return TrimFixedPointText(FixedPointText(x, decimals), decimals);
 }
 
 std::string TrimFixedPointText(std::string text, std::int32_t decimals)

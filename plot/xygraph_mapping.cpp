@@ -17,9 +17,6 @@ namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
-// A point farther out keeps its direction but is pulled in to this distance: far beyond any bitmap,
-// yet near enough for the single-precision clipping to stay within a pixel.
-constexpr float MaxMappedDistance = 16777216.0f;
 
 // Added to the interval count so that a span that divides evenly lands just below a 1-2-5 step.
 constexpr long double SpanEpsilon = 0.000001L;
@@ -43,6 +40,19 @@ DegreeSineCosine ComputeSineCosine(float degrees)
     const long double theta = degrees / 180.0L * Pi;
     return {std::sin(theta), std::cos(theta)};
 }
+
+// A point whose pixel coordinates could leave the int32 range has no place of its own: it keeps
+// its direction and is pulled in to the farthest distance at which both coordinates still fit.
+float MaxMappedDistance()
+{
+    const long double room = IntRangeBound - std::max(std::fabs(static_cast<long double>(CenterX)),
+                                                      std::fabs(static_cast<long double>(CenterY)));
+    const auto limit = static_cast<float>(room);
+    return limit > room ? std::nextafter(limit, 0.0f) : limit;
+}
+
+// A step too small for a single, or a span too large for one, has no ring scale.
+constexpr AxisScale NoScale{0.0f, 0.0f, 0};
 
 } // namespace
 
@@ -86,7 +96,7 @@ PixelPoint MapPolar(float radius, float angle)
                                  (static_cast<long double>(RadiusAtRim) - RadiusAtCenter) * RadiusPixels);
     if (!(d >= 0.0f))
         d = 0.0f;
-    d = std::min(d, MaxMappedDistance);
+    d = std::min(d, MaxMappedDistance());
     const auto a = static_cast<float>(static_cast<long double>(angle) + AngleOffset);
     const DegreeSineCosine direction = SineCosineOfDegrees(a);
     return {RoundPixel(direction.cosine * d) + CenterX, CenterY - RoundPixel(direction.sine * d)};
@@ -105,6 +115,8 @@ AxisScale NiceScale(double lo, double hi, std::int32_t pixels, std::int32_t minS
     float factor = 1.0f;
     for (;;) {
         auto raw = static_cast<float>(factor * (span / (n + SpanEpsilon)));
+        if (!(raw > 0.0f) || std::isinf(raw))
+            return NoScale;
         float unit = 1.0f;
         std::int32_t exponent = 0;
         while (raw >= 5.0f) {
@@ -116,6 +128,8 @@ AxisScale NiceScale(double lo, double hi, std::int32_t pixels, std::int32_t minS
             raw *= 10;
             unit /= 10;
             ++exponent;
+            if (unit == 0.0f)
+                return NoScale;
         }
         AxisScale scale{unit, unit / 5, exponent};
         if (raw >= 1.0f && raw < 2.0f)

@@ -1,54 +1,14 @@
-// Fixed-point text of P rounded to the nearest unit of the last digit, an exact half away from
-// zero. std::to_chars ignores the locale but rounds an exact half to even, so exact halves are
-// found in the value's full decimal expansion and rounded through their outer neighbour.
+// The parameter field's number text: the plotting library's fixed-point text, padded and trimmed.
 #include "formatreal.h"
 
 #include "xygraph.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-
-namespace {
-
-// Every double's expansion ends within 1074 digits after the point; its integer part has at most
-// 309 digits.
-constexpr int ExactDecimals = 1074;
-constexpr int MaxIntegerDigits = 309;
-
-std::string PrintFixed(double value, int decimals)
-{
-    std::string text(std::size_t(MaxIntegerDigits + decimals + 3), '\0');
-    const std::to_chars_result end =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
-    text.resize(std::size_t(end.ptr - text.data()));
-    return text;
-}
-
-// Whether the digits of value after the decimals-th are exactly 5, 0, 0, ...
-bool IsExactHalf(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return false;
-    const std::string exact = PrintFixed(value, ExactDecimals);
-    const std::size_t rest = exact.find('.') + 1 + std::size_t(decimals);
-    return exact[rest] == '5' && exact.find_first_not_of('0', rest + 1) == std::string::npos;
-}
-
-std::string FixedPoint(double value, int decimals)
-{
-    if (!IsExactHalf(value, decimals))
-        return PrintFixed(value, decimals);
-    // The neighbour of an exact half away from zero rounds the same way without the tie.
-    return PrintFixed(std::nextafter(value, std::copysign(INFINITY, value)), decimals);
-}
-
-} // namespace
 
 std::string FormatReal(int width, int decimals, double value)
 {
-    decimals = std::clamp(decimals, 0, ExactDecimals);
-    std::string text = FixedPoint(value, decimals);
+    decimals = std::max(decimals, 0);
+    std::string text = FixedPointText(value, decimals);
     if (text.size() < std::size_t(std::max(width, 0)))
         text.insert(0, std::size_t(width) - text.size(), ' ');
     return TrimFixedPointText(std::move(text), decimals);

@@ -48,6 +48,7 @@ AnimationStudio::~AnimationStudio()
     if (worker_) {
         cancel_ = true;
         worker_->wait();
+        delete worker_;
     }
 }
 

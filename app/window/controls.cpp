@@ -2,7 +2,9 @@
 // curve list that reports user picks, the plot box that shows finished pictures, and the zoom glyphs.
 #include "controls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,11 +36,53 @@ UpperCaseEdit::UpperCaseEdit(QWidget* parent) : QLineEdit(parent)
     setValidator(new UpperCaseValidator(this));
 }
 
+// A switch to another window or a context menu is no leaving: the cursor stays for the return.
+void UpperCaseEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        setCursorPosition(0);
+}
+
+void ShowFromStart(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 StepWidthSpinBox::StepWidthSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
     // The decimal point is "." whatever the user's locale.
     setLocale(QLocale::c());
     lineEdit()->setReadOnly(true);
+}
+
+// Steps add up to a tiny negative that shows as zero: it shows as zero without a minus.
+QString StepWidthSpinBox::textFromValue(double value) const
+{
+    const QString text = QDoubleSpinBox::textFromValue(value);
+    const QString zero = QDoubleSpinBox::textFromValue(0.0);
+    return text == QLatin1Char('-') + zero ? zero : text;
+}
+
+void StepWidthSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        stepBy(event->key() == Qt::Key_PageUp ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(event);
+}
+
+// Qt steps ten increments a notch while Ctrl is held; here a notch is one increment either way.
+void StepWidthSpinBox::wheelEvent(QWheelEvent* event)
+{
+    QWheelEvent plain(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                      event->buttons(), event->modifiers() & ~Qt::ControlModifier, event->phase(), event->inverted(),
+                      event->source(), event->pointingDevice());
+    QDoubleSpinBox::wheelEvent(&plain);
+    event->setAccepted(plain.isAccepted());
 }
 
 CurveListBox::CurveListBox(QWidget* parent) : QListWidget(parent) {}
@@ -81,6 +125,17 @@ void PlotBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, shownPicture);
+}
+
+void PlotBox::wheelEvent(QWheelEvent* event)
+{
+    constexpr int NotchAngle = 120;
+    wheelAngle += event->angleDelta().y();
+    const int notches = wheelAngle / NotchAngle;
+    wheelAngle -= notches * NotchAngle;
+    event->accept();
+    if (notches != 0)
+        emit wheelTurned(notches);
 }
 
 QPixmap DiagonalArrowsGlyph(bool outward)

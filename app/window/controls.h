@@ -11,17 +11,31 @@
 #include <QWidget>
 
 // An edit whose letters are forced to upper case, whether typed, pasted or set by the program.
+// When the user leaves it, the edit shows its text from the start again.
 class UpperCaseEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit UpperCaseEdit(QWidget* parent);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
+// Sets the edit's text and shows it from its start, where a long text shows its beginning.
+void ShowFromStart(QLineEdit* edit, const QString& text);
+
 // A real spin edit that refuses typed input; its buttons and the arrow keys still step it.
+// Every way of stepping it (buttons, arrow and page keys, wheel with or without Ctrl) moves it by
+// one increment, and a zero reached by steps is shown without a minus sign.
 class StepWidthSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit StepWidthSpinBox(QWidget* parent);
+
+protected:
+    QString textFromValue(double value) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 // A list box that reports every pick by the user: a click on an entry (the selected one too)
@@ -52,12 +66,16 @@ public:
 
 signals:
     void paintRequested();
+    // Whole notches of the mouse wheel over the picture, positive away from the user.
+    void wheelTurned(int notches);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QImage shownPicture;
+    int wheelAngle = 0; // eighths of a degree not yet a whole notch
     bool pictureFresh = false;
     bool painting = false;
 };

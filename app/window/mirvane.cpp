@@ -1,5 +1,6 @@
 // mirvane: the program entry. Creates the main window and runs the message loop.
 #include "datafolder.h"
+#include "germantexts.h"
 #include "usortier.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    InstallGermanQtTexts(application);
     // Name the folders of the settings and of the own curves (the CLI finds the same).
     QApplication::setOrganizationName(OrganisationName);
     QApplication::setApplicationName(ApplicationName);

@@ -24,9 +24,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
 #include <exception>
+#include <cstdlib>
 #include <limits>
 
 double ZoomFactor = 1.0;
@@ -52,6 +54,8 @@ constexpr double StepWidthStart = 0.02;
 constexpr int StepWidthDecimals = 2;
 
 constexpr int CurveItemHeight = 14;
+// The list's item text starts this far inside the item, on either side.
+constexpr int CurveTextMargin = 3;
 constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
 
 
@@ -242,7 +246,7 @@ void Tfsortier::BuildInputs()
     E6 = MakeEdit<UpperCaseEdit>(P23, "E6", {144, 108, 65, 22}, QStringLiteral("360"));
     PlaceDegreeBehind(L7, E6);
     L10 = MakeLabel(P23, "L10", 40, 143, QStringLiteral("Parameter P = "));
-    E8 = MakeEdit<QLineEdit>(P23, "E8", {144, 140, 65, 22}, QStringLiteral("1"));
+    E8 = MakeEdit<UpperCaseEdit>(P23, "E8", {144, 140, 65, 22}, QStringLiteral("1"));
 
     CB6 = MakeNamed<QCheckBox>("CB6", QStringLiteral("Polarkoordinatengitter"), P23);
     CB6->setGeometry(24, 170, 209, 17);
@@ -380,10 +384,12 @@ void Tfsortier::ConnectHandlers()
     connect(SpeedButton2, &QToolButton::clicked, this, &Tfsortier::S48C);
     connect(LB7, &CurveListBox::picked, this, &Tfsortier::LB7Click);
     connect(PB6, &PlotBox::paintRequested, this, &Tfsortier::PB6Paint);
+    connect(PB6, &PlotBox::wheelTurned, this, &Tfsortier::ZoomByWheel);
+    connect(E7, &QLineEdit::textChanged, E7, &QWidget::setToolTip);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
     connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
     connect(E8, &QLineEdit::editingFinished, this, &Tfsortier::ParamEditDone);
-    for (QLineEdit* field : {static_cast<QLineEdit*>(E7), static_cast<QLineEdit*>(E5), static_cast<QLineEdit*>(E6), E8})
+    for (UpperCaseEdit* field : {E7, E5, E6, E8})
         connect(field, &QLineEdit::returnPressed, this, &Tfsortier::FieldEntered);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
@@ -426,6 +432,21 @@ void Tfsortier::FillCurveList()
     for (const std::string& name : SortedPolarCurveNames())
         LB7->addItem(QString::fromStdString(Cp1252ToUtf8(name)));
     ownCurves->AddToList();
+    // Names cut off at the list's edge show whole in their tooltip.
+    const int room = LB7->viewport()->width() - 2 * CurveTextMargin;
+    for (int row = 0; row < LB7->count(); ++row) {
+        QListWidgetItem* item = LB7->item(row);
+        if (LB7->fontMetrics().horizontalAdvance(item->text()) > room)
+            item->setToolTip(item->text());
+    }
+}
+
+// The wheel over the picture zooms as the buttons do: away from the user in, towards out.
+void Tfsortier::ZoomByWheel(int notches)
+{
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        ZoomFactor = notches > 0 ? ZoomInStep(ZoomFactor) : ZoomOutStep(ZoomFactor);
+    PB6P();
 }
 
 void Tfsortier::S46C()
@@ -468,7 +489,7 @@ void Tfsortier::LB7Click()
     if (selected.isEmpty() || ownCurves->Load(selected.first()))
         return;
     if (const auto formula = CurveFormula(Utf8ToCp1252(selected.first()->text().toStdString())))
-        E7->setText(QString::fromStdString(Cp1252ToUtf8(*formula)));
+        ShowFromStart(E7, QString::fromStdString(Cp1252ToUtf8(*formula)));
     PB6P();
 }
 
@@ -573,7 +594,7 @@ bool Tfsortier::SaveTo(const QString& path)
 void Tfsortier::SavePicture()
 {
     QString chosenFilter;
-    const QString path = QFileDialog::getSaveFileName(this, SaveText, QString(), PngFilter + ";;" + SvgFilter, &chosenFilter);
+    const QString path = QFileDialog::getSaveFileName(this, SaveText, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), PngFilter + ";;" + SvgFilter, &chosenFilter);
     if (!path.isEmpty())
         SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }

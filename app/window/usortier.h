@@ -140,6 +140,7 @@ private:
     // The watch's progress report: false abandons the run.
     bool ContinueRun(std::int64_t done, std::int64_t total);
     void PB6Paint();
+    void ZoomByWheel(int notches);
     void ShowRunSummary(const PlotRunWatch& watch);
     void StopAnimation();
     // Whether the user is typing into E8 while the animation runs: it has the focus and was
@@ -164,7 +165,7 @@ private:
     QLabel* L7;
     UpperCaseEdit* E6;
     QLabel* L10;
-    QLineEdit* E8;
+    UpperCaseEdit* E8;
     QCheckBox* CB6;
     QCheckBox* CB7;
     QPushButton* d22;

@@ -3,7 +3,7 @@
 # Source it; it defines ensure_packages and build_tree.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-svg-dev libgl-dev
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
                 fonts-dejavu-core fontconfig librsvg2-bin desktop-file-utils libicu-dev nlohmann-json3-dev
                 libgif-dev libwebp-dev)
 

@@ -256,7 +256,9 @@ TEST(MappingTest, MapPolarPlacesRadiusAndAngleInTheFrame)
         {"descending: centre value at the centre", 2, 0, 0, 2, 0, 300, 200},
         {"descending: rim value on the rim", 2, 0, 0, 0, 0, 400, 200},
         {"descending: beyond the centre value at the centre", 2, 0, 0, 3, 0, 300, 200},
-        {"far point keeps its direction", 0, 2, 0, 1e30f, 0, 300 + 16777216, 200},
+        {"far point within int32 not pulled in", 0, 2, 0, 671088.64f, 0, 300 + 33554432, 200},
+        {"point beyond int32 keeps its direction", 0, 2, 0, 1e30f, 0, 300 + 2147483264, 200},
+        {"point beyond int32 upwards", 0, 2, 0, 1e30f, 90, 300, 200 - 2147483264},
     };
     for (const PolarCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -698,6 +700,26 @@ TEST(PolarGridTest, RangeWithoutAUsableSpanDisablesDrawing)
     }
 }
 
+// Deep zoom-in: a span below the normal singles still has 1-2-5 steps and a grid.
+TEST(PolarGridTest, SubnormalSpanWithAStepDrawsTheGrid)
+{
+    RecordingCanvas canvas;
+    BeginGraph(canvas, 600, 400, 40);
+    canvas.Forget();
+    PlotPolarGrid(Red, 0, true, 0.0f, 5e-39f, 0.0f);
+    EXPECT_TRUE(DrawEnabled);
+    EXPECT_FALSE(canvas.circles.empty());
+}
+
+TEST(MappingTest, NiceScaleEndsWhereTheStepUnderflows)
+{
+    for (const double hi : {1e-45, 1e-300, 0.0}) {
+        const AxisScale scale = NiceScale(0.0, hi, 300, 26);
+        EXPECT_EQ(scale.step, 0.0f) << hi;
+    }
+    EXPECT_EQ(NiceScale(0.0, 1e39, 300, 26).step, 0.0f);
+}
+
 TEST(PolarGridTest, FormatTickValueStripsTrailingZeros)
 {
     const struct {
@@ -708,6 +730,8 @@ TEST(PolarGridTest, FormatTickValueStripsTrailingZeros)
         {1.5, 1, "1.5"}, {2, 1, "2"},      {100, 1, "100"},  {0, 1, "0"},
         {-0.5, 1, "-0.5"}, {10, 0, "10"}, {-0.01, 1, "0"},  {250, 0, "250"},
         {0.6000000238418579, 1, "0.6"}, {-0.4, 0, "0"},
+        // Exact halves in binary go away from zero, as in the parameter field.
+        {0.125, 2, "0.13"}, {-0.125, 2, "-0.13"}, {2.5, 0, "3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatTickValue(c.x, c.decimals), c.text) << c.x << " " << c.decimals;

@@ -550,7 +550,7 @@ void WindowTest::upperCaseTyping_data()
     QTest::newRow("upper bound") << "E6" << "2*pi" << "2*PI";
     QTest::newRow("umlaut") << "E7" << "ä" << "Ä";
     QTest::newRow("sharp s keeps its length") << "E7" << "ß" << "ß";
-    QTest::newRow("parameter keeps its case") << "E8" << "p+1" << "p+1";
+    QTest::newRow("parameter") << "E8" << "p+1" << "P+1";
 }
 
 void WindowTest::upperCaseTyping()
