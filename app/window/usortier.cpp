@@ -388,6 +388,7 @@ void Tfsortier::ConnectHandlers()
     connect(E7, &QLineEdit::textChanged, E7, &QWidget::setToolTip);
     connect(Timer3, &QTimer::timeout, this, &Tfsortier::Timer3Timer);
     connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
+    E8->installEventFilter(this);
     connect(E8, &QLineEdit::editingFinished, this, &Tfsortier::ParamEditDone);
     for (UpperCaseEdit* field : {E7, E5, E6, E8})
         connect(field, &QLineEdit::returnPressed, this, &Tfsortier::FieldEntered);
@@ -555,12 +556,38 @@ void Tfsortier::StopAnimation()
 
 bool Tfsortier::ParamBeingEdited() const
 {
-    return Timer3->isActive() && paramEdited && E8->hasFocus();
+    return Timer3->isActive() && E8->hasFocus() && (paramEdited || paramTouched);
 }
 
 void Tfsortier::ParamEditDone()
 {
     paramEdited = false;
+    paramTouched = false;
+}
+
+// A selection or a cursor placed in E8 must survive the ticks until the user types: a tick
+// rewriting the text between a click and the first key would garble what is typed. Leaving the
+// field unchanged shows the animation's value again, so the next tick does not go back to the
+// value the field held when it was entered.
+bool Tfsortier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == E8) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            paramTouched = true;
+            break;
+        case QEvent::FocusOut:
+            if (Timer3->isActive() && paramTouched && !paramEdited)
+                E8->setText(QString::fromStdString(tickParamText));
+            paramTouched = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text

@@ -112,6 +112,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What asked for a plotting run: the run of an animation step drops the ticks that fall due
@@ -143,8 +144,8 @@ private:
     void ZoomByWheel(int notches);
     void ShowRunSummary(const PlotRunWatch& watch);
     void StopAnimation();
-    // Whether the user is typing into E8 while the animation runs: it has the focus and was
-    // changed since it was last entered or left.
+    // Whether the user is at work in E8 while the animation runs: it has the focus, and the user
+    // has changed it, clicked or pressed a key in it or entered it since it was last entered or left.
     bool ParamBeingEdited() const;
     void ParamEditDone();
     void FieldEntered();
@@ -208,6 +209,7 @@ private:
     qint64 lastYieldMs = 0;
     bool shownBefore = false;
     bool paramEdited = false;
+    bool paramTouched = false;
     // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
     // while the user edits E8.
     std::string tickParamText;

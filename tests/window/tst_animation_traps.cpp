@@ -28,6 +28,8 @@ private slots:
     void faultReadingPStopsTheAnimation();
     void typingPDuringTheAnimation();
     void leavingPHandsItToTheTypedText();
+    void aSelectionInPSurvivesTheTicks();
+    void leavingPUnchangedShowsTheAnimationsValue();
     void enterDraws_data();
     void enterDraws();
 
@@ -143,6 +145,42 @@ void AnimationTrapsTest::leavingPHandsItToTheTypedText()
     window->findChild<QLineEdit*>("E7")->setFocus();
     window->Timer3Timer();
     QCOMPARE(E8->text(), QString("-2.98"));
+}
+
+// Selecting the text and typing a moment later, as a user does: the ticks between the two neither
+// drop the selection nor rewrite the text, so the typed value replaces it whole.
+void AnimationTrapsTest::aSelectionInPSurvivesTheTicks()
+{
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    E8->setText("1");
+    StartAnimationWithoutTicks();
+    window->Timer3Timer();
+    E8->setFocus();
+    E8->selectAll();
+    window->Timer3Timer();
+    window->Timer3Timer();
+    QCOMPARE(E8->selectedText(), QString("1.02"));
+    QCOMPARE(ParamP, 1.06);
+    TypeIntoP("7.5");
+    QTest::keyClick(E8, Qt::Key_Return);
+    QCOMPARE(ParamP, 7.5);
+    window->Timer3Timer();
+    QCOMPARE(E8->text(), QString("7.52"));
+}
+
+void AnimationTrapsTest::leavingPUnchangedShowsTheAnimationsValue()
+{
+    auto* E8 = window->findChild<QLineEdit*>("E8");
+    E8->setText("1");
+    StartAnimationWithoutTicks();
+    E8->setFocus();
+    window->Timer3Timer();
+    window->Timer3Timer();
+    QCOMPARE(E8->text(), QString("1"));
+    window->findChild<QLineEdit*>("E7")->setFocus();
+    QCOMPARE(E8->text(), QString("1.04"));
+    window->Timer3Timer();
+    QCOMPARE(E8->text(), QString("1.06"));
 }
 
 void AnimationTrapsTest::enterDraws_data()
