@@ -4,20 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-thread_local Canvas* PlotCanvas = nullptr;
-thread_local CanvasPen* PlotPen = nullptr;
-thread_local CanvasBrush* PlotBrush = nullptr;
-thread_local CanvasFont* PlotFont = nullptr;
-thread_local TColor PlotForeColor = 0;
-thread_local TColor PlotBackColor = 0;
-thread_local std::int32_t PixelScale = 0;
-thread_local std::int32_t AreaLeft = 0;
-thread_local std::int32_t AreaTop = 0;
-thread_local std::int32_t AreaWidth = 0;
-thread_local std::int32_t AreaHeight = 0;
-thread_local std::int32_t CharWidth = 0;
-thread_local std::int32_t CharHeight = 0;
-
 // key, default, minimum, maximum, flag
 const std::array<StyleEntry, 27> StyleTable = {{
     {1, 1.0f, 0.0f, 1.0f, true},

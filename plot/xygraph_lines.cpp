@@ -5,13 +5,6 @@
 #include <cmath>
 #include <utility>
 
-thread_local std::int32_t PenX = 0;
-thread_local std::int32_t PenY = 0;
-thread_local bool PendingPixel = false;
-thread_local std::int32_t PendingX = 0;
-thread_local std::int32_t PendingY = 0;
-thread_local TColor PendingColor = 0;
-
 namespace {
 
 PixelPoint MapWorld(double x, double y)

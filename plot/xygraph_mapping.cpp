@@ -6,17 +6,9 @@
 #include <cmath>
 #include <limits>
 
-thread_local std::int32_t CenterX = 0;
-thread_local std::int32_t CenterY = 0;
-thread_local std::int32_t RadiusPixels = 0;
-thread_local double RadiusAtCenter = 0.0;
-thread_local double RadiusAtRim = 0.0;
-thread_local float AngleOffset = 0.0f;
-
 namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
-
 
 // Added to the interval count so that a span that divides evenly lands just below a 1-2-5 step.
 constexpr long double SpanEpsilon = 0.000001L;

@@ -4,22 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-thread_local bool FirstUse = true;
-thread_local float FontScale = 0.0f;
-thread_local std::int32_t GraphCount = 0;
-thread_local std::int32_t CurrentGraph = 0;
-thread_local std::array<GraphSettings, MaxGraphs> Graphs;
-thread_local std::int32_t PlotLeft = 0;
-thread_local std::int32_t PlotBottom = 0;
-thread_local std::int32_t PlotWidth = 0;
-thread_local std::int32_t PlotHeight = 0;
-thread_local bool AreaValid = false;
-thread_local bool DrawEnabled = false;
-thread_local bool RawPixelMode = false;
-thread_local std::int32_t CoordMode = 0;
-thread_local TColor DefaultForeColor = 0;
-thread_local TColor DefaultBackColor = 0;
-
 namespace {
 
 constexpr float LabelFontPoints = 8.0f;
