@@ -17,7 +17,6 @@
 #include "fktint.h"
 #include "plotrun.h"
 
-#include <QCoreApplication>
 #include <muParser.h>
 
 #include <array>
@@ -234,7 +233,6 @@ double GeometricMean(const std::vector<double>& values)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
 
     // Every formula of the library has its translation, and nothing else has one.
     std::map<std::string, const Translation*> byFormula;
