@@ -17,7 +17,6 @@ namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
-
 // Added to the interval count so that a span that divides evenly lands just below a 1-2-5 step.
 constexpr long double SpanEpsilon = 0.000001L;
 // Each pass that finds fewer than two ticks on the axis tries a step smaller by this factor.
@@ -58,8 +57,8 @@ constexpr AxisScale NoScale{0.0f, 0.0f, 0};
 
 DegreeSineCosine SineCosineOfDegrees(float degrees)
 {
-    const bool kept = degrees == std::trunc(degrees) && std::fabs(degrees) <= KeptDegrees &&
-                      !(degrees == 0 && std::signbit(degrees));
+    const bool kept =
+        degrees == std::trunc(degrees) && std::fabs(degrees) <= KeptDegrees && !(degrees == 0 && std::signbit(degrees));
     if (!kept)
         return ComputeSineCosine(degrees);
     KeptSineCosine& entry = KeptAngles[std::size_t(int(degrees) + KeptDegrees)];
