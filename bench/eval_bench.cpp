@@ -17,7 +17,6 @@
 #include "fktint.h"
 #include "plotrun.h"
 
-#include <QCoreApplication>
 #include <muParser.h>
 
 #include <array>
@@ -112,7 +111,8 @@ constexpr Translation Translations[] = {
     {"TAN(W)/(1+2*COS(2*W)", "tan(W)/(1+2*cos(2*W))"},
     {"-P*COS(W)*(4*SIN(W)^2-1)", "-P*cos(W)*(4*sin(W)^2-1)"},
     {"P/COS(Q-W)", "P/cos(Q-W)"},
-    {"((20+SIN(4*W+4.7))+((8+SIN(8*W+1.8))-(20+SIN(4*W+4.7)))*(1+SIN(4*W+P/PI))/2)/5", "((20+sin(4*W+4.7))+((8+sin(8*W+1.8))-(20+sin(4*W+4.7)))*(1+sin(4*W+P/_pi))/2)/5"},
+    {"((20+SIN(4*W+4.7))+((8+SIN(8*W+1.8))-(20+SIN(4*W+4.7)))*(1+SIN(4*W+P/PI))/2)/5",
+     "((20+sin(4*W+4.7))+((8+sin(8*W+1.8))-(20+sin(4*W+4.7)))*(1+sin(4*W+P/_pi))/2)/5"},
     {"3*SIN(2*W)", "3*sin(2*W)"},
     {"4*P*SIN(W)^2*COS(W)", "4*P*sin(W)^2*cos(W)"},
     {"4*SIN(10*W+P)", "4*sin(10*W+P)"},
@@ -145,7 +145,8 @@ struct MuParser {
         parser.DefineVar("W", &w);
         parser.DefineVar("P", &p);
         parser.DefineVar("Q", &q);
-        parser.DefineFun("cot", +[](double x) { return std::cos(x) / std::sin(x); });
+        parser.DefineFun(
+            "cot", +[](double x) { return std::cos(x) / std::sin(x); });
         parser.SetExpr(expression);
     }
     MuParser(const MuParser&) = delete;
@@ -234,8 +235,6 @@ double GeometricMean(const std::vector<double>& values)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-
     // Every formula of the library has its translation, and nothing else has one.
     std::map<std::string, const Translation*> byFormula;
     for (const Translation& t : Translations)
@@ -265,8 +264,10 @@ int main(int argc, char** argv)
 
     for (const Translation* t : formulas) {
         benchmark::RegisterBenchmark((std::string("ours ") + t->ours).c_str(), Ours, OurText(t->ours));
-        benchmark::RegisterBenchmark((std::string("mu-parse ") + t->ours).c_str(), MuparserParseEach, std::string(t->muparser));
-        benchmark::RegisterBenchmark((std::string("mu-bytecode ") + t->ours).c_str(), MuparserBytecode, std::string(t->muparser));
+        benchmark::RegisterBenchmark((std::string("mu-parse ") + t->ours).c_str(), MuparserParseEach,
+                                     std::string(t->muparser));
+        benchmark::RegisterBenchmark((std::string("mu-bytecode ") + t->ours).c_str(), MuparserBytecode,
+                                     std::string(t->muparser));
     }
     MedianReporter reporter;
     RunBenchmarks(argc, argv,
@@ -297,6 +298,7 @@ int main(int argc, char** argv)
              "EvalFormula = " + Fixed(oursMean / parseMean, 3) + " ×", "≤ 0.05 ×",
              Verdict(oursMean / parseMean <= 0.05));
     PrintRow("muparser, parsed once, bytecode evaluated", Fixed(bytecodeMean, 1) + " ns/eval",
-             "EvalFormula = " + Fixed(oursMean / bytecodeMean, 2) + " ×", "≤ 4 ×", Verdict(oursMean / bytecodeMean <= 4));
+             "EvalFormula = " + Fixed(oursMean / bytecodeMean, 2) + " ×", "≤ 4 ×",
+             Verdict(oursMean / bytecodeMean <= 4));
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "formatreal.h"
 #include "plot_options.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +68,8 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
             return name + " takes a number";
         (name == "--p-from" ? options.pFrom : name == "--p-to" ? options.pTo : options.step) = *number;
     } else if (name == "--mode") {
-        const auto mode = std::find_if(std::begin(Modes), std::end(Modes), [&](const auto& m) { return value == m.first; });
+        const auto mode =
+            std::find_if(std::begin(Modes), std::end(Modes), [&](const auto& m) { return value == m.first; });
         if (mode == std::end(Modes))
             return "--mode takes bounce, restart or once";
         options.mode = mode->second;
@@ -80,7 +80,8 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
                    std::to_string(MaxAnimationIntervalMs);
         options.delayMs = *delay;
     } else if (name == "--format") {
-        const auto format = std::find_if(std::begin(Formats), std::end(Formats), [&](const auto& f) { return value == f.first; });
+        const auto format =
+            std::find_if(std::begin(Formats), std::end(Formats), [&](const auto& f) { return value == f.first; });
         if (format == std::end(Formats))
             return "--format takes gif or webp";
         options.format = format->second;
@@ -95,7 +96,8 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
 // Reads the options into options; returns an exit status when they are bad.
 std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
 {
-    static const std::string OwnOptions[] = {"--p-from", "--p-to", "--p-step", "--mode", "--delay", "--format", "--out"};
+    static const std::string OwnOptions[] = {"--p-from", "--p-to",   "--p-step", "--mode",
+                                             "--delay",  "--format", "--out"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
@@ -176,22 +178,22 @@ int RunAnimateCommand(const Arguments& args)
         return BadOptions("the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
 
     ProgressBar bar;
-    const AnimationExportReport report =
-        ExportAnimation(options.plot.input, pass.params, *options.out, options.delayMs,
-                        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); }, options.format);
+    const AnimationExportReport report = ExportAnimation(
+        options.plot.input, pass.params, *options.out, options.delayMs,
+        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); }, options.format);
     if (report.faulted > 0) {
         std::fprintf(stderr, "rosettarium-cli animate: %zu of %zu frames faulted, the first at P = %s (%s)%s\n",
                      report.faulted, pass.params.size(),
                      FormatReal(AnimationParamWidth, AnimationParamDecimals, report.firstFaultP).c_str(),
                      report.firstFault.c_str(),
-                     report.AllFaulted(pass.params.size()) ? "; nothing written" : "; each repeats the frame before it");
+                     report.AllFaulted(pass.params.size()) ? "; nothing written"
+                                                           : "; each repeats the frame before it");
     }
     if (report.AllFaulted(pass.params.size()))
         return 3;
     if (!report.failure.empty()) {
         std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n",
-                     *options.out == "-" ? "standard output" : options.out->c_str(),
-                     report.failure.c_str());
+                     *options.out == "-" ? "standard output" : options.out->c_str(), report.failure.c_str());
         return 1;
     }
     return 0;

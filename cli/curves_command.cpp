@@ -91,9 +91,9 @@ int Add(const Arguments& args)
             return Fail(BadOptions, "missing value for " + option);
         const std::string& value = args[i + 1];
         std::string* target = option == "--formula" ? &curve.formula
-            : option == "--from"                    ? &curve.lower
-            : option == "--to"                      ? &curve.upper
-            : option == "--p"                       ? &curve.param
+                              : option == "--from"  ? &curve.lower
+                              : option == "--to"    ? &curve.upper
+                              : option == "--p"     ? &curve.param
                                                     : nullptr;
         if (target) {
             formulaGiven |= target == &curve.formula;

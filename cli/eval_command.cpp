@@ -43,11 +43,11 @@ std::optional<EvalOptions> ParseOptions(const Arguments& args)
                 optionsEnded = true;
                 continue;
             }
-            double* target = arg == "--x" ? &options.x
-                : arg == "--p"           ? &options.p
-                : arg == "--q"           ? &options.q
-                : arg == "--r"           ? &options.r
-                                         : nullptr;
+            double* target = arg == "--x"   ? &options.x
+                             : arg == "--p" ? &options.p
+                             : arg == "--q" ? &options.q
+                             : arg == "--r" ? &options.r
+                                            : nullptr;
             if (target == nullptr || ++i == args.size() || !ParseNumber(args[i], *target))
                 return std::nullopt;
             continue;

@@ -158,7 +158,8 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options)
 {
-    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to", "--p", "--zoom", "--size", "--step", "--negative"};
+    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",      "--p",
+                                               "--zoom",    "--size",  "--step", "--negative"};
     const std::string& name = args[i];
     if (name == "--no-grid") {
         options.input.showGrid = false;

@@ -1,6 +1,7 @@
 // The options every picture command shares: the window's fields, check boxes, zoom buttons, curve
 // list and view choices as command-line options (--formula, --curve, --from, --to, --p, --zoom,
-// --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own options themselves.
+// --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own options
+// themselves.
 #pragma once
 
 #include "commands.h"
@@ -27,7 +28,8 @@ struct PlotOptions {
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options);
 
 // Checks the options together and completes options.input: the curve's formula (a library curve's,
-// else an own curve's with its range and P) and the zoom after the clicks. Returns "" when done, else the reason the options are bad.
+// else an own curve's with its range and P) and the zoom after the clicks. Returns "" when done, else the reason the
+// options are bad.
 std::string FinishPlotOptions(PlotOptions& options);
 
 // The value of option args[i], moving i onto it; nothing when the arguments end first.

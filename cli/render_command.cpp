@@ -102,7 +102,8 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
         return BadOptions("--out is required");
     const PlotRunInput& input = options.plot.input;
     if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
-        return BadOptions("the picture may be at most " + std::to_string(MaxPictureSide) + " pixels a side (--size times --scale)");
+        return BadOptions("the picture may be at most " + std::to_string(MaxPictureSide) +
+                          " pixels a side (--size times --scale)");
     if (options.plot.curve == std::string(EveryCurve)) {
         options.everyCurve = true;
         options.plot.curve.reset();
@@ -126,7 +127,8 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
         const bool takesValue = args[i] == OutOption || args[i] == "--format" || args[i] == "--scale";
         if (!plotOption && takesValue && i + 1 < args.size())
             ++i;
-        pictures.back().insert(pictures.back().end(), args.begin() + std::ptrdiff_t(first), args.begin() + std::ptrdiff_t(i + 1));
+        pictures.back().insert(pictures.back().end(), args.begin() + std::ptrdiff_t(first),
+                               args.begin() + std::ptrdiff_t(i + 1));
         if (args[first] == OutOption)
             pictures.emplace_back();
     }
@@ -205,7 +207,8 @@ int RunRenderCommand(const Arguments& args)
     }
     int status = 0;
     for (const RenderOptions& options : pictures) {
-        const int written = options.everyCurve ? WriteEveryCurve(options) : WritePicture(options.plot.input, *options.out, WantsSvg(options));
+        const int written = options.everyCurve ? WriteEveryCurve(options)
+                                               : WritePicture(options.plot.input, *options.out, WantsSvg(options));
         if (status == 0)
             status = written;
     }

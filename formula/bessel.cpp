@@ -10,7 +10,7 @@ namespace {
 constexpr Extended TwoOverPi = 0.636619772L;
 constexpr Extended QuarterPi = 0.785398164L;
 constexpr Extended ThreeQuarterPi = 2.356194491L;
-constexpr double SmallArgumentLimit = 8;  // J0, J1, Y0, Y1: rational form below, phase form from here
+constexpr double SmallArgumentLimit = 8; // J0, J1, Y0, Y1: rational form below, phase form from here
 
 // J0, |x| < 8: N(x^2) / D(x^2).
 constexpr std::array<Extended, 6> J0Numerator = {
@@ -51,31 +51,29 @@ constexpr std::array<Extended, 6> Y0Denominator = {
 };
 // Y1, x < 8: x N(x^2) / D(x^2) + (2/pi) (J1(x) ln x - 1/x).
 constexpr std::array<Extended, 6> Y1Numerator = {
-    8511.937935L,    -4237922.726L,   734926455.1L,
-    -51534381390.0L, 1275274390000.0L, -4900604943000.0L,
+    8511.937935L, -4237922.726L, 734926455.1L, -51534381390.0L, 1275274390000.0L, -4900604943000.0L,
 };
 constexpr std::array<Extended, 7> Y1Denominator = {
-    1.0L,           354.9632885L,     102042.605L,       22459040.02L,
-    3733650367.0L, 424441966400.0L, 24995805700000.0L,
+    1.0L, 354.9632885L, 102042.605L, 22459040.02L, 3733650367.0L, 424441966400.0L, 24995805700000.0L,
 };
 
 // I0, I1 and K0, K1: Handbook of Mathematical Functions 9.8.1 to 9.8.8.
-constexpr double ModifiedSmallLimit = 3.75;  // I0, I1: series in (x/3.75)^2 below
+constexpr double ModifiedSmallLimit = 3.75; // I0, I1: series in (x/3.75)^2 below
 constexpr std::array<Extended, 7> I0Small = {
     0.0045813L, 0.0360768L, 0.2659732L, 1.2067492L, 3.0899424L, 3.5156229L, 1.0L,
 };
 constexpr std::array<Extended, 9> I0Large = {
-    0.00392377L, -0.01647633L, 0.02635537L, -0.02057706L, 0.00916281L,
-    -0.00157565L, 0.00225319L, 0.01328592L, 0.39894228L,
+    0.00392377L,  -0.01647633L, 0.02635537L, -0.02057706L, 0.00916281L,
+    -0.00157565L, 0.00225319L,  0.01328592L, 0.39894228L,
 };
 constexpr std::array<Extended, 7> I1Small = {
     0.00032411L, 0.00301532L, 0.02658733L, 0.15084934L, 0.51498869L, 0.87890594L, 0.5L,
 };
 constexpr std::array<Extended, 9> I1Large = {
-    -0.00420059L, 0.01787654L, -0.02895312L, 0.02282967L, -0.01031555L,
+    -0.00420059L, 0.01787654L,  -0.02895312L, 0.02282967L, -0.01031555L,
     0.00163801L,  -0.00362018L, -0.03988024L, 0.39894228L,
 };
-constexpr double KSmallLimit = 2;  // K0, K1: series in x^2/4 up to here
+constexpr double KSmallLimit = 2; // K0, K1: series in x^2/4 up to here
 constexpr std::array<Extended, 7> K0Small = {
     0.0000074L, 0.0001075L, 0.00262698L, 0.0348859L, 0.23069756L, 0.4227842L, -0.57721566L,
 };
@@ -105,7 +103,7 @@ struct PhaseAmplitude {
     double xi;
     double p;
     double q;
-    double amplitude;  // sqrt(2 / (pi a))
+    double amplitude; // sqrt(2 / (pi a))
 };
 
 PhaseAmplitude LargeArgument(double a, Extended shift, const std::array<Extended, 5>& pTerms,
@@ -194,8 +192,8 @@ double BesselY1(double x, bool& failed)
         const double y = Extended(x) * x;
         const double numerator = Horner(Y1Numerator, y);
         const double denominator = Horner(Y1Denominator, y);
-        return x * Extended(numerator) / denominator
-            + TwoOverPi * (BesselJ1(x) * std::log(Extended(x)) - 1 / Extended(x));
+        return x * Extended(numerator) / denominator +
+               TwoOverPi * (BesselJ1(x) * std::log(Extended(x)) - 1 / Extended(x));
     }
     // x >= 8: phase-amplitude form.
     return SecondKindLarge(LargeArgument(x, ThreeQuarterPi, Order1P, Order1Q));

@@ -90,8 +90,8 @@ double ExactDecimal(std::uint64_t whole, std::size_t decimals)
 double LongDecimalValue(std::string_view token)
 {
     double value = 0;
-    if (std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::fixed).ec
-        == std::errc::result_out_of_range) {
+    if (std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::fixed).ec ==
+        std::errc::result_out_of_range) {
         if (token.find_first_not_of("0.") < token.find('.'))
             RaiseArithmeticFault(FE_OVERFLOW);
         return 0;
@@ -255,7 +255,6 @@ void ReadOperator(EvalState& s)
     s.CurLevel = level;
 }
 
-
 double ScanNumber(EvalState& s)
 {
     // A token of digits with at most one "." is a decimal number; any other token is read up to
@@ -263,8 +262,8 @@ double ScanNumber(EvalState& s)
     // One pass finds the token's end, that character and the value of few digits.
     std::uint64_t whole = 0;
     int digits = 0;
-    std::size_t point = 0;     // position of the ".", 0 for none
-    std::size_t breakAt = 0;   // position of the character that breaks the form, 0 for none
+    std::size_t point = 0;   // position of the ".", 0 for none
+    std::size_t breakAt = 0; // position of the character that breaks the form, 0 for none
     s.Scan = s.Pos;
     // The character at Pos, a digit or ".", is taken without a test.
     for (unsigned char c = s.At(s.Scan);; c = s.At(s.Scan)) {

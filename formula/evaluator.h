@@ -11,7 +11,7 @@
 #include <cstdint>
 
 // Bytes of Windows-1252 with a meaning in formulas.
-constexpr unsigned char MiddleDot = 0xB7;   // multiplies, like "*"
+constexpr unsigned char MiddleDot = 0xB7;     // multiplies, like "*"
 constexpr unsigned char CapitalEAcute = 0xC9; // É, Euler's number
 constexpr unsigned char SmallEAcute = 0xE9;   // é, may stand inside a number token
 

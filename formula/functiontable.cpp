@@ -66,11 +66,11 @@ constexpr Extended Log10OfE = 0.4342944819033L;
 constexpr Extended Log2OfE = 1.442695040889L;
 constexpr Extended GaussDivisor = 2.506628274631L;
 
-constexpr double ExpArgumentLimit = 100;   // EXP clamps its argument to +-100
-constexpr double HyperbolicLimit = 50;     // SINH, COSH, TANH, COTH; also the exponent bound of WP and EXPP
-constexpr double GaussLimit = 50;          // GAUSS clamps its argument to +-50
-constexpr double FracLimit = 1e10;         // FRAC refuses |x| from here on
-constexpr double ArccotSmall = 1e-10;      // ARCCOT switches to pi/2 - arctan x at and below this |x|
+constexpr double ExpArgumentLimit = 100; // EXP clamps its argument to +-100
+constexpr double HyperbolicLimit = 50;   // SINH, COSH, TANH, COTH; also the exponent bound of WP and EXPP
+constexpr double GaussLimit = 50;        // GAUSS clamps its argument to +-50
+constexpr double FracLimit = 1e10;       // FRAC refuses |x| from here on
+constexpr double ArccotSmall = 1e-10;    // ARCCOT switches to pi/2 - arctan x at and below this |x|
 constexpr double HoursPerDay = 24;
 
 double DomainError()
@@ -107,8 +107,10 @@ double Mcarlo(double x)
     CheckFaults(); // beyond the 64-bit range
     if (n == 0)
         return 0;
-    const unsigned long long range = n > 0 ? static_cast<unsigned long long>(n) : 0ULL - static_cast<unsigned long long>(n);
-    const auto draw = static_cast<double>(std::uniform_int_distribution<unsigned long long>(0, range - 1)(RandomSource));
+    const unsigned long long range =
+        n > 0 ? static_cast<unsigned long long>(n) : 0ULL - static_cast<unsigned long long>(n);
+    const auto draw =
+        static_cast<double>(std::uniform_int_distribution<unsigned long long>(0, range - 1)(RandomSource));
     return n > 0 ? draw : -draw;
 }
 
@@ -149,8 +151,8 @@ Extended Arccos(Extended y)
 double Gsumme(double x)
 {
     const Extended xx = Extended(x) * x;
-    const double s = Stored(7 * std::exp(-xx / 2) + 16 * std::exp(-(2 - std::sqrt(2.0L)) * xx)
-                            + (7 + Pi / 4 * xx) * std::exp(-xx));
+    const double s =
+        Stored(7 * std::exp(-xx / 2) + 16 * std::exp(-(2 - std::sqrt(2.0L)) * xx) + (7 + Pi / 4 * xx) * std::exp(-xx));
     const double h = Stored(std::sqrt(1 - Extended(s) / 30) / 2);
     if (std::isgreater(x, 0.0))
         return Stored(0.5L + h);

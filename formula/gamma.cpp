@@ -11,8 +11,7 @@ constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 // Gamma(1 + t) on 0 <= t <= 1, Handbook of Mathematical Functions 6.1.36, b8 down to b0.
 constexpr std::array<double, 9> GammaCoefficients = {
-    0.035868343, -0.193527818, 0.482199394, -0.756704078, 0.918206857,
-    -0.897056937, 0.988205891, -0.577191652, 1.0,
+    0.035868343, -0.193527818, 0.482199394, -0.756704078, 0.918206857, -0.897056937, 0.988205891, -0.577191652, 1.0,
 };
 
 // Lanczos series with six terms, c1 to c6, and its factor sqrt(2 pi).
@@ -24,15 +23,14 @@ constexpr double LnGammaMaxShifted = 25; // x + 4.5 above this fails: x <= 20.5
 
 // Asymptotic series of digamma in 1/y^2: B(2k)/(2k), k = 8 down to 1.
 constexpr std::array<Extended, 8> DigammaAsymptotic = {
-    -3617.0L / 8160, 1.0L / 12, -691.0L / 32760, 1.0L / 132,
-    -1.0L / 240,     1.0L / 252, -1.0L / 120,    1.0L / 12,
+    -3617.0L / 8160, 1.0L / 12, -691.0L / 32760, 1.0L / 132, -1.0L / 240, 1.0L / 252, -1.0L / 120, 1.0L / 12,
 };
 constexpr Extended EulerGamma = 0.57721566490153286061L;
 constexpr double DigammaAtOne = -0.5772156649015329;
-constexpr double DigammaNearPole = 1e-5;  // closer than this to 0 or a negative integer
+constexpr double DigammaNearPole = 1e-5; // closer than this to 0 or a negative integer
 constexpr double DigammaAsymptoticStart = 20;
 
-constexpr double ExpOfLnGammaLimit = 25;  // CodeGammaByLnGamma: |ln Gamma| at or above this fails
+constexpr double ExpOfLnGammaLimit = 25; // CodeGammaByLnGamma: |ln Gamma| at or above this fails
 constexpr double BetaExponentLimit = 50;
 
 // The order of the order-n Bessel codes, rounded ties-to-even; false when it is out of range.
@@ -161,7 +159,8 @@ double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, doub
     failed = false;
     FormulaError = 0;
     int n = 0;
-    const bool takesOrder = code == CodeBesselJn || code == CodeBesselYn || code == CodeBesselIn || code == CodeBesselKn;
+    const bool takesOrder =
+        code == CodeBesselJn || code == CodeBesselYn || code == CodeBesselIn || code == CodeBesselKn;
     if (takesOrder && !BesselOrder(order, n)) {
         failed = true;
         return 0.0;

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr Extended SeriesTolerance = 1e-4L;  // stop once a term changes the sum by less
-constexpr double TrigIntegralLimit = 50;     // Si, Ci: 0 < x < 50
-constexpr double ExpIntegralLimit = 40;      // Ei: 0 < x < 40
-constexpr double ShortEulerGamma = 0.57722;  // Ci's constant, five decimals
+constexpr Extended SeriesTolerance = 1e-4L; // stop once a term changes the sum by less
+constexpr double TrigIntegralLimit = 50;    // Si, Ci: 0 < x < 50
+constexpr double ExpIntegralLimit = 40;     // Ei: 0 < x < 40
+constexpr double ShortEulerGamma = 0.57722; // Ci's constant, five decimals
 constexpr double EulerGamma = 0.57721566490153286;
 
 bool InDomain(double x, double limit)
@@ -25,8 +25,8 @@ bool InDomain(double x, double limit)
 // x^2 i / ((i + 1) (i + 2)^2).
 double NextTrigLnTerm(double lnTerm, double x, int i)
 {
-    return lnTerm + 2 * std::log(Extended(x)) + std::log(Extended(i)) - std::log(Extended(i) + 1)
-        - 2 * std::log(Extended(i) + 2);
+    return lnTerm + 2 * std::log(Extended(x)) + std::log(Extended(i)) - std::log(Extended(i) + 1) -
+           2 * std::log(Extended(i) + 2);
 }
 
 } // namespace

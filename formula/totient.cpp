@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double MaxTotientArgument = 10000;  // bounds the count to 9999 gcds
+constexpr double MaxTotientArgument = 10000; // bounds the count to 9999 gcds
 
 } // namespace
 

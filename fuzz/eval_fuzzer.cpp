@@ -6,8 +6,8 @@
 #include "fktint.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -19,9 +19,22 @@ constexpr std::size_t MaxFormulaBytes = 4096;
 // One evaluation of a text this short must be far quicker; a slower one is a finding. Measured in
 // processor time, so that a preempted evaluation does not count.
 constexpr std::clock_t TimeLimit = CLOCKS_PER_SEC / 10;
-constexpr double Operands[] = {0.0, 1.0, -1.0, 0.5, 3.0, 1e6, -1e300, 1e308,
-                               std::numeric_limits<double>::denorm_min(), 2147483647.0,
-                               9007199254740993.0, -0.0, 1e-300, 6.283185307179586, 10.0, -10.0};
+constexpr double Operands[] = {0.0,
+                               1.0,
+                               -1.0,
+                               0.5,
+                               3.0,
+                               1e6,
+                               -1e300,
+                               1e308,
+                               std::numeric_limits<double>::denorm_min(),
+                               2147483647.0,
+                               9007199254740993.0,
+                               -0.0,
+                               1e-300,
+                               6.283185307179586,
+                               10.0,
+                               -10.0};
 
 // Processor time of one evaluation from the given X and P; ArithmeticFault is an outcome.
 std::clock_t EvaluationTime(const std::string& formula, double x, double p)

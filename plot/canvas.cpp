@@ -100,8 +100,9 @@ void ReturnBuffer(PixelVector&& buffer)
     std::vector<PixelVector>& buffers = Pool.buffers;
     buffers.push_back(std::move(buffer));
     if (buffers.size() > PoolSize) {
-        const auto smallest = std::min_element(buffers.begin(), buffers.end(),
-                                               [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        const auto smallest = std::min_element(buffers.begin(), buffers.end(), [](const auto& a, const auto& b) {
+            return a.capacity() < b.capacity();
+        });
         buffers.erase(smallest);
     }
 }

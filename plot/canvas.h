@@ -119,7 +119,9 @@ struct PixelAllocator {
     using value_type = T;
     PixelAllocator() = default;
     template <class U>
-    PixelAllocator(const PixelAllocator<U>&) {}
+    PixelAllocator(const PixelAllocator<U>&)
+    {
+    }
     T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) { FreePixels(p, n * sizeof(T)); }
     // New pixels are left as they are: every new size is filled at once anyway.
@@ -134,9 +136,15 @@ struct PixelAllocator {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <class U>
-    bool operator==(const PixelAllocator<U>&) const { return true; }
+    bool operator==(const PixelAllocator<U>&) const
+    {
+        return true;
+    }
     template <class U>
-    bool operator!=(const PixelAllocator<U>&) const { return false; }
+    bool operator!=(const PixelAllocator<U>&) const
+    {
+        return false;
+    }
 };
 
 using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
@@ -250,7 +258,10 @@ public:
         uniformPixel_.reset(); // the caller may write
         return pixels_.data() + std::size_t(y) * std::size_t(width_);
     }
-    const std::uint32_t* Scanline(std::int32_t y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* Scanline(std::int32_t y) const
+    {
+        return pixels_.data() + std::size_t(y) * std::size_t(width_);
+    }
     // The RGB colour value of a pixel inside the bitmap.
     TColor PixelColor(std::int32_t x, std::int32_t y) const;
 

@@ -56,7 +56,8 @@ struct EllipseRows {
 };
 
 // Rows first .. last of the ellipse; a row beyond the box counts as a neighbour of half-span -2.
-void ComputeEllipseRows(std::int64_t width, std::int64_t height, std::int64_t first, std::int64_t last, EllipseRows& out)
+void ComputeEllipseRows(std::int64_t width, std::int64_t height, std::int64_t first, std::int64_t last,
+                        EllipseRows& out)
 {
     const std::int64_t outermost = (height - 1) / 2;
     const auto span = [&](std::int64_t i) {
@@ -138,7 +139,8 @@ void RasterCanvas::FillRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo,
     std::fill(row + xFrom, row + xTo + 1, pixel);
 }
 
-void RasterCanvas::StrokeRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::int32_t width, std::uint32_t pixel)
+void RasterCanvas::StrokeRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::int32_t width,
+                             std::uint32_t pixel)
 {
     if (width == 1)
         FillRow(y, xFrom, xTo, pixel);
@@ -228,7 +230,8 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     std::uint32_t* const pixels = bitmap_.Scanline(0);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorSign * i;
-        const std::int64_t minor = minorStart + minorSign * std::int64_t(RoundedMinorOffset(quotient, remainder, steps));
+        const std::int64_t minor =
+            minorStart + minorSign * std::int64_t(RoundedMinorOffset(quotient, remainder, steps));
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
         if (width != 1)
@@ -292,7 +295,8 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 
     if (Brush().style == BrushStyle::Solid) {
         const std::uint32_t pixel = PixelOf(Brush().color);
-        for (std::int64_t y = std::max<std::int64_t>(top, 0); y < std::min<std::int64_t>(bottom, bitmap_.Height()); ++y) {
+        for (std::int64_t y = std::max<std::int64_t>(top, 0); y < std::min<std::int64_t>(bottom, bitmap_.Height());
+             ++y) {
             const std::int64_t inner = rows->At(offsetOf(y)).inner;
             if (inner >= parity)
                 FillRow(y, column(-inner), column(inner), pixel);
@@ -339,7 +343,9 @@ void RasterCanvas::Polygon(const std::vector<CanvasPoint>& points)
         return;
     if (Brush().style == BrushStyle::Solid) {
         const std::uint32_t pixel = PixelOf(Brush().color);
-        const auto [lowest, highest] = std::minmax_element(points.begin(), points.end(), [](const CanvasPoint& a, const CanvasPoint& b) { return a.y < b.y; });
+        const auto [lowest, highest] =
+            std::minmax_element(points.begin(), points.end(),
+                                [](const CanvasPoint& a, const CanvasPoint& b) { return a.y < b.y; });
         const std::int64_t top = std::max<std::int64_t>(lowest->y, 0);
         const std::int64_t bottom = std::min<std::int64_t>(highest->y, bitmap_.Height());
         std::vector<double> crossings;
@@ -375,8 +381,9 @@ void RasterCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
 
 void RasterCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
 {
-    const PixelRect target = PixelRect{x, y, std::int64_t(x) + bitmap.Width(), std::int64_t(y) + bitmap.Height()}.Intersected(
-        {0, 0, bitmap_.Width(), bitmap_.Height()});
+    const PixelRect target =
+        PixelRect{x, y, std::int64_t(x) + bitmap.Width(), std::int64_t(y) + bitmap.Height()}.Intersected(
+            {0, 0, bitmap_.Width(), bitmap_.Height()});
     if (target.IsEmpty())
         return;
     for (std::int64_t row = target.top; row < target.bottom; ++row)

@@ -36,7 +36,8 @@ CanvasPoint LastStampedPixel(const CanvasPoint& from, const CanvasPoint& to)
     if (steps <= 1)
         return from;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t minor = std::int64_t(LineMinorOffset(steps - 1, std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx)), steps));
+    const std::int64_t minor =
+        std::int64_t(LineMinorOffset(steps - 1, std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx)), steps));
     const std::int64_t major = std::int64_t(steps - 1);
     const std::int64_t xStep = xMajor ? major : minor;
     const std::int64_t yStep = xMajor ? minor : major;
@@ -67,10 +68,18 @@ std::string Escaped(const std::string& utf8)
     out.reserve(utf8.size());
     for (const char ch : utf8) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r')
                 out += ch;
@@ -281,10 +290,10 @@ void SvgCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
         body_ += "<rect x=\"" + std::to_string(cell.left) + "\" y=\"" + std::to_string(cell.top) + "\" width=\"" +
                  std::to_string(width) + "\" height=\"" + std::to_string(face.height) + "\" fill=\"" +
                  Colour(Brush().color) + "\"/>\n";
-    body_ += "<text x=\"" + Number(anchorX) + "\" y=\"" + std::to_string(cell.top + face.ascent) +
-             "\" font-family=\"" + Escaped(FontFamilies(Font())) + "\" font-size=\"" +
-             std::to_string(FontPixelSize(Font().size)) + "\" fill=\"" + Colour(Font().color) + "\" text-anchor=\"" +
-             anchor + "\">" + Escaped(Cp1252ToUtf8(text)) + "</text>\n";
+    body_ += "<text x=\"" + Number(anchorX) + "\" y=\"" + std::to_string(cell.top + face.ascent) + "\" font-family=\"" +
+             Escaped(FontFamilies(Font())) + "\" font-size=\"" + std::to_string(FontPixelSize(Font().size)) +
+             "\" fill=\"" + Colour(Font().color) + "\" text-anchor=\"" + anchor + "\">" + Escaped(Cp1252ToUtf8(text)) +
+             "</text>\n";
 }
 
 void SvgCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
@@ -305,6 +314,7 @@ std::string SvgCanvas::Document()
     const std::string height = std::to_string(height_);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\""
-           " width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height +
+           " width=\"" +
+           width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height +
            "\" xml:space=\"preserve\">\n" + body_ + "</svg>\n";
 }

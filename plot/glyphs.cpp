@@ -29,9 +29,10 @@ const GlyphFace& FaceOfPixelSize(std::int32_t pixels)
 std::int32_t KerningOf(const GlyphFace& face, unsigned char first, unsigned char second)
 {
     const KernPair* end = face.kerns + face.kernCount;
-    const KernPair* found = std::lower_bound(face.kerns, end, KernPair{first, second, 0}, [](const KernPair& a, const KernPair& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
+    const KernPair* found =
+        std::lower_bound(face.kerns, end, KernPair{first, second, 0}, [](const KernPair& a, const KernPair& b) {
+            return a.first != b.first ? a.first < b.first : a.second < b.second;
+        });
     return found != end && found->first == first && found->second == second ? found->adjust : 0;
 }
 

@@ -30,10 +30,10 @@ struct KernPair {
 struct GlyphFace {
     std::int32_t pixelSize;
     std::int32_t ascent;
-    std::int32_t height;             // ascent plus descent: the height of the text cell
-    const Glyph* glyphs;             // 256, by Windows-1252 byte
+    std::int32_t height; // ascent plus descent: the height of the text cell
+    const Glyph* glyphs; // 256, by Windows-1252 byte
     const std::uint8_t* bits;
-    const KernPair* kerns;           // ordered by (first, second)
+    const KernPair* kerns; // ordered by (first, second)
     std::size_t kernCount;
 };
 

@@ -6,33 +6,15 @@
 
 // key, default, minimum, maximum, flag
 const std::array<StyleEntry, 27> StyleTable = {{
-    {1, 1.0f, 0.0f, 1.0f, true},
-    {2, 20.0f, 10.0f, 100.0f, true},
-    {3, 0.0f, 0.0f, 1.0f, true},
-    {4, 0.0f, 0.0f, 1.0f, true},
-    {5, 0.0f, 0.0f, 1.0f, true},
-    {10, 1000.0f, 1.0f, 100000.0f, false},
-    {11, 2.0f, 1.0f, 100.0f, false},
-    {20, 5.0f, 1.0f, 100.0f, false},
-    {21, 8.0f, 1.0f, 100.0f, false},
-    {22, 1.0f, 0.2f, 5.0f, false},
-    {23, 1.0f, 0.0f, 3.0f, false},
-    {24, 0.6f, 0.0f, 1.0f, false},
-    {25, 0.0f, -90.0f, 90.0f, true},
-    {26, 0.0f, 0.0f, 0.0f, false},
-    {40, 2.0f, 1.0f, 100.0f, false},
-    {41, 0.0f, 0.0f, 1.0f, true},
-    {42, 1.0f, 0.2f, 5.0f, false},
-    {43, 1.0f, 0.0f, 3.0f, false},
-    {44, 0.6f, 0.0f, 1.0f, false},
-    {45, 0.0f, -90.0f, 90.0f, true},
-    {46, 0.0f, 0.0f, 0.0f, false},
-    {60, 2.0f, 1.0f, 100.0f, false},
-    {61, 20.0f, 1.0f, 1000.0f, false},
-    {62, 1.0f, 0.1f, 10.0f, false},
-    {63, 1.0f, 0.0f, 3.0f, false},
-    {64, 0.6f, 0.0f, 1.0f, false},
-    {66, 0.0f, 0.0f, 0.0f, false},
+    {1, 1.0f, 0.0f, 1.0f, true},     {2, 20.0f, 10.0f, 100.0f, true},   {3, 0.0f, 0.0f, 1.0f, true},
+    {4, 0.0f, 0.0f, 1.0f, true},     {5, 0.0f, 0.0f, 1.0f, true},       {10, 1000.0f, 1.0f, 100000.0f, false},
+    {11, 2.0f, 1.0f, 100.0f, false}, {20, 5.0f, 1.0f, 100.0f, false},   {21, 8.0f, 1.0f, 100.0f, false},
+    {22, 1.0f, 0.2f, 5.0f, false},   {23, 1.0f, 0.0f, 3.0f, false},     {24, 0.6f, 0.0f, 1.0f, false},
+    {25, 0.0f, -90.0f, 90.0f, true}, {26, 0.0f, 0.0f, 0.0f, false},     {40, 2.0f, 1.0f, 100.0f, false},
+    {41, 0.0f, 0.0f, 1.0f, true},    {42, 1.0f, 0.2f, 5.0f, false},     {43, 1.0f, 0.0f, 3.0f, false},
+    {44, 0.6f, 0.0f, 1.0f, false},   {45, 0.0f, -90.0f, 90.0f, true},   {46, 0.0f, 0.0f, 0.0f, false},
+    {60, 2.0f, 1.0f, 100.0f, false}, {61, 20.0f, 1.0f, 1000.0f, false}, {62, 1.0f, 0.1f, 10.0f, false},
+    {63, 1.0f, 0.0f, 3.0f, false},   {64, 0.6f, 0.0f, 1.0f, false},     {66, 0.0f, 0.0f, 0.0f, false},
 }};
 
 namespace {
@@ -99,7 +81,8 @@ TColor BlendColor(TColor color1, TColor color2, std::int32_t weight1, std::int32
         return 0;
     const std::int64_t sum = std::int64_t(weight1) + weight2;
     const auto mix = [&](std::int32_t (*channel)(TColor)) {
-        return static_cast<TColor>(((weight1 * std::int64_t(channel(color1)) + weight2 * std::int64_t(channel(color2))) / sum) & 0xFF);
+        return static_cast<TColor>(
+            ((weight1 * std::int64_t(channel(color1)) + weight2 * std::int64_t(channel(color2))) / sum) & 0xFF);
     };
     return mix(ColorRed) + mix(ColorGreen) * 256 + mix(ColorBlue) * 65536;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+<<<<<<< HEAD
 // The drawing context, one per thread, defined here with constant start values so that every reader
 // reaches its thread's copy directly. Zero until graph set-up binds it; between plotting runs the
 // canvas and its tools point to a released bitmap and must not be used until the next
@@ -25,6 +26,21 @@ inline thread_local std::int32_t AreaLeft = 0;         // drawing area: x from A
 inline thread_local std::int32_t AreaTop = 0;          // AreaLeft + AreaWidth (exclusive), y likewise
 inline thread_local std::int32_t AreaWidth = 0;
 inline thread_local std::int32_t AreaHeight = 0;
+=======
+// The drawing context. Zero until graph set-up binds it; between plotting runs the canvas and its
+// tools point to a released bitmap and must not be used until the next PlotBeginOnBitmap.
+extern thread_local Canvas* PlotCanvas; // the canvas every primitive draws on (not owned)
+extern thread_local CanvasPen* PlotPen; // PlotCanvas's pen, brush and font
+extern thread_local CanvasBrush* PlotBrush;
+extern thread_local CanvasFont* PlotFont;
+extern thread_local TColor PlotForeColor;    // foreground: outline colour of DrawShape without colours
+extern thread_local TColor PlotBackColor;    // background: fill of text boxes
+extern thread_local std::int32_t PixelScale; // multiplier for sizes given in pixels (1 once set up)
+extern thread_local std::int32_t AreaLeft;   // drawing area: x from AreaLeft (inclusive) to
+extern thread_local std::int32_t AreaTop;    // AreaLeft + AreaWidth (exclusive), y likewise
+extern thread_local std::int32_t AreaWidth;
+extern thread_local std::int32_t AreaHeight;
+>>>>>>> main
 
 // Width and height in pixels of the text "0" in the label font. Measured by SetupPlotFont
 // (xygraph); read by the text output here and by the polar grid.
@@ -79,10 +95,9 @@ std::uint32_t TextAlignFlags(std::int32_t hAlign, std::int32_t vAlign);
 // One line of text aligned to the anchor (x, y); vAlign 0 puts the top of the text CharHeight div 2
 // above y. Nothing for an empty text or an anchor outside the drawing area. color >= 0 becomes the
 // font colour (and stays); the background follows the brush. Leaves the alignment at left/top.
-void DrawTextAt(TColor color, const std::string& text, std::int32_t x, std::int32_t y,
-                std::int32_t hAlign, std::int32_t vAlign);
+void DrawTextAt(TColor color, const std::string& text, std::int32_t x, std::int32_t y, std::int32_t hAlign,
+                std::int32_t vAlign);
 // A label centred vertically on y in a box filled and outlined with PlotBackColor, the text indented
 // 3 x PixelScale from the anchor side. Nothing for an empty text or an anchor outside the drawing
 // area. Leaves the font in the label colour, the pen width PixelScale and the brush clear.
-void DrawTextBox(TColor color, const std::string& text, std::int32_t x, std::int32_t y,
-                 std::int32_t hAlign);
+void DrawTextBox(TColor color, const std::string& text, std::int32_t x, std::int32_t y, std::int32_t hAlign);

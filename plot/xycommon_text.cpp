@@ -46,8 +46,9 @@ void DrawTextBox(TColor color, const std::string& text, std::int32_t x, std::int
     PlotPen->width = PixelScale;
     if (color < 0)
         color = PlotFont->color;
-    DrawShape(PlotBackColor, PlotBackColor,
-              {{left, top}, {left + boxWidth, top}, {left + boxWidth, top + boxHeight + 1}, {left, top + boxHeight + 1}});
+    DrawShape(
+        PlotBackColor, PlotBackColor,
+        {{left, top}, {left + boxWidth, top}, {left + boxWidth, top + boxHeight + 1}, {left, top + boxHeight + 1}});
     PlotFont->color = color;
     PlotBrush->style = BrushStyle::Clear;
     PlotCanvas->SetTextAlign(TextAlignFlags(hAlign, 1));

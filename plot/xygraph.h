@@ -13,14 +13,15 @@
 
 // Settings of one graph slot. Only the defaults are ever used.
 struct GraphSettings {
-    double ZoomLow = 0.0;    // fraction of the radius range where the shown range begins
-    double ZoomHigh = 1.0;   // ... and where it ends
-    std::array<std::int32_t, 4> GridSwitch{4, 7, 4, 7};  // a negative entry turns a grid element off
+    double ZoomLow = 0.0;                               // fraction of the radius range where the shown range begins
+    double ZoomHigh = 1.0;                              // ... and where it ends
+    std::array<std::int32_t, 4> GridSwitch{4, 7, 4, 7}; // a negative entry turns a grid element off
 };
 
 constexpr std::int32_t MaxGraphs = 8;
 
 // Graph set-up state.
+<<<<<<< HEAD
 inline thread_local bool FirstUse = true;                  // PlotFirstUseInit has not run yet
 inline thread_local float FontScale = 0.0f;                // factor on the 8-point label font
 inline thread_local std::int32_t GraphCount = 0;        // graphs defined on the current canvas, 0..8
@@ -46,6 +47,33 @@ inline thread_local std::int32_t RadiusPixels = 0;      // radius of the rim cir
 inline thread_local double RadiusAtCenter = 0.0;          // world radius at the pole
 inline thread_local double RadiusAtRim = 0.0;             // world radius at the rim (may be below RadiusAtCenter)
 inline thread_local float AngleOffset = 0.0f;              // degrees added to every angle (the grid's rotation)
+=======
+extern thread_local bool FirstUse;                               // PlotFirstUseInit has not run yet
+extern thread_local float FontScale;                             // factor on the 8-point label font
+extern thread_local std::int32_t GraphCount;                     // graphs defined on the current canvas, 0..8
+extern thread_local std::int32_t CurrentGraph;                   // 1..8, 0 before the first PlotAddGraph on a canvas
+extern thread_local std::array<GraphSettings, MaxGraphs> Graphs; // slot n is Graphs[n - 1]
+// The current graph's plot rectangle: x from PlotLeft to PlotLeft + PlotWidth, y from
+// PlotBottom - PlotHeight to PlotBottom (y grows downwards).
+extern thread_local std::int32_t PlotLeft;
+extern thread_local std::int32_t PlotBottom;
+extern thread_local std::int32_t PlotWidth;
+extern thread_local std::int32_t PlotHeight;
+extern thread_local bool AreaValid;          // the plot rectangle is not empty
+extern thread_local bool DrawEnabled;        // the current graph has a polar frame
+extern thread_local bool RawPixelMode;       // PlotMoveTo/PlotLineTo take pixel offsets from the area origin
+extern thread_local std::int32_t CoordMode;  // 0 after PlotAddGraph, 1 once the graph is polar
+extern thread_local TColor DefaultForeColor; // colours last given to PlotInitCanvas
+extern thread_local TColor DefaultBackColor;
+
+// The polar frame of the current graph, set by PlotPolarGrid.
+extern thread_local std::int32_t CenterX; // pixel of the pole
+extern thread_local std::int32_t CenterY;
+extern thread_local std::int32_t RadiusPixels; // radius of the rim circle
+extern thread_local double RadiusAtCenter;     // world radius at the pole
+extern thread_local double RadiusAtRim;        // world radius at the rim (may be below RadiusAtCenter)
+extern thread_local float AngleOffset;         // degrees added to every angle (the grid's rotation)
+>>>>>>> main
 
 // Line drawing state: the current point (unclipped) and the end pixel waiting to be set.
 inline thread_local std::int32_t PenX = 0;
@@ -63,16 +91,15 @@ std::int32_t RoundPixel(long double value);
 // Binds the library to the bitmap's canvas, clears the bitmap and forgets earlier graphs.
 void PlotBeginOnBitmap(Bitmap& bitmap, TColor backColor, TColor foreColor, float fontScale);
 // The same on any canvas of the given size (for surfaces other than a bitmap).
-void PlotBeginOnCanvas(Canvas& canvas, std::int32_t width, std::int32_t height, TColor backColor,
-                       TColor foreColor, float fontScale);
+void PlotBeginOnCanvas(Canvas& canvas, std::int32_t width, std::int32_t height, TColor backColor, TColor foreColor,
+                       float fontScale);
 void PlotFirstUseInit();
 void ResetGraphZoom();
 void PlotInitCanvas(TColor backColor, TColor foreColor, bool drawFrame, float fontScale);
 void SetupPlotFont();
 // Extents in percent of the drawing area (pairs put in order, clamped to 0..100), margins in pixels.
-void PlotAddGraph(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
-                  std::int32_t leftMargin, std::int32_t rightMargin, std::int32_t topMargin,
-                  std::int32_t bottomMargin);
+void PlotAddGraph(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t leftMargin,
+                  std::int32_t rightMargin, std::int32_t topMargin, std::int32_t bottomMargin);
 
 // Coordinate mapping.
 struct PixelPoint {
@@ -93,9 +120,9 @@ PixelPoint MapPolar(float radius, float angle);
 std::int32_t RadiusToPixel(float v);
 
 struct AxisScale {
-    float step;              // 1, 2 or 5 times a power of ten
-    float subStep;           // step / 5, step / 4 or step / 5
-    std::int32_t exponent;   // decimals that the tick values need, when positive
+    float step;            // 1, 2 or 5 times a power of ten
+    float subStep;         // step / 5, step / 4 or step / 5
+    std::int32_t exponent; // decimals that the tick values need, when positive
 };
 // The ring step for the values lo..hi over pixels: at least two ticks on the axis and, as far as
 // that allows, minSpacing pixels between ticks. Needs lo < hi and pixels >= 1.
@@ -131,8 +158,8 @@ void FlushPendingPixel();
 // Polar grid.
 // Makes the current graph polar (centerValue at the pole, rimValue at the rim, angles turned by
 // rotation degrees counterclockwise) and draws its grid; labelAlign places the radius labels.
-void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, float centerValue,
-                   float rimValue, float rotation);
+void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, float centerValue, float rimValue,
+                   float rotation);
 // A radial line from inner to outer pixels at angle degrees (plus AngleOffset), with an optional
 // label beyond its outer end.
 void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int32_t outer, float angle,

@@ -25,8 +25,8 @@ PolarPoint UnmapPolar(const PolarFrame& frame, double px, double py)
     const long double dy = static_cast<long double>(frame.centerY) - py;
     const long double reach = std::hypot(dx, dy);
     const long double span = static_cast<long double>(frame.radiusAtRim) - frame.radiusAtCenter;
-    const long double radius = frame.radiusPixels > 0 ? frame.radiusAtCenter + reach / frame.radiusPixels * span
-                                                      : frame.radiusAtCenter;
+    const long double radius =
+        frame.radiusPixels > 0 ? frame.radiusAtCenter + reach / frame.radiusPixels * span : frame.radiusAtCenter;
     long double turned = std::fmod(std::atan2(dy, dx) * 180 / Pi - frame.angleOffset, FullTurn);
     if (turned < 0)
         turned += FullTurn;

@@ -6,21 +6,21 @@
 #include <cstdint>
 
 struct PolarFrame {
-    std::int32_t centerX = 0;       // pixel of the pole
+    std::int32_t centerX = 0; // pixel of the pole
     std::int32_t centerY = 0;
-    std::int32_t radiusPixels = 0;  // radius of the rim circle
-    double radiusAtCenter = 0.0;    // world radius at the pole
-    double radiusAtRim = 0.0;       // world radius at the rim
-    float angleOffset = 0.0f;       // degrees added to every angle (the grid's rotation)
+    std::int32_t radiusPixels = 0; // radius of the rim circle
+    double radiusAtCenter = 0.0;   // world radius at the pole
+    double radiusAtRim = 0.0;      // world radius at the rim
+    float angleOffset = 0.0f;      // degrees added to every angle (the grid's rotation)
 };
 
 // The frame PlotPolarGrid set for the current graph.
 PolarFrame CurrentPolarFrame();
 
 struct PolarPoint {
-    double radius;  // world radius
-    double angle;   // degrees as the grid is labelled, 0 <= angle < 360, the rotation taken off
-    double reach;   // distance from the pole in pixels (above radiusPixels: beyond the rim)
+    double radius; // world radius
+    double angle;  // degrees as the grid is labelled, 0 <= angle < 360, the rotation taken off
+    double reach;  // distance from the pole in pixels (above radiusPixels: beyond the rim)
 };
 // The world point that MapPolar maps to the pixel position (px, py); fractions of a pixel allowed.
 // The pole itself reads as angle 0.

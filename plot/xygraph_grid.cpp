@@ -10,10 +10,10 @@ namespace {
 constexpr float FullTurn = 360.0f;
 
 // Style keys read by the grid.
-constexpr std::int32_t StyleRingSpacing = 60;    // least ring spacing, in label heights
-constexpr std::int32_t StyleFineStart = 62;      // factor on a ring's radius for the fine radial lines
-constexpr std::int32_t StyleTick15Length = 63;   // 15-degree rim ticks, in label widths
-constexpr std::int32_t StyleTick5Fraction = 64;  // 5-degree ticks, as a fraction of the 15-degree ones
+constexpr std::int32_t StyleRingSpacing = 60;   // least ring spacing, in label heights
+constexpr std::int32_t StyleFineStart = 62;     // factor on a ring's radius for the fine radial lines
+constexpr std::int32_t StyleTick15Length = 63;  // 15-degree rim ticks, in label widths
+constexpr std::int32_t StyleTick5Fraction = 64; // 5-degree ticks, as a fraction of the 15-degree ones
 
 // Fine radial lines start at the first ring farther out than this many pixels.
 constexpr std::int32_t Fine15MinRadius = 15;
@@ -26,11 +26,11 @@ struct GridPass {
     TColor grid;
     TColor light;
     TColor lighter;
-    bool distinct;      // the grid colour differs from the background: the grid is drawn
-    bool majorCircles;  // S3: rings as circles, else short ticks on the upward axis
-    bool minorCircles;  // S4: the same for the rings between them
-    bool fullLines15;   // S1: 15-degree lines from a ring to the rim, else rim ticks
-    bool fullLines5;    // S2: the same for the 5-degree lines
+    bool distinct;     // the grid colour differs from the background: the grid is drawn
+    bool majorCircles; // S3: rings as circles, else short ticks on the upward axis
+    bool minorCircles; // S4: the same for the rings between them
+    bool fullLines15;  // S1: 15-degree lines from a ring to the rim, else rim ticks
+    bool fullLines5;   // S2: the same for the 5-degree lines
     bool pending15 = true;
     bool pending5 = true;
 };

@@ -24,8 +24,8 @@ float PixelDistance(long double dx, long double dy)
 void DrawClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
     DrawRawSegment(std::int32_t(x1), std::int32_t(y1), std::int32_t(x2), std::int32_t(y2));
-    if (PlotPen->width == 1 && x2 < std::int64_t(PlotLeft) + PlotWidth &&
-        std::int64_t(PlotBottom) - PlotHeight < y2 && y2 < PlotBottom) {
+    if (PlotPen->width == 1 && x2 < std::int64_t(PlotLeft) + PlotWidth && std::int64_t(PlotBottom) - PlotHeight < y2 &&
+        y2 < PlotBottom) {
         PendingPixel = true;
         PendingX = std::int32_t(x2);
         PendingY = std::int32_t(y2);
@@ -62,8 +62,10 @@ void ClipToCircle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
     const auto p = static_cast<float>(ox * nx + oy * ny);
     const long double chord = static_cast<long double>(r) * r - static_cast<long double>(p) * p;
     const float q = chord < 0 ? 0.0f : static_cast<float>(std::sqrt(chord));
-    DrawClipped(x1, y1, RoundPixel(static_cast<long double>(p) * nx + static_cast<long double>(q) * ny) + std::int64_t(CenterX),
-                RoundPixel(static_cast<long double>(p) * ny - static_cast<long double>(q) * nx) + std::int64_t(CenterY));
+    DrawClipped(x1, y1,
+                RoundPixel(static_cast<long double>(p) * nx + static_cast<long double>(q) * ny) + std::int64_t(CenterX),
+                RoundPixel(static_cast<long double>(p) * ny - static_cast<long double>(q) * nx) +
+                    std::int64_t(CenterY));
 }
 
 // rnd(num / den * span): how far an end moves along one axis when the other is cut at an edge.

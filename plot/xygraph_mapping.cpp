@@ -50,8 +50,8 @@ constexpr AxisScale NoScale{0.0f, 0.0f, 0};
 
 DegreeSineCosine SineCosineOfDegrees(float degrees)
 {
-    const bool kept = degrees == std::trunc(degrees) && std::fabs(degrees) <= KeptDegrees &&
-                      !(degrees == 0 && std::signbit(degrees));
+    const bool kept =
+        degrees == std::trunc(degrees) && std::fabs(degrees) <= KeptDegrees && !(degrees == 0 && std::signbit(degrees));
     if (!kept)
         return ComputeSineCosine(degrees);
     KeptSineCosine& entry = KeptAngles[std::size_t(int(degrees) + KeptDegrees)];

@@ -10,8 +10,8 @@ constexpr float LabelFontPoints = 8.0f;
 constexpr const char* LabelFontName = "Verdana";
 
 // One extent of a graph: percent pair put in order and clamped, then turned into pixels.
-std::pair<std::int32_t, std::int32_t> PercentExtent(std::int32_t low, std::int32_t high,
-                                                    std::int32_t areaStart, std::int32_t areaSize)
+std::pair<std::int32_t, std::int32_t> PercentExtent(std::int32_t low, std::int32_t high, std::int32_t areaStart,
+                                                    std::int32_t areaSize)
 {
     if (low > high)
         std::swap(low, high);
@@ -30,8 +30,8 @@ void PlotBeginOnBitmap(Bitmap& bitmap, TColor backColor, TColor foreColor, float
     PlotBeginOnCanvas(bitmap.GetCanvas(), bitmap.Width(), bitmap.Height(), backColor, foreColor, fontScale);
 }
 
-void PlotBeginOnCanvas(Canvas& canvas, std::int32_t width, std::int32_t height, TColor backColor,
-                       TColor foreColor, float fontScale)
+void PlotBeginOnCanvas(Canvas& canvas, std::int32_t width, std::int32_t height, TColor backColor, TColor foreColor,
+                       float fontScale)
 {
     if (FirstUse)
         PlotFirstUseInit();
@@ -109,9 +109,8 @@ void SetupPlotFont()
     CharHeight = PlotCanvas->TextHeight("0");
 }
 
-void PlotAddGraph(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom,
-                  std::int32_t leftMargin, std::int32_t rightMargin, std::int32_t topMargin,
-                  std::int32_t bottomMargin)
+void PlotAddGraph(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t leftMargin,
+                  std::int32_t rightMargin, std::int32_t topMargin, std::int32_t bottomMargin)
 {
     if (GraphCount == MaxGraphs) {
         AreaValid = false;

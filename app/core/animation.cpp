@@ -53,7 +53,8 @@ void Once(AnimationTick& tick, bool up, bool down, const AnimationSettings& sett
     tick.p = std::clamp(tick.p, settings.pFrom, settings.pTo);
     if (std::isnan(tick.p))
         tick.p = settings.pFrom;
-    const double shown = AnimationTextValue(tick.text = FormatReal(AnimationParamWidth, AnimationParamDecimals, tick.p));
+    const double shown =
+        AnimationTextValue(tick.text = FormatReal(AnimationParamWidth, AnimationParamDecimals, tick.p));
     tick.finished = (up && shown >= settings.pTo) || (down && shown <= settings.pFrom);
 }
 

@@ -23,7 +23,7 @@ AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<doub
 {
     AnimationExportReport report;
     Bitmap bitmaps[2];
-    int good = -1; // the bitmap holding the last good picture
+    int good = -1;           // the bitmap holding the last good picture
     std::size_t waiting = 0; // leading faulted frames, waiting for the first good picture
     std::unique_ptr<AnimationFile> file;
     for (std::size_t frame = 0; frame < params.size(); ++frame) {

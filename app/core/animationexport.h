@@ -13,11 +13,11 @@
 #include <vector>
 
 struct AnimationExportReport {
-    std::string failure;        // why the file could not be written; "" otherwise
-    bool cancelled = false;     // the progress callback asked to stop: nothing was written
-    std::size_t faulted = 0;    // frames whose run faulted
-    double firstFaultP = 0;     // P of the first of them
-    std::string firstFault;     // its fault's message
+    std::string failure;     // why the file could not be written; "" otherwise
+    bool cancelled = false;  // the progress callback asked to stop: nothing was written
+    std::size_t faulted = 0; // frames whose run faulted
+    double firstFaultP = 0;  // P of the first of them
+    std::string firstFault;  // its fault's message
     // Every frame faulted: nothing was written.
     bool AllFaulted(std::size_t frames) const { return faulted == frames; }
 };

@@ -3,7 +3,8 @@
 
 #include "animationfile.h"
 
-std::unique_ptr<AnimationFile> OpenGifFile(const std::string& path, std::int32_t width, std::int32_t height, int delayMs);
+std::unique_ptr<AnimationFile> OpenGifFile(const std::string& path, std::int32_t width, std::int32_t height,
+                                           int delayMs);
 std::unique_ptr<AnimationFile> OpenWebpFile(const std::string& path, std::int32_t width, std::int32_t height,
                                             int delayMs);
 std::unique_ptr<AnimationFile> OpenPngFolder(const std::string& path);

@@ -267,7 +267,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AnimationFile> OpenGifFile(const std::string& path, std::int32_t width, std::int32_t height, int delayMs)
+std::unique_ptr<AnimationFile> OpenGifFile(const std::string& path, std::int32_t width, std::int32_t height,
+                                           int delayMs)
 {
     return std::make_unique<GifFile>(path, width, height, delayMs);
 }

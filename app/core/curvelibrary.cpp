@@ -65,13 +65,27 @@ std::string CurvePictureName(const std::string& name)
         const auto byte = static_cast<unsigned char>(ch);
         const char plain[2] = {ch, '\0'};
         switch (byte) {
-        case 0xC4: append("Ae"); break;
-        case 0xD6: append("Oe"); break;
-        case 0xDC: append("Ue"); break;
-        case 0xE4: append("ae"); break;
-        case 0xF6: append("oe"); break;
-        case 0xFC: append("ue"); break;
-        case 0xDF: append("ss"); break;
+        case 0xC4:
+            append("Ae");
+            break;
+        case 0xD6:
+            append("Oe");
+            break;
+        case 0xDC:
+            append("Ue");
+            break;
+        case 0xE4:
+            append("ae");
+            break;
+        case 0xF6:
+            append("oe");
+            break;
+        case 0xFC:
+            append("ue");
+            break;
+        case 0xDF:
+            append("ss");
+            break;
         default:
             if (byte < 0x80 && std::isalnum(byte))
                 append(plain);

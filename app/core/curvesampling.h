@@ -52,5 +52,4 @@ constexpr std::int64_t CurveReportSamples = 256;
 // accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
 // the samples, tally what was drawn, report the progress. Throws as EvalFormula and report.
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr,
-               const CurveReport& report = {});
+               NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {});

@@ -216,7 +216,8 @@ std::string SetAsideName(const std::string& path, int attempt)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
     const std::string ending = ".json";
-    const bool hasEnding = path.size() >= ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+    const bool hasEnding =
+        path.size() >= ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
     const std::string stem = hasEnding ? path.substr(0, path.size() - ending.size()) : path;
     return stem + "-beiseite-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "") + ending;
 }

@@ -10,11 +10,11 @@
 
 struct OwnCurve {
     std::string name;
-    std::string formula;         // R in W, P and Q, as typed
-    std::string lower = "0";     // the range of W in degrees (formulas)
+    std::string formula;     // R in W, P and Q, as typed
+    std::string lower = "0"; // the range of W in degrees (formulas)
     std::string upper = "360";
-    std::string param = "1";     // the parameter field
-    double stepWidth = 0.02;     // the animation's step width
+    std::string param = "1"; // the parameter field
+    double stepWidth = 0.02; // the animation's step width
 };
 
 constexpr std::size_t MaxCurveNameLength = 200;

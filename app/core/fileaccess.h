@@ -31,7 +31,7 @@ struct FileRead {
     bool exists = false;
     bool tooLarge = false; // more than the cap: bytes holds nothing
     std::string bytes;
-    std::string error;     // "" unless reading failed
+    std::string error; // "" unless reading failed
 };
 
 FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes);

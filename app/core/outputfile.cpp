@@ -311,8 +311,9 @@ void OutputFile::Replace()
     const std::wstring target = Wide(path_);
     const std::wstring temporary = Wide(temporary_);
     const bool replaced = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
-        ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-        : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+                              ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                              : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!replaced)
         return Fail(LastSystemError());
     temporary_.clear();
@@ -320,8 +321,7 @@ void OutputFile::Replace()
 
 #endif
 
-OutputFile::OutputFile(std::string path)
-    : path_(std::move(path))
+OutputFile::OutputFile(std::string path) : path_(std::move(path))
 {
     Open();
 }

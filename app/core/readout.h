@@ -9,17 +9,17 @@
 #include <string>
 
 struct CurveAtAngle {
-    bool drawn = false;     // a sample in this direction (within half a step) was drawn
-    double radius = 0.0;    // R(W) of the drawn one nearest to the point
+    bool drawn = false;  // a sample in this direction (within half a step) was drawn
+    double radius = 0.0; // R(W) of the drawn one nearest to the point
 };
 
 struct PictureReading {
-    double angle;    // degrees, 0 <= angle < 360, as the grid is labelled (its rotation taken off)
-    double radius;   // world radius
-    double x;        // radius x cos angle
-    double y;        // radius x sin angle
+    double angle;  // degrees, 0 <= angle < 360, as the grid is labelled (its rotation taken off)
+    double radius; // world radius
+    double x;      // radius x cos angle
+    double y;      // radius x sin angle
     CurveAtAngle curve;
-    int decimals;    // decimals that resolve a pixel of the shown picture
+    int decimals; // decimals that resolve a pixel of the shown picture
 };
 
 // The curve's samples in the direction angle (degrees as the grid is labelled): among the

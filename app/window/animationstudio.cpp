@@ -146,12 +146,14 @@ bool AnimationStudio::Export(const QString& path)
     Progress->show();
 
     const std::string file = QFile::encodeName(path).toStdString();
-    worker_ = QThread::create([this, input = *shown, params = std::move(pass.params), file, delay = settings.intervalMs] {
-        report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
-            QMetaObject::invokeMethod(this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
-            return !cancel_;
+    worker_ =
+        QThread::create([this, input = *shown, params = std::move(pass.params), file, delay = settings.intervalMs] {
+            report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+                return !cancel_;
+            });
         });
-    });
     connect(worker_, &QThread::finished, this, &AnimationStudio::ExportDone);
     SaveAnimationAction->setEnabled(false);
     worker_->start();

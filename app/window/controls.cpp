@@ -4,12 +4,12 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QValidator>
+#include <QWheelEvent>
 
 namespace {
 

@@ -202,7 +202,8 @@ std::optional<OwnCurve> OwnCurves::FieldsAsCurve(const QString& name)
 {
     for (const QString& text : {name, window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()}) {
         if (!FitsCp1252(text.toStdString())) {
-            ShowMessage(QStringLiteral("„%1“ enthält Zeichen außerhalb von Windows-1252 und kann nicht gespeichert werden.")
+            ShowMessage(QStringLiteral(
+                            "„%1“ enthält Zeichen außerhalb von Windows-1252 und kann nicht gespeichert werden.")
                             .arg(text),
                         true);
             return std::nullopt;
@@ -296,7 +297,8 @@ void OwnCurves::ShowMessage(const QString& text, bool warning)
                                  QMessageBox::Ok, window);
     MessageBox->setAttribute(Qt::WA_DeleteOnClose);
     if (warning && !reading.problems.empty()) {
-        QPushButton* aside = MessageBox->addButton(QStringLiteral("Beiseitelegen und neu beginnen"), QMessageBox::ActionRole);
+        QPushButton* aside =
+            MessageBox->addButton(QStringLiteral("Beiseitelegen und neu beginnen"), QMessageBox::ActionRole);
         connect(aside, &QPushButton::clicked, this, &OwnCurves::SetAside, Qt::QueuedConnection);
     }
     MessageBox->open();
@@ -330,7 +332,8 @@ void OwnCurves::AskSave()
     const CurveFileReading now = store.Read();
     const bool taken = std::any_of(now.curves.begin(), now.curves.end(),
                                    [&](const OwnCurve& curve) { return curve.name == ToCp1252(*name); });
-    if (taken && !Confirm(window, SaveCurveText, QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(*name)))
+    if (taken &&
+        !Confirm(window, SaveCurveText, QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(*name)))
         return;
     SaveAs(*name, taken);
 }
@@ -354,13 +357,15 @@ void OwnCurves::AskRemove()
         ShowMessage(NoOwnSelected, true);
         return;
     }
-    if (Confirm(window, RemoveCurveText, QStringLiteral("Die eigene Kurve „%1“ löschen?").arg(FromCp1252(selected->name))))
+    if (Confirm(window, RemoveCurveText,
+                QStringLiteral("Die eigene Kurve „%1“ löschen?").arg(FromCp1252(selected->name))))
         RemoveSelected();
 }
 
 void OwnCurves::AskExport()
 {
-    QString path = QFileDialog::getSaveFileName(window, ExportCurvesText, QStringLiteral("kurven.json"), CurveFileFilter);
+    QString path =
+        QFileDialog::getSaveFileName(window, ExportCurvesText, QStringLiteral("kurven.json"), CurveFileFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -378,8 +383,9 @@ void OwnCurves::AskImport()
 void OwnCurves::AskSetAside()
 {
     if (Confirm(window, SetAsideText,
-                QStringLiteral("Die beschädigte Datei %1 wird umbenannt (nicht gelöscht), und eine neue beginnt mit den "
-                               "lesbaren Kurven. Fortfahren?")
+                QStringLiteral(
+                    "Die beschädigte Datei %1 wird umbenannt (nicht gelöscht), und eine neue beginnt mit den "
+                    "lesbaren Kurven. Fortfahren?")
                     .arg(QString::fromStdString(store.Path()))))
         SetAside();
 }

@@ -52,7 +52,8 @@ PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent
     QMenu* negativeMenu = viewMenu->addMenu(QStringLiteral("Negative Radien"));
     negativeChoices = AddChoices("NegativeRadii");
     for (const auto& negative : NegativeModes)
-        negativeMenu->addAction(AddChoice(negativeChoices, negative.name, QString::fromUtf8(negative.text), int(negative.mode)));
+        negativeMenu->addAction(
+            AddChoice(negativeChoices, negative.name, QString::fromUtf8(negative.text), int(negative.mode)));
     // The first of each is what the window always did.
     stepChoices->actions().constFirst()->setChecked(true);
     negativeChoices->actions().constFirst()->setChecked(true);

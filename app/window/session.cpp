@@ -48,7 +48,8 @@ Session::Session(Tfsortier* window) : QObject(window), window(window)
 
     connect(menu, &QMenu::aboutToShow, this, [this] { RestoreAction->setEnabled(QSettings().contains(FormulaKey)); });
     connect(RestoreAction, &QAction::triggered, this, &Session::Restore);
-    connect(RestoreAtStartAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(RestoreAtStartKey, on); });
+    connect(RestoreAtStartAction, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(RestoreAtStartKey, on); });
 }
 
 void Session::Save() const

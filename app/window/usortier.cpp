@@ -27,8 +27,8 @@
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 
 double ZoomFactor = 1.0;
@@ -57,7 +57,6 @@ constexpr int CurveItemHeight = 14;
 // The list's item text starts this far inside the item, on either side.
 constexpr int CurveTextMargin = 3;
 constexpr int CurveListBorder = 2; // leaves room for whole items only: 368 = 2 * 2 + 26 * 14
-
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -610,9 +609,10 @@ bool Tfsortier::SaveTo(const QString& path)
     }
     if (failure.isEmpty())
         return true;
-    SaveFailureBox = new QMessageBox(QMessageBox::Warning, WindowCaption,
-                                     QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
-                                     QMessageBox::Ok, this);
+    SaveFailureBox =
+        new QMessageBox(QMessageBox::Warning, WindowCaption,
+                        QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
+                        QMessageBox::Ok, this);
     SaveFailureBox->setAttribute(Qt::WA_DeleteOnClose);
     SaveFailureBox->open();
     return false;
@@ -621,7 +621,9 @@ bool Tfsortier::SaveTo(const QString& path)
 void Tfsortier::SavePicture()
 {
     QString chosenFilter;
-    const QString path = QFileDialog::getSaveFileName(this, SaveText, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), PngFilter + ";;" + SvgFilter, &chosenFilter);
+    const QString path =
+        QFileDialog::getSaveFileName(this, SaveText, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                     PngFilter + ";;" + SvgFilter, &chosenFilter);
     if (!path.isEmpty())
         SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }

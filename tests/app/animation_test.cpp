@@ -139,7 +139,6 @@ AnimationSettings Range(double from, double to, AnimationMode mode)
     return settings;
 }
 
-
 TEST(AnimationTest, PassOfEachMode)
 {
     const struct {
@@ -157,13 +156,30 @@ TEST(AnimationTest, PassOfEachMode)
         {"restart held at the end first", Range(0, 0.25, Restart), 0, true, 0.1, {"0", "0.1", "0.2", "0.25"}},
         // 0.2 + 0.1 passes 0.3 and is held there; 0.1 - 0.1 lands on 0, which is then held and turned.
         {"bounce: a whole cycle", Range(0, 0.3, Bounce), 0, true, 0.1, {"0", "0.1", "0.2", "0.3", "0.2", "0.1", "0"}},
-        {"bounce from the middle", Range(0, 0.3, Bounce), 0.1, true, 0.1,
+        {"bounce from the middle",
+         Range(0, 0.3, Bounce),
+         0.1,
+         true,
+         0.1,
          {"0.1", "0.2", "0.3", "0.2", "0.1", "0", "0"}},
         {"bounce falling first", Range(0, 0.3, Bounce), 0.2, false, 0.1, {"0.2", "0.1", "0", "0", "0.1", "0.2", "0.3"}},
-        {"bounce with a negative step", Range(0, 0.3, Bounce), 0, true, -0.1,
+        {"bounce with a negative step",
+         Range(0, 0.3, Bounce),
+         0,
+         true,
+         -0.1,
          {"0", "0", "0.1", "0.2", "0.3", "0.2", "0.1"}},
-        {"bounce off the grid of steps", Range(0, 0.25, Bounce), 0, true, 0.1, {"0", "0.1", "0.2", "0.25", "0.15", "0.05"}},
-        {"bounce from outside the range", Range(0, 0.3, Bounce), 5, true, 0.1,
+        {"bounce off the grid of steps",
+         Range(0, 0.25, Bounce),
+         0,
+         true,
+         0.1,
+         {"0", "0.1", "0.2", "0.25", "0.15", "0.05"}},
+        {"bounce from outside the range",
+         Range(0, 0.3, Bounce),
+         5,
+         true,
+         0.1,
          {"5", "0.3", "0.2", "0.1", "0", "0", "0.1", "0.2"}},
     };
     for (const auto& c : cases) {

@@ -62,7 +62,10 @@ std::string Write(const std::string& path, const std::vector<Pixels>& frames, in
 class AnimationFileTest : public testing::Test {
 protected:
     std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList Entries() const
+    {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
 private:
     QTemporaryDir dir_;
@@ -74,10 +77,10 @@ TEST(AnimationFormatTest, ByTheName)
         const char* path;
         AnimationFormat format;
     } cases[] = {
-        {"a.gif", AnimationFormat::Gif},     {"A.GIF", AnimationFormat::Gif},
-        {"a.webp", AnimationFormat::Webp},   {"dir/a.WebP", AnimationFormat::Webp},
+        {"a.gif", AnimationFormat::Gif},         {"A.GIF", AnimationFormat::Gif},
+        {"a.webp", AnimationFormat::Webp},       {"dir/a.WebP", AnimationFormat::Webp},
         {"frames/", AnimationFormat::PngFolder}, {"a.png", AnimationFormat::Unknown},
-        {"gif", AnimationFormat::Unknown},   {"", AnimationFormat::Unknown},
+        {"gif", AnimationFormat::Unknown},       {"", AnimationFormat::Unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AnimationFormatOf(c.path), c.format) << c.path;

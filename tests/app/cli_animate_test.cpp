@@ -119,11 +119,14 @@ TEST_F(CliAnimateTest, FramesAreTheRenderPicturesOfEachModesP)
     } cases[] = {
         {"once", {"--p-from", "0", "--p-to", "0.3", "--p-step", "0.1", "--mode", "once"}, {0, 0.1, 0.2, 0.3}},
         {"restart", {"--p-from", "0", "--p-to", "0.25", "--p-step", "0.1", "--mode", "restart"}, {0, 0.1, 0.2, 0.25}},
-        {"negative step from the upper end", {"--p-from", "0.3", "--p-to", "0", "--p-step", "-0.1", "--mode", "once"},
+        {"negative step from the upper end",
+         {"--p-from", "0.3", "--p-to", "0", "--p-step", "-0.1", "--mode", "once"},
          {0.3, 0.2, 0.1, 0}},
-        {"bounce at 10", {"--p-from", "9.7", "--p-to", "10", "--p-step", "0.1"},
+        {"bounce at 10",
+         {"--p-from", "9.7", "--p-to", "10", "--p-step", "0.1"},
          TickParams(9.7, 10, 0.1, AnimationMode::Bounce)},
-        {"bounce at -10 with a negative step", {"--p-from", "-10", "--p-to", "-9.7", "--p-step", "-0.1"},
+        {"bounce at -10 with a negative step",
+         {"--p-from", "-10", "--p-to", "-9.7", "--p-step", "-0.1"},
          TickParams(-10, -9.7, -0.1, AnimationMode::Bounce)},
     };
     for (const auto& c : cases) {
@@ -174,8 +177,10 @@ TEST_F(CliAnimateTest, DefaultBounceIsTheWholeCycle)
 TEST_F(CliAnimateTest, TwentyOneFramesFromZeroToTwo)
 {
     const QString folder = Out("frames") + "/";
-    ASSERT_EQ(RunCli("animate", Picture + QStringList{"--p-from", "0", "--p-to", "2", "--p-step", "0.1", "--mode", "once",
-                                                   "--out", folder}).exitCode, 0);
+    ASSERT_EQ(RunCli("animate", Picture + QStringList{"--p-from", "0", "--p-to", "2", "--p-step", "0.1", "--mode",
+                                                      "once", "--out", folder})
+                  .exitCode,
+              0);
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 21);
     EXPECT_EQ(files.first(), "frame-00001.png");
@@ -185,11 +190,12 @@ TEST_F(CliAnimateTest, TwentyOneFramesFromZeroToTwo)
 
 TEST_F(CliAnimateTest, DelayAndLoopForever)
 {
-    const QStringList args = Picture + QStringList{"--p-from", "0", "--p-to", "0.2", "--p-step", "0.1", "--mode", "once",
-                                                   "--delay", "120"};
+    const QStringList args =
+        Picture + QStringList{"--p-from", "0", "--p-to", "0.2", "--p-step", "0.1", "--mode", "once", "--delay", "120"};
     ASSERT_EQ(RunCli("animate", args + QStringList{"--out", Out("a.gif")}).exitCode, 0);
     ASSERT_EQ(RunCli("animate", args + QStringList{"--out", Out("a.webp")}).exitCode, 0);
-    for (const DecodedAnimation& animation : {DecodeGif(Out("a.gif").toStdString()), DecodeWebp(Out("a.webp").toStdString())}) {
+    for (const DecodedAnimation& animation :
+         {DecodeGif(Out("a.gif").toStdString()), DecodeWebp(Out("a.webp").toStdString())}) {
         ASSERT_EQ(animation.frames.size(), 3u);
         EXPECT_EQ(animation.loopCount, 0);
         for (const DecodedFrame& frame : animation.frames)
@@ -200,8 +206,9 @@ TEST_F(CliAnimateTest, DelayAndLoopForever)
 TEST_F(CliAnimateTest, FaultedFramesRepeatTheFrameBeforeAndAreReported)
 {
     const QString gif = Out("a.gif");
-    const Outcome outcome = RunCli("animate", FaultingFromOne + QStringList{"--p-from", "0.7", "--p-to", "1.2", "--p-step",
-                                                                         "0.1", "--mode", "once", "--out", gif});
+    const Outcome outcome =
+        RunCli("animate", FaultingFromOne + QStringList{"--p-from", "0.7", "--p-to", "1.2", "--p-step", "0.1", "--mode",
+                                                        "once", "--out", gif});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.errors.contains("3 of 6 frames faulted, the first at P = 1 (")) << outcome.errors.toStdString();
     ExpectFrames(DecodeGif(gif.toStdString()), FaultingFromOne, {0.7, 0.8, 0.9, 1, 1.1, 1.2});
@@ -210,8 +217,9 @@ TEST_F(CliAnimateTest, FaultedFramesRepeatTheFrameBeforeAndAreReported)
 TEST_F(CliAnimateTest, LeadingFaultedFramesTakeTheFirstPicture)
 {
     const QString gif = Out("a.gif");
-    const Outcome outcome = RunCli("animate", FaultingFromOne + QStringList{"--p-from", "1.1", "--p-to", "0.8", "--p-step",
-                                                                         "-0.1", "--mode", "once", "--out", gif});
+    const Outcome outcome =
+        RunCli("animate", FaultingFromOne + QStringList{"--p-from", "1.1", "--p-to", "0.8", "--p-step", "-0.1",
+                                                        "--mode", "once", "--out", gif});
     EXPECT_EQ(outcome.exitCode, 0);
     const DecodedAnimation animation = DecodeGif(gif.toStdString());
     ASSERT_EQ(animation.frames.size(), 4u);
@@ -224,7 +232,7 @@ TEST_F(CliAnimateTest, LeadingFaultedFramesTakeTheFirstPicture)
 TEST_F(CliAnimateTest, EveryFrameFaultedWritesNothingAndExitsThree)
 {
     const Outcome outcome = RunCli("animate", {"--formula", "ARSINH(-10000000000)", "--p-from", "0", "--p-to", "0.2",
-                                            "--p-step", "0.1", "--mode", "once", "--out", Out("a.gif")});
+                                               "--p-step", "0.1", "--mode", "once", "--out", Out("a.gif")});
     EXPECT_EQ(outcome.exitCode, 3);
     EXPECT_TRUE(outcome.errors.contains("3 of 3 frames faulted")) << outcome.errors.toStdString();
     EXPECT_EQ(Entries(), QStringList());
@@ -263,8 +271,8 @@ TEST_F(CliAnimateTest, FailedWriteExitsOneAndLeavesNothing)
 {
     for (const QString& out : {Out("missing/a.gif"), Out("missing/a.webp"), Out("missing/frames/")}) {
         SCOPED_TRACE(out.toStdString());
-        const Outcome outcome = RunCli("animate", Picture + QStringList{"--p-from", "0", "--p-to", "0.2", "--p-step",
-                                                                     "0.1", "--out", out});
+        const Outcome outcome =
+            RunCli("animate", Picture + QStringList{"--p-from", "0", "--p-to", "0.2", "--p-step", "0.1", "--out", out});
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.errors.contains("cannot write")) << outcome.errors.toStdString();
     }
@@ -275,7 +283,7 @@ TEST_F(CliAnimateTest, FailedWriteExitsOneAndLeavesNothing)
 TEST_F(CliAnimateTest, NoProgressBarWithoutATerminal)
 {
     const Outcome outcome = RunCli("animate", Picture + QStringList{"--p-from", "0", "--p-to", "0.2", "--p-step", "0.1",
-                                                                 "--out", Out("a.gif")});
+                                                                    "--out", Out("a.gif")});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_FALSE(outcome.errors.contains("#"));
     EXPECT_FALSE(outcome.errors.contains("animate"));

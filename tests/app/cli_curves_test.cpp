@@ -92,10 +92,16 @@ TEST_F(CliCurvesTest, ChangesExitOneWhenRefusedAndTwoOnBadOptions)
         int exitCode;
         const char* message;
     } cases[] = {
-        {"library name", {"curves", "add", "Kleeblatt", "--formula", "W"}, 1, "„Kleeblatt“ ist der Name einer Kurve der Bibliothek."},
+        {"library name",
+         {"curves", "add", "Kleeblatt", "--formula", "W"},
+         1,
+         "„Kleeblatt“ ist der Name einer Kurve der Bibliothek."},
         {"own name", {"curves", "add", "Eigene", "--formula", "W"}, 1, "Eine eigene Kurve „Eigene“ gibt es schon."},
         {"empty name", {"curves", "add", "", "--formula", "W"}, 1, "Der Name ist leer."},
-        {"name of 201 characters", {"curves", "add", std::string(201, 'x'), "--formula", "W"}, 1, "länger als 200 Zeichen"},
+        {"name of 201 characters",
+         {"curves", "add", std::string(201, 'x'), "--formula", "W"},
+         1,
+         "länger als 200 Zeichen"},
         {"beyond Windows-1252", {"curves", "add", "Pi", "--formula", "π*W"}, 1, "außerhalb von Windows-1252"},
         {"unknown curve removed", {"curves", "remove", "Kleeblatt"}, 1, "Eine eigene Kurve „Kleeblatt“ gibt es nicht."},
         {"import of a missing file", {"curves", "import", "/nonexistent/x.json"}, 1, "gibt es nicht"},
@@ -119,8 +125,10 @@ TEST_F(CliCurvesTest, ChangesExitOneWhenRefusedAndTwoOnBadOptions)
 
 TEST_F(CliCurvesTest, AddRemoveExportImport)
 {
-    ASSERT_EQ(Run({"curves", "add", "Rose", "--formula", "sin(5*w)", "--from", "0", "--to", "180", "--p", "2",
-                   "--step", "-0.05"}).exitCode, 0);
+    ASSERT_EQ(Run({"curves", "add", "Rose", "--formula", "sin(5*w)", "--from", "0", "--to", "180", "--p", "2", "--step",
+                   "-0.05"})
+                  .exitCode,
+              0);
     const std::string saved = ReadBytes(file);
     EXPECT_NE(saved.find("\"formula\": \"sin(5*w)\""), std::string::npos) << "stored as typed:\n" << saved;
     EXPECT_NE(saved.find("\"step\": -0.05"), std::string::npos) << saved;
@@ -139,7 +147,8 @@ TEST_F(CliCurvesTest, AddRemoveExportImport)
 TEST_F(CliCurvesTest, RenderTakesAnOwnCurvesFieldsUnlessGiven)
 {
     ASSERT_EQ(Run({"curves", "add", "Halbe Rose", "--formula", "p*sin(3*w)", "--from", "90", "--to", "270", "--p", "2"})
-                  .exitCode, 0);
+                  .exitCode,
+              0);
     const auto picture = [&](std::vector<std::string> args, const char* name) {
         const fs::path out = folder / name;
         args.insert(args.begin(), "render");

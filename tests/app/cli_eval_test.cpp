@@ -72,12 +72,7 @@ TEST(CliEval, McarloDrawsTheSameNumbersInEveryRun)
 TEST(CliEval, BadOptionsPrintTheUsage)
 {
     const QStringList bad[] = {
-        {"--x"},
-        {"--x", "abc"},
-        {"--x", "1.5x"},
-        {"--p", ""},
-        {"--y", "1", "X"},
-        {"X", "Y"},
+        {"--x"}, {"--x", "abc"}, {"--x", "1.5x"}, {"--p", ""}, {"--y", "1", "X"}, {"X", "Y"},
     };
     for (const QStringList& args : bad) {
         const Outcome outcome = Eval(args);

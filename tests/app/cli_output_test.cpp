@@ -94,9 +94,11 @@ TEST_F(CliOutputTest, PicturesAndAnimationsGoToStandardOutput)
         const char* toStandardOutput;
         const char* toFile;
     } rows[] = {
-        {"PNG by default", "\"$0\" render --formula '2*SIN(2*W)' --out -", "\"$0\" render --formula '2*SIN(2*W)' --out \"$1/b.png\""},
+        {"PNG by default", "\"$0\" render --formula '2*SIN(2*W)' --out -",
+         "\"$0\" render --formula '2*SIN(2*W)' --out \"$1/b.png\""},
         {"SVG when asked", "\"$0\" render --format svg --out -", "\"$0\" render --out \"$1/b.svg\""},
-        {"the format before the name", "\"$0\" render --format png --out - ", "\"$0\" render --format png --out \"$1/b.svg\""},
+        {"the format before the name", "\"$0\" render --format png --out - ",
+         "\"$0\" render --format png --out \"$1/b.svg\""},
         {"an animated GIF", "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --format gif --out -",
          "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --out \"$1/b.gif\""},
         {"an animated WebP", "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --format webp --out -",
@@ -143,7 +145,8 @@ TEST_F(CliOutputTest, ADeviceNodeGetsThePictureAndStaysADevice)
     struct stat status {};
     ASSERT_EQ(stat(device.constData(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
-    EXPECT_EQ(QDir(Path(".")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"null"});
+    EXPECT_EQ(QDir(Path(".")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"null"});
 }
 
 // A picture that cannot be written whole: the old file stays and the reason is the write's own.

@@ -50,8 +50,10 @@ TEST_F(CliRenderTest, WritesThePictureAndExitsZero)
         QSize size;
     } cases[] = {
         {"defaults", {}, QSize(759, 690)},
-        {"every option", {"--formula", "2*sin(2*w)", "--from", "0", "--to", "180", "--p", "2", "--zoom", "-3",
-                          "--no-grid", "--rotate", "--size", "320x200"}, QSize(320, 200)},
+        {"every option",
+         {"--formula", "2*sin(2*w)", "--from", "0", "--to", "180", "--p", "2", "--zoom", "-3", "--no-grid", "--rotate",
+          "--size", "320x200"},
+         QSize(320, 200)},
         {"library curve", {"--curve", "Kleeblatt"}, QSize(759, 690)},
         {"umlaut in a curve name", {"--curve", "Blüte 3"}, QSize(759, 690)},
         {"view options", {"--step", "0.1", "--negative", "mirror", "--scale", "2"}, QSize(1518, 1380)},
@@ -138,7 +140,8 @@ TEST_F(CliRenderTest, FieldsAreReadAsTheWindowReadsThem)
         QStringList typed;
         QStringList same;
     } cases[] = {
-        {"formula and bounds upper-cased", {"--formula", "sin(w)+1", "--from", "pi", "--to", "2*pi"},
+        {"formula and bounds upper-cased",
+         {"--formula", "sin(w)+1", "--from", "pi", "--to", "2*pi"},
          {"--formula", "SIN(W)+1", "--from", "PI", "--to", "2*PI"}},
         {"accented letters upper-cased", {"--formula", "é*w/3"}, {"--formula", "É*W/3"}},
         {"P starts at 0", {"--formula", "P", "--p", "P+1"}, {"--formula", "1"}},
@@ -190,9 +193,7 @@ TEST_F(CliRenderTest, EveryOutEndsOnePictureWithItsOwnOptions)
         {"options after the last --out belong to it",
          {"--no-grid", "--out", "@1.png", "--out", "@2.svg", "--zoom", "3"},
          {{"--no-grid"}, {"--zoom", "3"}}},
-        {"an option value that reads --out is a value",
-         {"--p", "--out", "--out", "@1.png"},
-         {{"--p", "--out"}}},
+        {"an option value that reads --out is a value", {"--p", "--out", "--out", "@1.png"}, {{"--p", "--out"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.behaviour);
@@ -222,7 +223,8 @@ TEST_F(CliRenderTest, CurveAllWritesEveryLibraryCurveIntoTheFolder)
     const QStringList files = QDir(folder).entryList(QDir::Files);
     EXPECT_EQ(files.size(), 83);
     for (const QString& file : files)
-        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]+(-[A-Za-z0-9]+)*\\.png$").match(file).hasMatch()) << file.toStdString();
+        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]+(-[A-Za-z0-9]+)*\\.png$").match(file).hasMatch())
+            << file.toStdString();
     ASSERT_EQ(Render({"--curve", "Vierblättriges Kleeblatt", "--no-grid", "--out", Out("alone.png")}).exitCode, 0);
     EXPECT_EQ(QImage(folder + "/Vierblaettriges-Kleeblatt.png"), QImage(Out("alone.png")));
 

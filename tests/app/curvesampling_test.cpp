@@ -78,8 +78,9 @@ TEST(SamplingTest, StepsAreWholeFractionsOfADegree)
     const struct {
         double step;
         std::int32_t perDegree;
-    } cases[] = {{1, 1},  {0.5, 2}, {0.2, 5}, {0.1, 10}, {0.25, 4},  {0.05, 10}, {2, 1},
-                 {0, 1},  {-1, 1},  {std::numeric_limits<double>::quiet_NaN(), 1}, {1e-300, 10}};
+    } cases[] = {{1, 1},      {0.5, 2}, {0.2, 5}, {0.1, 10}, {0.25, 4},
+                 {0.05, 10},  {2, 1},   {0, 1},   {-1, 1},   {std::numeric_limits<double>::quiet_NaN(), 1},
+                 {1e-300, 10}};
     for (const auto& c : cases)
         EXPECT_EQ(SamplesPerDegree(c.step), c.perDegree) << c.step;
 }
@@ -91,14 +92,28 @@ TEST(SamplingTest, BoundsRoundToTheStepHalvesToEven)
         std::int32_t perDegree;
         std::int64_t index;
     } cases[] = {
-        {0.5, 1, 0},       {1.5, 1, 2},     {2.5, 1, 2},    {-0.5, 1, 0},  {360, 10, 3600},
-        {0.25, 2, 0},      {0.75, 2, 2},    {0.3, 5, 2},    {0.33, 10, 3}, {-0.25, 2, 0},
+        {0.5, 1, 0},
+        {1.5, 1, 2},
+        {2.5, 1, 2},
+        {-0.5, 1, 0},
+        {360, 10, 3600},
+        {0.25, 2, 0},
+        {0.75, 2, 2},
+        {0.3, 5, 2},
+        {0.33, 10, 3},
+        {-0.25, 2, 0},
         // Half steps as typed are halves, although their binary values lie a hair off.
-        {0.05, 10, 0},     {0.15, 10, 2},   {-0.05, 10, 0},  {1000.05, 10, 10000}, {0.1, 5, 0},
+        {0.05, 10, 0},
+        {0.15, 10, 2},
+        {-0.05, 10, 0},
+        {1000.05, 10, 10000},
+        {0.1, 5, 0},
         // Bounds are clamped to the 32-bit degree range before they are scaled.
-        {1e300, 10, 21474836470},    {-1e300, 10, -21474836480},
+        {1e300, 10, 21474836470},
+        {-1e300, 10, -21474836480},
         {std::numeric_limits<double>::infinity(), 1, 2147483647},
-        {2147483647.4, 10, 21474836470}, {-2147483648.4, 2, -4294967296},
+        {2147483647.4, 10, 21474836470},
+        {-2147483648.4, 2, -4294967296},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SampleIndex(c.bound, c.perDegree), c.index) << c.bound << " at " << c.perDegree;
@@ -115,8 +130,8 @@ TEST(SamplingTest, EverySampleOfTheRangeIsEvaluatedAtItsExactAngle)
         std::int64_t first;
         std::size_t count;
     } cases[] = {
-        {1, "0", "360", 0, 361}, {0.5, "0.3", "1.2", 1, 2}, {0.2, "-1", "1", -5, 11}, {0.1, "0", "360", 0, 3601},
-        {0.1, "1.04", "1.06", 10, 2},
+        {1, "0", "360", 0, 361},    {0.5, "0.3", "1.2", 1, 2},    {0.2, "-1", "1", -5, 11},
+        {0.1, "0", "360", 0, 3601}, {0.1, "1.04", "1.06", 10, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -131,7 +146,9 @@ TEST(SamplingTest, EverySampleOfTheRangeIsEvaluatedAtItsExactAngle)
         ASSERT_EQ(readBack.samples.radii.size(), c.count);
         for (std::size_t i = 0; i < c.count; ++i) {
             const std::int64_t index = c.first + std::int64_t(i);
-            EXPECT_EQ(readBack.samples.radii[i], static_cast<double>(static_cast<long double>(index) / perDegree * Pi / 180)) << index;
+            EXPECT_EQ(readBack.samples.radii[i],
+                      static_cast<double>(static_cast<long double>(index) / perDegree * Pi / 180))
+                << index;
         }
     }
 }
@@ -172,8 +189,8 @@ TEST(SamplingTest, FineStepDrawsEachPetalWithItsRoundTip)
         const char* name;
         double step;
         NegativeRadii negative;
-        int tips;   // crossings of the circle just inside the tips, R = 4.98
-        int sides;  // crossings of the circle halfway out, R = 2.5: two sides a petal, apart
+        int tips;  // crossings of the circle just inside the tips, R = 4.98
+        int sides; // crossings of the circle halfway out, R = 2.5: two sides a petal, apart
     } cases[] = {
         {"0.1 degree, mirrored: 80 petals", 0.1, NegativeRadii::Mirror, 80, 160},
         {"0.1 degree, negative radii dropped: 40 petals", 0.1, NegativeRadii::Skip, 40, 80},
@@ -258,7 +275,8 @@ double CurveReach(const QImage& image, const PolarFrame& frame, int scale, doubl
     constexpr double Step = 0.25;
     double enter = -1;
     for (double t = 0; t <= frame.radiusPixels; t += Step) {
-        const QPoint p(frame.centerX + int(std::lround(t * std::cos(a))), frame.centerY - int(std::lround(t * std::sin(a))));
+        const QPoint p(frame.centerX + int(std::lround(t * std::cos(a))),
+                       frame.centerY - int(std::lround(t * std::sin(a))));
         const bool blue = image.pixel(p) == Blue;
         if (blue && enter < 0)
             enter = t;

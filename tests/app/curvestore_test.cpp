@@ -131,7 +131,8 @@ TEST_F(CurveStoreTest, DamagedFilesAreNamedLoadWhatIsReadableAndAreNeverWritten)
         {"step not a number", File(good + R"(, {"name": "B", "formula": "W", "step": "0.1"})"),
          "\"step\" ist keine Zahl", 1},
         {"step out of range", File(good + R"(, {"name": "B", "formula": "W", "step": 0.3})"), "Schrittweite", 1},
-        {"library name", File(good + R"(, {"name": "Kleeblatt", "formula": "W"})"), "Name einer Kurve der Bibliothek", 1},
+        {"library name", File(good + R"(, {"name": "Kleeblatt", "formula": "W"})"), "Name einer Kurve der Bibliothek",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +167,10 @@ TEST_F(CurveStoreTest, NameRules)
         {"empty name", Curve(""), StoreResult::Refused, "Der Name ist leer."},
         {"201 characters", Curve(std::string(201, 'a')), StoreResult::Refused, "länger als 200 Zeichen (201)"},
         {"200 characters", Curve(std::string(200, 'a')), StoreResult::Done, ""},
-        {"library name", Curve("Kleeblatt"), StoreResult::Refused, "„Kleeblatt“ ist der Name einer Kurve der Bibliothek."},
-        {"parametric library name", Curve("Kreis"), StoreResult::Refused, "„Kreis“ ist der Name einer Kurve der Bibliothek."},
+        {"library name", Curve("Kleeblatt"), StoreResult::Refused,
+         "„Kleeblatt“ ist der Name einer Kurve der Bibliothek."},
+        {"parametric library name", Curve("Kreis"), StoreResult::Refused,
+         "„Kreis“ ist der Name einer Kurve der Bibliothek."},
         {"own name", Curve("Eigene"), StoreResult::OwnNameTaken, "Eine eigene Kurve „Eigene“ gibt es schon."},
         {"library name in another case", Curve("kleeblatt"), StoreResult::Done, ""},
         {"control character", Curve("Zeile\neins"), StoreResult::Refused, "Steuerzeichen"},

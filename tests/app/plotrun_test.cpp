@@ -123,7 +123,7 @@ TEST(PlotRunTest, AngleRangeRoundsBoundsToEvenAndTurnsAnEmptyOne)
         const char* name;
         const char* lower;
         const char* upper;
-        double visibleAt;  // degrees where the unit circle shows, or -1 for no line at all
+        double visibleAt; // degrees where the unit circle shows, or -1 for no line at all
         double absentAt;
     } cases[] = {
         {"0.5 rounds to 0, 1.4 to 1: one segment", "0.5", "1.4", 0.5, 180},

@@ -28,15 +28,8 @@ struct OutcomeCase {
 
 // W = 0..360 in radians up to 6.28: "W" is drawn from 1 degree on; 0 is rejected with code 0.
 const OutcomeCase OutcomeCases[] = {
-    {"W", 360, 0},
-    {"2", 361, 0},
-    {"1/0", 0, 2},
-    {"LN(0-1)", 0, 2},
-    {"FOO(W)", 0, 1},
-    {"", 0, 1},
-    {"2**SIN(W)", 0, 1},
-    {"0-1", 0, 0},
-    {"11", 0, 0},
+    {"W", 360, 0}, {"2", 361, 0},       {"1/0", 0, 2}, {"LN(0-1)", 0, 2}, {"FOO(W)", 0, 1},
+    {"", 0, 1},    {"2**SIN(W)", 0, 1}, {"0-1", 0, 0}, {"11", 0, 0},
 };
 
 } // namespace

@@ -42,12 +42,8 @@ TEST(PngWriteTest, ReadBackIsThePicture)
         QImage picture;
     };
     const Row rows[] = {
-        {"start picture", RunPlot(start)},
-        {"rotated curve", RunPlot(clover)},
-        {"one pixel", RunPlot(tiny)},
-        {"256 colours", WithColours(256)},
-        {"257 colours", WithColours(257)},
-        {"many colours", ManyColours()},
+        {"start picture", RunPlot(start)}, {"rotated curve", RunPlot(clover)}, {"one pixel", RunPlot(tiny)},
+        {"256 colours", WithColours(256)}, {"257 colours", WithColours(257)},  {"many colours", ManyColours()},
     };
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -31,8 +31,8 @@ TEST(ReadoutTest, CurveAtTakesTheDrawnSampleOfTheNearestTurn)
 {
     const CurveSamples twoTurns = TwoTurns();
     CurveSamples quarter{0, 1, std::vector<double>(91, 1.5)};
-    CurveSamples fine{-5, 10, std::vector<double>(21, 0.5)};  // W = -0.5 .. 1.5 in tenths
-    fine.radii[5] = 0.75;                                      // W = 0
+    CurveSamples fine{-5, 10, std::vector<double>(21, 0.5)}; // W = -0.5 .. 1.5 in tenths
+    fine.radii[5] = 0.75;                                    // W = 0
     const struct {
         const char* name;
         const CurveSamples& samples;
@@ -85,7 +85,7 @@ PlotReadBack ReadBackOf(const PlotRunInput& input)
 
 TEST(ReadoutTest, ReadingTextsOfARunsPicture)
 {
-    PlotRunInput spiral;  // R = W in radians over one turn
+    PlotRunInput spiral; // R = W in radians over one turn
     PlotRunInput turned;
     turned.rotateGrid = true;
     PlotRunInput negative;
@@ -102,13 +102,15 @@ TEST(ReadoutTest, ReadingTextsOfARunsPicture)
         std::string text;
     } cases[] = {
         {"first quadrant", spiral, 1, 45, "W = 45\u00b0  R = 1  x = 0,707  y = 0,707  R(W) = 0,785"},
-        {"second quadrant, nearest sample", spiral, 0.5, 134.6, "W = 134,6\u00b0  R = 0,5  x = -0,351  y = 0,356  R(W) = 2,356"},
+        {"second quadrant, nearest sample", spiral, 0.5, 134.6,
+         "W = 134,6\u00b0  R = 0,5  x = -0,351  y = 0,356  R(W) = 2,356"},
         // W = 0 gives R = 0, not drawn; W = 360 is drawn, beyond the rim.
         {"just below a full turn reads 0", spiral, 2, 359.96, "W = 0\u00b0  R = 2  x = 2  y = -0,001  R(W) = 6,283"},
         {"the turned grid's angle", turned, 2, 90, "W = 90\u00b0  R = 2  x = 0  y = 2  R(W) = 1,571"},
         {"nothing drawn there", negative, 1, 200, "W = 200\u00b0  R = 1  x = -0,94  y = -0,342  R(W) = \u2014"},
         {"zoomed in: more decimals", zoomedIn, 0.1, 0, "W = 0\u00b0  R = 0,1  x = 0,1  y = 0  R(W) = 6,2832"},
-        {"twice the pixels: the same decimals", twice, 1, 45, "W = 45\u00b0  R = 1  x = 0,707  y = 0,707  R(W) = 0,785"},
+        {"twice the pixels: the same decimals", twice, 1, 45,
+         "W = 45\u00b0  R = 1  x = 0,707  y = 0,707  R(W) = 0,785"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,9 +70,9 @@ TEST_F(SvgExportTest, ViewerRendersTheSvgAsThePng)
             for (int x = 0; x < raster.width(); ++x) {
                 const QRgb expected = raster.pixel(x, y);
                 const QRgb seen = viewed.pixel(x, y);
-                const int difference = std::max({std::abs(qRed(expected) - qRed(seen)),
-                                                 std::abs(qGreen(expected) - qGreen(seen)),
-                                                 std::abs(qBlue(expected) - qBlue(seen))});
+                const int difference =
+                    std::max({std::abs(qRed(expected) - qRed(seen)), std::abs(qGreen(expected) - qGreen(seen)),
+                              std::abs(qBlue(expected) - qBlue(seen))});
                 strongDifferences += difference > 128;
                 if (expected == qRgb(0, 0, 255)) {
                     ++curve;
@@ -123,9 +123,8 @@ TEST(PictureFormatTest, NameEndingChoosesSvg)
         const char* path;
         bool svg;
     } rows[] = {
-        {"bild.svg", true},       {"BILD.SVG", true},     {"/tmp/a.b/Bild.Svg", true},
-        {"bild.png", false},      {"bild", false},        {"svg", false},
-        {"bild.svg.png", false},  {"bild.svgz", false},
+        {"bild.svg", true}, {"BILD.SVG", true}, {"/tmp/a.b/Bild.Svg", true}, {"bild.png", false},
+        {"bild", false},    {"svg", false},     {"bild.svg.png", false},     {"bild.svgz", false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsSvgPath(QString::fromUtf8(row.path)), row.svg) << row.path;

@@ -21,9 +21,31 @@ constexpr double TwoTo53 = 9007199254740992.0;
 // Operands at the edges: zeros, the smallest and largest doubles, the 32-bit and 53-bit limits,
 // FormulaLimit, and the non-finite values a caller could pass as X.
 const double Extremes[] = {
-    0.0, -0.0, Tiny, -Tiny, std::numeric_limits<double>::min(), 1e-300, 0.5, 1.0, -1.0,
-    TwoTo31 - 2, TwoTo31 - 1, TwoTo31, -TwoTo31, TwoTo53 - 1, TwoTo53, TwoTo53 + 2, -TwoTo53,
-    9223372036854775808.0, FormulaLimit, 1e154, 1e308, Limits, -Limits, Inf, -Inf,
+    0.0,
+    -0.0,
+    Tiny,
+    -Tiny,
+    std::numeric_limits<double>::min(),
+    1e-300,
+    0.5,
+    1.0,
+    -1.0,
+    TwoTo31 - 2,
+    TwoTo31 - 1,
+    TwoTo31,
+    -TwoTo31,
+    TwoTo53 - 1,
+    TwoTo53,
+    TwoTo53 + 2,
+    -TwoTo53,
+    9223372036854775808.0,
+    FormulaLimit,
+    1e154,
+    1e308,
+    Limits,
+    -Limits,
+    Inf,
+    -Inf,
     std::numeric_limits<double>::quiet_NaN(),
 };
 
@@ -86,42 +108,45 @@ struct FaultRow {
 
 TEST(Adversarial, DeepNestingOfEachKindEndsAtTheBound)
 {
-    ExpectCases({
-        {"round brackets", Repeat("(", Deep) + "1" + Repeat(")", Deep), 0, 1},
-        {"floor brackets", Repeat("[", Deep) + "1" + Repeat("]", Deep), 0, 1},
-        {"bars", Repeat("|", Deep) + "1" + Repeat("|", Deep), 0, 1},
-        {"all three mixed", Repeat("([|", Deep) + "1" + Repeat(")]|", Deep), 0, 1},
-        {"user functions", Repeat("F1(", Deep) + "X" + Repeat(")", Deep), 0, 1},
-        {"a few user functions", "F1(F1(F1(X)))", 0, 1},
-        {"elementary functions", Repeat("SIN(", Deep) + "X" + Repeat(")", Deep), 0, 1},
-    },
-                3, 1);
+    ExpectCases(
+        {
+            {"round brackets", Repeat("(", Deep) + "1" + Repeat(")", Deep), 0, 1},
+            {"floor brackets", Repeat("[", Deep) + "1" + Repeat("]", Deep), 0, 1},
+            {"bars", Repeat("|", Deep) + "1" + Repeat("|", Deep), 0, 1},
+            {"all three mixed", Repeat("([|", Deep) + "1" + Repeat(")]|", Deep), 0, 1},
+            {"user functions", Repeat("F1(", Deep) + "X" + Repeat(")", Deep), 0, 1},
+            {"a few user functions", "F1(F1(F1(X)))", 0, 1},
+            {"elementary functions", Repeat("SIN(", Deep) + "X" + Repeat(")", Deep), 0, 1},
+        },
+        3, 1);
 }
 
 // The first minus is a leading sign (0 is put in front); after that the signs alternate between
 // operator and unary minus, with a faulty operand wherever a minus stands as the operand.
 TEST(Adversarial, RunsOfMinusSigns)
 {
-    ExpectCases({
-        {"an even run: 0 minus minus 1", Repeat("-", Deep) + "1", 1, 1},
-        {"an odd run: 0 minus 1", Repeat("-", Deep - 1) + "1", -1, 1},
-        {"in a bracket: unary minus, then operator", "(" + Repeat("-", Deep) + "1)", -1, 1},
-        {"two: no faulty operand", "--1", 1, 0},
-    },
-                3, 1);
+    ExpectCases(
+        {
+            {"an even run: 0 minus minus 1", Repeat("-", Deep) + "1", 1, 1},
+            {"an odd run: 0 minus 1", Repeat("-", Deep - 1) + "1", -1, 1},
+            {"in a bracket: unary minus, then operator", "(" + Repeat("-", Deep) + "1)", -1, 1},
+            {"two: no faulty operand", "--1", 1, 0},
+        },
+        3, 1);
 }
 
 TEST(Adversarial, MegabyteFormulas)
 {
-    ExpectCases({
-        {"sums of X", Repeat("X+", Megabyte / 2) + "X", 3.0 * (Megabyte / 2 + 1), 0},
-        {"function calls", Repeat("ABS(X)+", Megabyte / 7) + "0", 3.0 * (Megabyte / 7), 0},
-        {"blanks and a decimal comma", Repeat(" ", Megabyte) + "1,5", 1.5, 0},
-        {"one number", Repeat("0", Megabyte) + "7", 7, 0},
-        {"one name without a bracket", Repeat("W", Megabyte), 0, 1},
-        {"one stray byte ends it", "X" + Repeat("\x01", Megabyte), 3, 1},
-    },
-                3, 1);
+    ExpectCases(
+        {
+            {"sums of X", Repeat("X+", Megabyte / 2) + "X", 3.0 * (Megabyte / 2 + 1), 0},
+            {"function calls", Repeat("ABS(X)+", Megabyte / 7) + "0", 3.0 * (Megabyte / 7), 0},
+            {"blanks and a decimal comma", Repeat(" ", Megabyte) + "1,5", 1.5, 0},
+            {"one number", Repeat("0", Megabyte) + "7", 7, 0},
+            {"one name without a bracket", Repeat("W", Megabyte), 0, 1},
+            {"one stray byte ends it", "X" + Repeat("\x01", Megabyte), 3, 1},
+        },
+        3, 1);
 }
 
 TEST(Adversarial, NumbersOfFourHundredDigits)
@@ -129,7 +154,8 @@ TEST(Adversarial, NumbersOfFourHundredDigits)
     ExpectCases({
         {"400 decimals", "0." + Repeat("3", 398), 1.0 / 3, 0, 1e-16},
         {"leading zeros", Repeat("0", 399) + "1", 1, 0},
-        {"200 digits and 200 decimals: 1e199, below the clamp", "0-1" + Repeat("0", 199) + "." + Repeat("0", 200), -1e199, 0},
+        {"200 digits and 200 decimals: 1e199, below the clamp", "0-1" + Repeat("0", 199) + "." + Repeat("0", 200),
+         -1e199, 0},
         {"the same above the clamp", "1" + Repeat("0", 199) + "." + Repeat("0", 200), FormulaLimit, 4},
         {"an é ends the digits read", "3\xE9" + Repeat("9", 400), 3, 0},
         {"400 decimals below the smallest double", "." + Repeat("0", 399) + "1", 0, 0},

@@ -35,12 +35,8 @@ TEST(Bounds, AnOperandBeyondTheNestingLimitIsFaulty)
 TEST(Bounds, DeepTextsEndWithoutExhaustingTheStack)
 {
     const std::string texts[] = {
-        Repeat("(", 100000) + "1",
-        Repeat("|", 100000) + "1",
-        Repeat("[", 100000) + "1",
-        Repeat("SIN(", 100000) + "1",
-        Repeat("-(", 100000) + "1",
-        Repeat("(1+", 100000) + "1",
+        Repeat("(", 100000) + "1",       Repeat("|", 100000) + "1",  Repeat("[", 100000) + "1",
+        Repeat("SIN(", 100000) + "1",    Repeat("-(", 100000) + "1", Repeat("(1+", 100000) + "1",
         "1" + Repeat("-", 100000) + "1",
     };
     for (const std::string& text : texts) {
@@ -59,14 +55,15 @@ TEST(Bounds, SelfReferringUserFunctionEnds)
 
 TEST(Bounds, LongTextsAreReadInOnePass)
 {
-    ExpectCases({
-        {"a million characters", "0" + Repeat("+1", 500000), 500000, 0},
-        {"a long unknown name", Repeat("S", 1000000), 0, 1},
-        {"many operators", "1" + Repeat("^1", 100000), 1, 0},
-        {"many minus powers: the tail after the first is cut", "(-X^2)" + Repeat("+(-X^2)", 100000), -146, 0},
-        {"a long number", Repeat("0", 1000000) + "1.5", 1.5, 0},
-    },
-                2);
+    ExpectCases(
+        {
+            {"a million characters", "0" + Repeat("+1", 500000), 500000, 0},
+            {"a long unknown name", Repeat("S", 1000000), 0, 1},
+            {"many operators", "1" + Repeat("^1", 100000), 1, 0},
+            {"many minus powers: the tail after the first is cut", "(-X^2)" + Repeat("+(-X^2)", 100000), -146, 0},
+            {"a long number", Repeat("0", 1000000) + "1.5", 1.5, 0},
+        },
+        2);
 }
 
 } // namespace

@@ -10,12 +10,11 @@ struct Cp1252Case {
 TEST(Cp1252, ConvertsBothWays)
 {
     const Cp1252Case cases[] = {
-        {"SIN(W)", "SIN(W)"},
-        {"\xC3\x84hrenkurve", "\xC4hrenkurve"},       // Ä
-        {"2\xC2\xB7X", "2\xB7X"},                        // middle dot
-        {"\xC3\x89", "\xC9"},                            // É
-        {"\xE2\x82\xAC", "\x80"},                        // euro sign
-        {"\xC5\xB8", "\x9F"},                            // Ÿ
+        {"SIN(W)", "SIN(W)"},     {"\xC3\x84hrenkurve", "\xC4hrenkurve"}, // Ä
+        {"2\xC2\xB7X", "2\xB7X"},                                         // middle dot
+        {"\xC3\x89", "\xC9"},                                             // É
+        {"\xE2\x82\xAC", "\x80"},                                         // euro sign
+        {"\xC5\xB8", "\x9F"},                                             // Ÿ
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;

@@ -8,10 +8,10 @@
 
 namespace {
 
-const std::string Big308 = "1" + std::string(308, '0');  // 1e308
-const std::string Big200 = "1" + std::string(200, '0');  // 1e200
-const std::string Big155 = "1" + std::string(155, '0');  // 1e155, its square overflows
-const std::string Big20 = "1" + std::string(20, '0');    // beyond the 64-bit integers
+const std::string Big308 = "1" + std::string(308, '0'); // 1e308
+const std::string Big200 = "1" + std::string(200, '0'); // 1e200
+const std::string Big155 = "1" + std::string(155, '0'); // 1e155, its square overflows
+const std::string Big20 = "1" + std::string(20, '0');   // beyond the 64-bit integers
 
 constexpr const char* Invalid = "Invalid floating point operation";
 constexpr const char* DivisionByZero = "Floating point division by zero";
@@ -86,14 +86,15 @@ TEST(ArithmeticFaults, FlagsLeftByTheCallerAreNoFault)
 TEST(ArithmeticFaults, NotANumberPassesQuietly)
 {
     const char* formulas[] = {
-        "X+1", "X-1", "X&1", "X#1", "X<1", "1>X", "X*2", "X/2", "X~2", "2~X", "X^2", "X^7", "X^0.5", "2^X",
-        "X\\3", "2\\X", "(0-2)^X", "|X|", "[X]", "SQR(X)", "SQRT(X)", "EXP(X)", "LN(X)", "ABS(X)",
-        "SIN(X)", "COS(X)", "TAN(X)", "ARCCOS(X)", "LG(X)", "ARCTAN(X)", "SINH(X)", "COSH(X)",
-        "TANH(X)", "INT(X)", "SGN(X)", "COT(X)", "LD(X)", "ARCSIN(X)", "ARSINH(X)", "ARCOSH(X)",
-        "ARTANH(X)", "SEC(X)", "GAUSS(X)", "W3(X)", "W4(X)", "LOG(X;2)", "LOG(2;X)", "CSC(X)",
-        "WP(X;2)", "WP(2;X)", "FRAC(X)", "EXPP(X;2)", "EXPP(2;X)", "HEAVISIDE(X)", "SINW(X)",
-        "COSW(X)", "TANW(X)", "COTW(X)", "ARCTANW(X)", "ARCSINW(X)", "GSUMME(X)", "ARCCOT(X)",
-        "ARCSEC(X)", "TIME(X)", "ARCCSC(X)", "COTH(X)", "SZ(X)", "W5(X)",
+        "X+1",       "X-1",     "X&1",        "X#1",        "X<1",       "1>X",          "X*2",       "X/2",
+        "X~2",       "2~X",     "X^2",        "X^7",        "X^0.5",     "2^X",          "X\\3",      "2\\X",
+        "(0-2)^X",   "|X|",     "[X]",        "SQR(X)",     "SQRT(X)",   "EXP(X)",       "LN(X)",     "ABS(X)",
+        "SIN(X)",    "COS(X)",  "TAN(X)",     "ARCCOS(X)",  "LG(X)",     "ARCTAN(X)",    "SINH(X)",   "COSH(X)",
+        "TANH(X)",   "INT(X)",  "SGN(X)",     "COT(X)",     "LD(X)",     "ARCSIN(X)",    "ARSINH(X)", "ARCOSH(X)",
+        "ARTANH(X)", "SEC(X)",  "GAUSS(X)",   "W3(X)",      "W4(X)",     "LOG(X;2)",     "LOG(2;X)",  "CSC(X)",
+        "WP(X;2)",   "WP(2;X)", "FRAC(X)",    "EXPP(X;2)",  "EXPP(2;X)", "HEAVISIDE(X)", "SINW(X)",   "COSW(X)",
+        "TANW(X)",   "COTW(X)", "ARCTANW(X)", "ARCSINW(X)", "GSUMME(X)", "ARCCOT(X)",    "ARCSEC(X)", "TIME(X)",
+        "ARCCSC(X)", "COTH(X)", "SZ(X)",      "W5(X)",
     };
     for (const char* formula : formulas)
         EXPECT_NO_THROW(EvalFormula(formula, NAN)) << formula;

@@ -11,9 +11,9 @@
 
 struct FormulaCase {
     const char* behaviour;
-    std::string formula; // Windows-1252
-    double expected;     // NaN expects NaN
-    int code;            // FormulaError afterwards
+    std::string formula;  // Windows-1252
+    double expected;      // NaN expects NaN
+    int code;             // FormulaError afterwards
     double tolerance = 0; // 0: exactly
 };
 

@@ -9,25 +9,26 @@ constexpr double Precise = 1e-15;
 
 TEST(FunctionLookup, NamesAreFoundAsSubstrings)
 {
-    ExpectCases({
-        {"S selects SQR", "S(4)", 16, 0},
-        {"SQ selects SQR", "SQ(3)", 9, 0},
-        {"E selects EXP", "E(1)", std::exp(1.0), 0},
-        {"A selects ABS", "A(0-2)", 2, 0},
-        {"C selects COS", "C(0)", 1, 0},
-        {"ARCT selects ARCTAN", "ARCT(1)", Pi / 4, 0, Precise},
-        {"L selects LN", "L(1)", 0, 0},
-        {"V selects VORZEICHEN", "V(0-5)", -1, 0},
-        {"W selects WURZEL", "W(9)", 3, 0, Precise},
-        {"T occurs first inside SQRT", "T(1)", 0, 1},
-        {"HE occurs first inside another name", "HE(1)", 0, 1},
-        {"name that occurs nowhere", "SINX(1)", 0, 1},
-        {"no argument is read after an unknown name", "T(1)+5", 0, 1},
-        {"name without a parenthesis reads the end as its argument", "SIN", 0, 1},
-        {"missing closing parenthesis", "SIN(X", std::sin(2.0), 0},
-        {"argument ends at any closer", "SQR(3]+1", 10, 0},
-    },
-                2);
+    ExpectCases(
+        {
+            {"S selects SQR", "S(4)", 16, 0},
+            {"SQ selects SQR", "SQ(3)", 9, 0},
+            {"E selects EXP", "E(1)", std::exp(1.0), 0},
+            {"A selects ABS", "A(0-2)", 2, 0},
+            {"C selects COS", "C(0)", 1, 0},
+            {"ARCT selects ARCTAN", "ARCT(1)", Pi / 4, 0, Precise},
+            {"L selects LN", "L(1)", 0, 0},
+            {"V selects VORZEICHEN", "V(0-5)", -1, 0},
+            {"W selects WURZEL", "W(9)", 3, 0, Precise},
+            {"T occurs first inside SQRT", "T(1)", 0, 1},
+            {"HE occurs first inside another name", "HE(1)", 0, 1},
+            {"name that occurs nowhere", "SINX(1)", 0, 1},
+            {"no argument is read after an unknown name", "T(1)+5", 0, 1},
+            {"name without a parenthesis reads the end as its argument", "SIN", 0, 1},
+            {"missing closing parenthesis", "SIN(X", std::sin(2.0), 0},
+            {"argument ends at any closer", "SQR(3]+1", 10, 0},
+        },
+        2);
 }
 
 TEST(Functions, ElementaryValues)
@@ -142,19 +143,20 @@ TEST(Functions, DomainErrors)
 
 TEST(Functions, CodesWrittenOnEveryUse)
 {
-    ExpectCases({
-        {"INT of a positive value", "INT(2.7)", 2, 3},
-        {"INT of a negative whole number", "INT(0-2)", -3, 3},
-        {"HEAVISIDE of 0", "HEAVISIDE(0)", 0.5, 3},
-        {"HEAVISIDE of a positive value", "HEAVISIDE(2)", 1, 3},
-        {"HEAVISIDE of a negative value", "HEAVISIDE(0-2)", 0, 3},
-        {"SGN clears an earlier code", "LN(0)+SGN(1)", 1, 0},
-        {"VORZEICHEN clears it too", "SQRT(0-1)+VORZEICHEN(0-3)", -1, 0},
-        {"the power after INT is 0", "INT(X)^2", 0, 2},
-        {"GAUSS clamps above 50", "0-GAUSS(60)", -std::exp(-1250.0), 4},
-        {"TAN where the computed cos is not exactly 0", "0-TAN(PI/2)", -std::tan(Pi / 2), 0},
-    },
-                2);
+    ExpectCases(
+        {
+            {"INT of a positive value", "INT(2.7)", 2, 3},
+            {"INT of a negative whole number", "INT(0-2)", -3, 3},
+            {"HEAVISIDE of 0", "HEAVISIDE(0)", 0.5, 3},
+            {"HEAVISIDE of a positive value", "HEAVISIDE(2)", 1, 3},
+            {"HEAVISIDE of a negative value", "HEAVISIDE(0-2)", 0, 3},
+            {"SGN clears an earlier code", "LN(0)+SGN(1)", 1, 0},
+            {"VORZEICHEN clears it too", "SQRT(0-1)+VORZEICHEN(0-3)", -1, 0},
+            {"the power after INT is 0", "INT(X)^2", 0, 2},
+            {"GAUSS clamps above 50", "0-GAUSS(60)", -std::exp(-1250.0), 4},
+            {"TAN where the computed cos is not exactly 0", "0-TAN(PI/2)", -std::tan(Pi / 2), 0},
+        },
+        2);
 }
 
 TEST(Functions, Time)

@@ -6,21 +6,22 @@ namespace {
 
 TEST(EvalFormula, NormalisesTheText)
 {
-    ExpectCases({
-        {"empty text", "", 0, 1},
-        {"one blank stays and is no operand", " ", 0, 1},
-        {"only blanks become one blank", "   ", 0, 1},
-        {"decimal comma", "2,5", 2.5, 0},
-        {"blanks removed", "1 000", 1000, 0},
-        {"blanks around operators", " 2 * ( 3 + 4 ) ", 14, 0},
-        {"leading minus becomes 0 minus the power", "-X^2", -9, 0},
-        {"leading plus", "+X", 3, 0},
-        {"parenthesised minus before a power of X", "(-X^2)", -9, 0},
-        {"only X is rewritten", "(-3^2)", 9, 0},
-        {"every parenthesised minus power", "(-X^2)+(-X^2)*(-X^3)", 234, 0},
-        {"a minus before P is left alone", "(-P^2)", 4, 0},
-    },
-                3, 2);
+    ExpectCases(
+        {
+            {"empty text", "", 0, 1},
+            {"one blank stays and is no operand", " ", 0, 1},
+            {"only blanks become one blank", "   ", 0, 1},
+            {"decimal comma", "2,5", 2.5, 0},
+            {"blanks removed", "1 000", 1000, 0},
+            {"blanks around operators", " 2 * ( 3 + 4 ) ", 14, 0},
+            {"leading minus becomes 0 minus the power", "-X^2", -9, 0},
+            {"leading plus", "+X", 3, 0},
+            {"parenthesised minus before a power of X", "(-X^2)", -9, 0},
+            {"only X is rewritten", "(-3^2)", 9, 0},
+            {"every parenthesised minus power", "(-X^2)+(-X^2)*(-X^3)", 234, 0},
+            {"a minus before P is left alone", "(-P^2)", 4, 0},
+        },
+        3, 2);
 }
 
 TEST(EvalFormula, TailBeyond255CharactersAfterARewrittenMinusPowerIsCutOff)

@@ -14,7 +14,7 @@ struct AiryCase {
     double x;
     double ai;
     double bi;
-    double tolerance;  // relative
+    double tolerance; // relative
 };
 
 TEST(AiryFunctions, SystemValues)
@@ -52,7 +52,7 @@ TEST(AiryFunctions, AboveTheOverflowLimitTheFixedPair)
     EXPECT_EQ(ai, 0.0);
     EXPECT_EQ(bi, 1e10);
     AiryFunctions(25.77, ai, bi);
-    EXPECT_NEAR(bi / 1.88384e37, 1.0, 1e-5);  // just below the limit Bi is computed
+    EXPECT_NEAR(bi / 1.88384e37, 1.0, 1e-5); // just below the limit Bi is computed
 }
 
 TEST(AiryFunctions, BranchesAgreeAtTheirLimits)
@@ -116,12 +116,9 @@ TEST(JacobiElliptic, Values)
         {"mc = 1: the circular functions", 0.7, 1, std::sin(0.7), std::cos(0.7), 1},
         {"k = 0.5", 0.5, 0.75, 0.4750829360, 0.8799410230, 0.9713773988},
         {"k = 2: reciprocal modulus, dn negative", 1, -3, 0.4814490888, 0.8764740583, -0.2698649655},
-        {"k = 1.5 from 20-digit arithmetic", 0.8, -1.25, 0.59543002981061347, 0.80340716924840293,
-         0.44976875069239403},
-        {"k = 0.9 beyond a quarter period", 3.7, 0.19, 0.70882578552736449, -0.70538358768227283,
-         0.77008341410195744},
-        {"k = 0.6, negative u", -2.2, 0.64, -0.93460418072532604, -0.35568950697306505,
-         0.82797669600869031},
+        {"k = 1.5 from 20-digit arithmetic", 0.8, -1.25, 0.59543002981061347, 0.80340716924840293, 0.44976875069239403},
+        {"k = 0.9 beyond a quarter period", 3.7, 0.19, 0.70882578552736449, -0.70538358768227283, 0.77008341410195744},
+        {"k = 0.6, negative u", -2.2, 0.64, -0.93460418072532604, -0.35568950697306505, 0.82797669600869031},
         {"u = 0 skips the back-substitution", 0, 0.3, 0, 1, 1},
         {"u = 0 with k > 1", 0, -3, 0, 1, 1},
     };

@@ -148,7 +148,7 @@ TEST(BesselOrderN, ZeroArgumentGivesZeroForJnAndIn)
 TEST(BesselOrderN, OrderAtTheBoundIsComputed)
 {
     bool failed = false;
-    EXPECT_EQ(BesselJn(MaxBesselOrder, 1, failed), 0.0);  // underflows: J_n(1) ~ (1/2)^n / n!
+    EXPECT_EQ(BesselJn(MaxBesselOrder, 1, failed), 0.0); // underflows: J_n(1) ~ (1/2)^n / n!
     // Upward over the whole order: bounded by the amplitude sqrt(2 / (pi x)) = 0.0018.
     EXPECT_LT(std::fabs(BesselJn(MaxBesselOrder, 2e5, failed)), 0.0018);
     EXPECT_FALSE(failed);

@@ -23,8 +23,7 @@ int FaultsRaisedBy(const std::function<void()>& call)
     return std::fetestexcept(TrappedFaults);
 }
 
-constexpr int SpecialPositions[] = {21, 127, 146, 149, 152, 157, 164, 241,
-                                    302, 305, 308, 311, 320, 323, 340};
+constexpr int SpecialPositions[] = {21, 127, 146, 149, 152, 157, 164, 241, 302, 305, 308, 311, 320, 323, 340};
 
 TEST(SpecialFunctionFaults, OrdinaryArgumentsOfTheNamesRaiseNone)
 {
@@ -45,8 +44,7 @@ TEST(SpecialFunctionFaults, PositiveArgumentsOfTheCodesRaiseNone)
     for (std::uint8_t code = 1; code <= 16; ++code) {
         for (double x = 0.05; x <= 60; x += 0.41) {
             bool failed = false;
-            EXPECT_EQ(FaultsRaisedBy([&] { SpecialFunctionByCode(code, failed, 3, x); }), 0)
-                << int(code) << " " << x;
+            EXPECT_EQ(FaultsRaisedBy([&] { SpecialFunctionByCode(code, failed, 3, x); }), 0) << int(code) << " " << x;
         }
     }
 }
@@ -94,7 +92,12 @@ TEST(SpecialFunctionFaults, HugeArgumentsEndQuicklyAndQuietly)
         {"digamma far left", [&] { Digamma(-1e300, failed); }, 0},
         {"J0 far right", [] { BesselJ0(1e300); }, 0},
         {"sine integral outside its domain", [] { SineIntegral(1e300); }, 0},
-        {"Jacobi far right", [] { double sn, cn, dn; JacobiElliptic(1e300, 0.5, sn, cn, dn); }, 0},
+        {"Jacobi far right",
+         [] {
+             double sn, cn, dn;
+             JacobiElliptic(1e300, 0.5, sn, cn, dn);
+         },
+         0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FaultsRaisedBy(c.call), c.fault) << c.behaviour;

@@ -189,12 +189,10 @@ TEST(SpecialFunctionByCode, ClearsFormulaErrorOnEntry)
 TEST(SpecialFunctionByCode, FailuresSetTheFlag)
 {
     const CodeCase cases[] = {
-        {1, 0, 20, 0},  // ln Gamma(20) = 39.3 is too large to exponentiate
-        {2, 0, 21, 0},
-        {16, 0, 0, 0},
-        {9, 1, 5, 0},   // order below 2
-        {8, 1e300, 1, 0},
-        {14, MaxBesselOrder + 1.0, 1, 0},
+        {1, 0, 20, 0}, // ln Gamma(20) = 39.3 is too large to exponentiate
+        {2, 0, 21, 0},      {16, 0, 0, 0},
+        {9, 1, 5, 0}, // order below 2
+        {8, 1e300, 1, 0},   {14, MaxBesselOrder + 1.0, 1, 0},
         {15, -1e300, 1, 0},
     };
     for (const auto& c : cases) {

@@ -39,14 +39,10 @@ TEST(IntegralFunctions, SystemValues)
 TEST(IntegralFunctions, OutsideTheDomainGiveZeroWithCode2)
 {
     const IntegralCase cases[] = {
-        {"SI(0)", SineIntegral, 0, 0, 0},
-        {"SI(-1)", SineIntegral, -1, 0, 0},
-        {"SI(50)", SineIntegral, 50, 0, 0},
-        {"CI(0)", CosineIntegral, 0, 0, 0},
-        {"CI(50)", CosineIntegral, 50, 0, 0},
-        {"EI(0)", ExponentialIntegral, 0, 0, 0},
-        {"EI(40)", ExponentialIntegral, 40, 0, 0},
-        {"EI(-1)", ExponentialIntegral, -1, 0, 0},
+        {"SI(0)", SineIntegral, 0, 0, 0},          {"SI(-1)", SineIntegral, -1, 0, 0},
+        {"SI(50)", SineIntegral, 50, 0, 0},        {"CI(0)", CosineIntegral, 0, 0, 0},
+        {"CI(50)", CosineIntegral, 50, 0, 0},      {"EI(0)", ExponentialIntegral, 0, 0, 0},
+        {"EI(40)", ExponentialIntegral, 40, 0, 0}, {"EI(-1)", ExponentialIntegral, -1, 0, 0},
     };
     for (const auto& c : cases) {
         FormulaError = 0;
@@ -63,7 +59,7 @@ TEST(IntegralFunctions, InsideTheDomainLeaveTheCode)
         EXPECT_EQ(FormulaError, 3);
     }
     FormulaError = 0;
-    EXPECT_TRUE(std::isfinite(SineIntegral(49.99)));  // dominated by rounding, but computed
+    EXPECT_TRUE(std::isfinite(SineIntegral(49.99))); // dominated by rounding, but computed
     EXPECT_TRUE(std::isfinite(CosineIntegral(49.99)));
     EXPECT_EQ(FormulaError, 0);
 }

@@ -118,12 +118,9 @@ struct CodeCase {
 TEST(SpecialFunctionName, DispatcherNamesClearTheCodeAndReportFailuresAs4)
 {
     const CodeCase cases[] = {
-        {"BESSJ0 clears", 157, 0, 1.0000000028, 0},
-        {"BESSJ1 clears", 164, 0, 0, 0},
-        {"GAMMALN clears", 241, 10, 12.80182748, 0},
-        {"DIGAMMA clears", 340, 1, -0.5772156649015329, 0},
-        {"GAMMALN(21) fails", 241, 21, 0, 4},
-        {"DIGAMMA(0) fails", 340, 0, 0, 4},
+        {"BESSJ0 clears", 157, 0, 1.0000000028, 0},  {"BESSJ1 clears", 164, 0, 0, 0},
+        {"GAMMALN clears", 241, 10, 12.80182748, 0}, {"DIGAMMA clears", 340, 1, -0.5772156649015329, 0},
+        {"GAMMALN(21) fails", 241, 21, 0, 4},        {"DIGAMMA(0) fails", 340, 0, 0, 4},
         {"DIGAMMA(-3) fails", 340, -3, 0, 4},
     };
     for (const auto& c : cases) {

@@ -30,7 +30,7 @@ TEST(EulerPhi, Values)
     for (const auto& c : cases) {
         FormulaError = 2;
         EXPECT_EQ(EulerPhi(c.x), c.expected) << c.behaviour;
-        EXPECT_EQ(FormulaError, 2) << c.behaviour;  // untouched in range
+        EXPECT_EQ(FormulaError, 2) << c.behaviour; // untouched in range
     }
 }
 
@@ -52,10 +52,9 @@ struct GcdCase {
 TEST(Gcd, Values)
 {
     const GcdCase cases[] = {
-        {12, 18, 6}, {18, 12, 6}, {17, 5, 1}, {7, 7, 7},
-        {7, 0, 1},   {0, 5, 1},   // a zero argument gives 1
-        {INT_MIN, -1, -1},        // no overflow in the remainder
-        {65536, 65536, 65536},    // no overflow in the zero test
+        {12, 18, 6},           {18, 12, 6}, {17, 5, 1}, {7, 7, 7}, {7, 0, 1}, {0, 5, 1}, // a zero argument gives 1
+        {INT_MIN, -1, -1},                                                               // no overflow in the remainder
+        {65536, 65536, 65536},                                                           // no overflow in the zero test
     };
     for (const auto& c : cases)
         EXPECT_EQ(Gcd(c.a, c.b), c.expected) << c.a << " " << c.b;

@@ -1,8 +1,8 @@
 // The SVG canvas against the raster canvas: each primitive drawn both ways must give SVG geometry
 // on the pixels the raster coloured, and a whole polar picture must agree element by element.
-#include "qt_pictures.h"
 #include "canvas_svg.h"
 #include "pixels.h"
+#include "qt_pictures.h"
 #include "xygraph.h"
 
 #include <QXmlStreamReader>
@@ -98,8 +98,10 @@ QRectF CoveredBox(const Element& element)
                      2 * element.Number("rx"), 2 * element.Number("ry"));
     else {
         const std::vector<QPointF> points = Vertices(element);
-        const auto [left, right] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.x() < b.x(); });
-        const auto [top, bottom] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
+        const auto [left, right] =
+            std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.x() < b.x(); });
+        const auto [top, bottom] =
+            std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
         box = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
     }
     return box.adjusted(-half, -half, half, half);
@@ -230,13 +232,32 @@ TEST(SvgCanvasTest, LinesJoinIntoOnePathOnlyWhereTheyContinueWithTheSamePen)
     const Row rows[] = {
         {"polyline", LineThrough({{2, 2}, {10, 2}, {10, 10}, {3, 12}}), {"polyline"}},
         {"back to the start", LineThrough({{2, 2}, {10, 2}, {10, 10}, {2, 2}}), {"polygon"}},
-        {"a move between", [](Canvas& c) { LineThrough({{2, 2}, {10, 2}})(c); LineThrough({{10, 4}, {2, 4}})(c); },
+        {"a move between",
+         [](Canvas& c) {
+             LineThrough({{2, 2}, {10, 2}})(c);
+             LineThrough({{10, 4}, {2, 4}})(c);
+         },
          {"polyline", "polyline"}},
-        {"a new colour", [](Canvas& c) { LineThrough({{2, 2}, {10, 2}})(c); c.Pen().color = Blue; c.LineTo(10, 9); },
+        {"a new colour",
+         [](Canvas& c) {
+             LineThrough({{2, 2}, {10, 2}})(c);
+             c.Pen().color = Blue;
+             c.LineTo(10, 9);
+         },
          {"polyline", "polyline"}},
-        {"a new width", [](Canvas& c) { LineThrough({{2, 2}, {10, 2}})(c); c.Pen().width = 2; c.LineTo(10, 9); },
+        {"a new width",
+         [](Canvas& c) {
+             LineThrough({{2, 2}, {10, 2}})(c);
+             c.Pen().width = 2;
+             c.LineTo(10, 9);
+         },
          {"polyline", "polyline"}},
-        {"a shape between", [](Canvas& c) { LineThrough({{2, 2}, {10, 2}})(c); c.SetPixel(0, 0, Red); c.LineTo(10, 9); },
+        {"a shape between",
+         [](Canvas& c) {
+             LineThrough({{2, 2}, {10, 2}})(c);
+             c.SetPixel(0, 0, Red);
+             c.LineTo(10, 9);
+         },
          {"polyline", "rect", "polyline"}},
         {"zero length", LineThrough({{2, 2}, {2, 2}}), {}},
     };
@@ -331,7 +352,10 @@ TEST(SvgCanvasTest, TextIsEscapedAndConvertedFromWindows1252)
     } rows[] = {
         {"markup characters", "<a & \"b\" 'c'>", "<a & \"b\" 'c'>"},
         {"degree sign and umlaut", "90\xB0 \xE4", QStringLiteral("90° ä")},
-        {"control character dropped", "A\x01" "B", "AB"},
+        {"control character dropped",
+         "A\x01"
+         "B",
+         "AB"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,8 +1,8 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
-#include "qt_pictures.h"
 #include "canvas.h"
 #include "pixels.h"
+#include "qt_pictures.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ TEST_F(CanvasTest, LineLeavesItsEndPixelOut)
         CanvasPoint from, to;
     };
     const Row rows[] = {
-        {"right", {2, 5}, {12, 5}},     {"left", {12, 5}, {2, 5}},     {"down", {5, 1}, {5, 15}},
-        {"up", {5, 15}, {5, 1}},        {"diagonal", {1, 1}, {15, 15}}, {"shallow", {0, 0}, {17, 5}},
+        {"right", {2, 5}, {12, 5}},      {"left", {12, 5}, {2, 5}},      {"down", {5, 1}, {5, 15}},
+        {"up", {5, 15}, {5, 1}},         {"diagonal", {1, 1}, {15, 15}}, {"shallow", {0, 0}, {17, 5}},
         {"steep back", {9, 17}, {3, 0}}, {"one step", {4, 4}, {5, 5}},
     };
     for (const Row& row : rows) {
@@ -101,8 +101,12 @@ TEST_F(CanvasTest, ShapesFarBeyondTheBitmapAreCutToIt)
     const Row rows[] = {
         {"rectangle", [](Canvas& c) { c.Rectangle(-Far, -Far, Far, Far); }},
         {"ellipse", [](Canvas& c) { c.Ellipse(-Far, -Far, Far, Far); }},
-        {"polygon", [](Canvas& c) { c.Polygon({{-Far, -Far}, {Far, -Far}, {Far, Far}, {-Far, Far}}); }},
-        {"wide pen line", [](Canvas& c) {
+        {"polygon",
+         [](Canvas& c) {
+             c.Polygon({{-Far, -Far}, {Far, -Far}, {Far, Far}, {-Far, Far}});
+         }},
+        {"wide pen line",
+         [](Canvas& c) {
              c.Pen().width = Far;
              c.MoveTo(-Far, 5);
              c.LineTo(Far, 5);
@@ -208,8 +212,8 @@ TEST_F(CanvasTest, RectangleAroundTheBitmapClearsItWithTheOutlineOutside)
 
 TEST_F(CanvasTest, EllipseTouchesEveryInnerEdgeOfItsBox)
 {
-    const Box boxes[] = {{2, 2, 23, 23}, {3, 4, 13, 10}, {5, 1, 12, 21}, {10, 5, 12, 13},
-                         {4, 10, 12, 12}, {7, 7, 8, 8},  {1, 2, 31, 28}};
+    const Box boxes[] = {{2, 2, 23, 23},  {3, 4, 13, 10}, {5, 1, 12, 21}, {10, 5, 12, 13},
+                         {4, 10, 12, 12}, {7, 7, 8, 8},   {1, 2, 31, 28}};
     for (const Box& box : boxes) {
         SCOPED_TRACE(testing::Message() << box.left << "," << box.top << "," << box.right << "," << box.bottom);
         Fresh(40, 30);
@@ -305,7 +309,7 @@ TEST_F(CanvasTest, TextOutPlacesItsCellByTheAlignmentFlags)
     struct Row {
         const char* name;
         std::uint32_t flags;
-        int widthsLeft;  // the cell starts this many half text widths left of x
+        int widthsLeft;   // the cell starts this many half text widths left of x
         bool aboveAnchor; // the cell ends at y
     };
     const Row rows[] = {

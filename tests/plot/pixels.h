@@ -37,7 +37,8 @@ Box BoxOf(const Bitmap& bitmap, Predicate predicate)
     for (std::int32_t y = 0; y < bitmap.Height(); ++y)
         for (std::int32_t x = 0; x < bitmap.Width(); ++x)
             if (predicate(bitmap.PixelColor(x, y)))
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
     return box;
 }
 

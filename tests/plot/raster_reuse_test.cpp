@@ -3,10 +3,10 @@
 // only when every pixel already has its colour, pixels taken from a bitmap keep their values,
 // recycled memory of a large bitmap comes back white, and kept ellipse rows and angles give what
 // is computed afresh.
-#include "qt_pictures.h"
 #include "canvas.h"
 #include "cp1252.h"
 #include "pixels.h"
+#include "qt_pictures.h"
 #include "xygraph.h"
 
 #include <QPainter>
@@ -20,8 +20,7 @@ constexpr std::int32_t Side = 48;
 
 // The text drawn by Qt's font engine straight into a bitmap-sized image, as a canvas without kept
 // glyphs would: the cell filled with the brush, the glyphs in the font colour, all cut to the image.
-QImage EngineDrawing(const CanvasFont& font, const std::string& text, std::int32_t left, std::int32_t top,
-                     TColor brush)
+QImage EngineDrawing(const CanvasFont& font, const std::string& text, std::int32_t left, std::int32_t top, TColor brush)
 {
     QImage image(Side, Side, QImage::Format_RGB32);
     image.fill(0xFFFFFFFFu);
@@ -78,7 +77,8 @@ TEST(RasterReuseTest, FillOfTheWholeBitmapIsSkippedOnlyWhenNothingChanged)
     };
     const Row rows[] = {
         {"pixel", [](Bitmap& bitmap) { bitmap.GetCanvas().SetPixel(3, 4, Red); }},
-        {"line", [](Bitmap& bitmap) {
+        {"line",
+         [](Bitmap& bitmap) {
              bitmap.GetCanvas().MoveTo(0, 0);
              bitmap.GetCanvas().LineTo(9, 9);
          }},
@@ -182,7 +182,8 @@ TEST(RasterReuseTest, KeptEllipseRowsDrawTheSameOutline)
 TEST(RasterReuseTest, KeptAnglesGiveTheComputedValues)
 {
     constexpr long double Pi = 3.141592653589793238462643383279502884L;
-    const float angles[] = {0.0f, -0.0f, 1.0f, 45.0f, 90.0f, 359.0f, 360.0f, 450.0f, -720.0f, 720.0f, 721.0f, 12.5f, -3.25f};
+    const float angles[] = {0.0f,   -0.0f,   1.0f,   45.0f,  90.0f, 359.0f, 360.0f,
+                            450.0f, -720.0f, 720.0f, 721.0f, 12.5f, -3.25f};
     for (int pass = 0; pass < 2; ++pass) {
         for (const float degrees : angles) {
             SCOPED_TRACE(degrees);

@@ -35,7 +35,10 @@ protected:
     }
 
     template <typename Predicate>
-    Box BoxOf(Predicate predicate) const { return ::BoxOf(bitmap, predicate); }
+    Box BoxOf(Predicate predicate) const
+    {
+        return ::BoxOf(bitmap, predicate);
+    }
     Box InkBox() const { return ::InkBox(bitmap); }
     bool Untouched() const { return InkBox().right == 0; }
 
@@ -50,8 +53,8 @@ TEST(StyleTableTest, LookupsGiveTheDefaultsOrMinusOne)
         float expected;
     };
     const Row rows[] = {
-        {60, 2.0f}, {61, 20.0f}, {62, 1.0f},  {63, 1.0f},  {64, 0.6f},  {1, 1.0f},  {2, 20.0f},
-        {10, 1000.0f}, {25, 0.0f}, {66, 0.0f}, {0, -1.0f}, {50, -1.0f}, {65, -1.0f}, {6, -1.0f},
+        {60, 2.0f},    {61, 20.0f}, {62, 1.0f}, {63, 1.0f}, {64, 0.6f},  {1, 1.0f},   {2, 20.0f},
+        {10, 1000.0f}, {25, 0.0f},  {66, 0.0f}, {0, -1.0f}, {50, -1.0f}, {65, -1.0f}, {6, -1.0f},
     };
     for (const Row& row : rows)
         EXPECT_EQ(StyleValue(row.key), row.expected) << "key " << row.key;
@@ -149,14 +152,10 @@ TEST_F(DrawingContextTest, CircleAndPolygonShareTheColourRule)
     };
     // Before each row the pen is black (0) and the brush white.
     const Row rows[] = {
-        {"circle, both colours", true, Red, Blue, Red, Blue},
-        {"circle, brush only", true, -1, Blue, Blue, Blue},
-        {"circle, pen only", true, Red, -1, Red, White},
-        {"circle, neither", true, -1, -1, 0, White},
-        {"polygon, both colours", false, Red, Blue, Red, Blue},
-        {"polygon, brush only", false, -1, Blue, Blue, Blue},
-        {"polygon, pen only", false, Red, -1, 0, White},
-        {"polygon, neither", false, -1, -1, 0, White},
+        {"circle, both colours", true, Red, Blue, Red, Blue},   {"circle, brush only", true, -1, Blue, Blue, Blue},
+        {"circle, pen only", true, Red, -1, Red, White},        {"circle, neither", true, -1, -1, 0, White},
+        {"polygon, both colours", false, Red, Blue, Red, Blue}, {"polygon, brush only", false, -1, Blue, Blue, Blue},
+        {"polygon, pen only", false, Red, -1, 0, White},        {"polygon, neither", false, -1, -1, 0, White},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -206,7 +205,7 @@ TEST(TextAlignFlagsTest, MapsAlignmentCodesToCanvasFlags)
         std::uint32_t expected;
     };
     const Row rows[] = {
-        {-1, 1, 2}, {0, 1, 6}, {1, 1, 0}, {2, 1, 0}, {-5, 1, 0},
+        {-1, 1, 2},   {0, 1, 6},   {1, 1, 0},  {2, 1, 0}, {-5, 1, 0},
         {-1, -1, 10}, {0, -1, 14}, {1, -1, 8}, {1, 0, 0}, {1, 3, 0},
     };
     for (const Row& row : rows)
@@ -221,12 +220,8 @@ TEST_F(DrawingContextTest, DrawTextAtSkipsAnchorsOutsideTheDrawingArea)
         bool drawn;
     };
     const Row rows[] = {
-        {"inside", 10, 10, true},
-        {"left edge", 0, 10, true},
-        {"top edge", 10, 0, true},
-        {"right edge", 60, 10, false},
-        {"bottom edge", 10, 40, false},
-        {"left of the area", -1, 10, false},
+        {"inside", 10, 10, true},          {"left edge", 0, 10, true},     {"top edge", 10, 0, true},
+        {"right edge", 60, 10, false},     {"bottom edge", 10, 40, false}, {"left of the area", -1, 10, false},
         {"above the area", 10, -1, false},
     };
     for (const Row& row : rows) {
@@ -316,7 +311,11 @@ TEST_F(DrawingContextTest, DrawTextBoxCoversTheLinesBeneathTheLabel)
         EXPECT_EQ(bitmap.PixelColor(boxLeft, top), Green);
         EXPECT_EQ(bitmap.PixelColor(boxLeft + boxWidth, top + CharHeight + 1), Green);
 
-        const std::int32_t textLeft = x - (row.textShift == 2 ? textWidth : row.textShift == 1 ? textWidth / 2 : 0) + row.indent;
+        const std::int32_t textLeft = x -
+                                      (row.textShift == 2   ? textWidth
+                                       : row.textShift == 1 ? textWidth / 2
+                                                            : 0) +
+                                      row.indent;
         const Box glyphs = BoxOf([](TColor c) { return c != White && c != Green; });
         EXPECT_GE(glyphs.left, textLeft);
         EXPECT_LE(glyphs.right, textLeft + textWidth);

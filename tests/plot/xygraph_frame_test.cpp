@@ -71,11 +71,11 @@ TEST(UnmapPolarTest, PixelToPolarToPixelRoundTrips)
         FrameSettings settings;
         std::int32_t stride;
     } frames[] = {
-        {{379, 345, 305, 0.0, 2.4, 0.0f}, 1},   // the window's picture
-        {{379, 345, 305, 0.0, 2.4, 90.0f}, 1},  // its turned grid
+        {{379, 345, 305, 0.0, 2.4, 0.0f}, 1},  // the window's picture
+        {{379, 345, 305, 0.0, 2.4, 90.0f}, 1}, // its turned grid
         {{379, 345, 305, 0.0, 2.4 * 1.1 * 1.1 * 1.1, 0.0f}, 1},
-        {{759, 690, 610, 0.0, 2.4, 0.0f}, 3},   // the picture at pixel scale 2
-        {{300, 200, 100, 2.0, 0.0, 45.0f}, 1},  // a descending range
+        {{759, 690, 610, 0.0, 2.4, 0.0f}, 3},  // the picture at pixel scale 2
+        {{300, 200, 100, 2.0, 0.0, 45.0f}, 1}, // a descending range
     };
     for (const auto& [settings, stride] : frames) {
         SCOPED_TRACE(settings.radiusPixels);

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr TColor Light = 0x7F7FFF;    // red and white 1:1
-constexpr TColor Lighter = 0xBFBFFF;  // red and white 1:3
+constexpr TColor Light = 0x7F7FFF;   // red and white 1:1
+constexpr TColor Lighter = 0xBFBFFF; // red and white 1:3
 
 struct Segment {
     std::int32_t x1, y1, x2, y2;
@@ -299,8 +299,8 @@ TEST(MappingTest, RadiusToPixelGivesTheRingRadiiOfTheDefaultRange)
     const struct {
         float v;
         std::int32_t pixels;
-    } cases[] = {{0.1f, 10}, {0.2f, 21}, {0.4f, 42}, {0.5f, 52}, {1, 104},
-                 {1.5f, 156}, {2, 208}, {2.4f, 250}, {-0.5f, -52}, {3, 312}};
+    } cases[] = {{0.1f, 10},  {0.2f, 21}, {0.4f, 42},  {0.5f, 52},   {1, 104},
+                 {1.5f, 156}, {2, 208},   {2.4f, 250}, {-0.5f, -52}, {3, 312}};
     for (const auto& c : cases)
         EXPECT_EQ(RadiusToPixel(c.v), c.pixels) << c.v;
 }
@@ -333,7 +333,7 @@ TEST(MappingTest, NiceScaleChoosesOneTwoFiveSteps)
 
 struct ClipCase {
     const char* name;
-    Segment move;  // from (x1, y1) to (x2, y2)
+    Segment move; // from (x1, y1) to (x2, y2)
     std::optional<Segment> drawn;
     std::optional<CanvasPoint> pending;
 };
@@ -360,7 +360,10 @@ TEST(LineDrawingTest, PolarSegmentsAreClippedToTheRimCircle)
 {
     const ClipCase cases[] = {
         {"out through the rim", {300, 200, 500, 200}, Segment{300, 200, 400, 200}, CanvasPoint{400, 200}},
-        {"in through the rim: drawn outwards", {500, 200, 300, 200}, Segment{300, 200, 400, 200}, CanvasPoint{400, 200}},
+        {"in through the rim: drawn outwards",
+         {500, 200, 300, 200},
+         Segment{300, 200, 400, 200},
+         CanvasPoint{400, 200}},
         {"both ends outside: dropped", {150, 150, 450, 150}, std::nullopt, std::nullopt},
         {"down to the rim: end on the bottom edge", {300, 200, 300, 300}, Segment{300, 200, 300, 300}, std::nullopt},
         {"up to the rim: end pending", {300, 200, 300, 100}, Segment{300, 200, 300, 100}, CanvasPoint{300, 100}},
@@ -391,7 +394,10 @@ TEST(LineDrawingTest, RawSegmentsAreClippedToThePlotRectangle)
         {"zero length on the left edge", {40, 100, 40, 100}, std::nullopt, std::nullopt},
         {"diagonal through two corners", {20, 20, 600, 380}, Segment{53, 40, 561, 356}, std::nullopt},
         {"left of the rectangle", {0, 0, 30, 30}, std::nullopt, std::nullopt},
-        {"swapped, running down from above the top", {300, 300, 250, 0}, Segment{257, 40, 300, 300}, CanvasPoint{300, 300}},
+        {"swapped, running down from above the top",
+         {300, 300, 250, 0},
+         Segment{257, 40, 300, 300},
+         CanvasPoint{300, 300}},
         {"running up out of the top", {250, 300, 310, 0}, Segment{250, 300, 302, 39}, std::nullopt},
         {"inside", {100, 100, 200, 150}, Segment{100, 100, 200, 150}, CanvasPoint{200, 150}},
     };
@@ -518,7 +524,7 @@ TEST(PolarGridTest, RingsOfTheDefaultRangeOver250Pixels)
 
     EXPECT_EQ(canvas.RadiiIn(Red), (std::vector<std::int32_t>{52, 104, 156, 208, 250}));
     const std::vector<std::int32_t> minor = canvas.RadiiIn(Lighter);
-    ASSERT_EQ(minor.size(), 20u);  // four between each pair of major rings, four above 2
+    ASSERT_EQ(minor.size(), 20u); // four between each pair of major rings, four above 2
     EXPECT_EQ(minor[0], 10);
     EXPECT_EQ(minor[1], 21);
     EXPECT_EQ(minor[3], 42);
@@ -727,11 +733,20 @@ TEST(PolarGridTest, FormatTickValueStripsTrailingZeros)
         std::int32_t decimals;
         const char* text;
     } cases[] = {
-        {1.5, 1, "1.5"}, {2, 1, "2"},      {100, 1, "100"},  {0, 1, "0"},
-        {-0.5, 1, "-0.5"}, {10, 0, "10"}, {-0.01, 1, "0"},  {250, 0, "250"},
-        {0.6000000238418579, 1, "0.6"}, {-0.4, 0, "0"},
+        {1.5, 1, "1.5"},
+        {2, 1, "2"},
+        {100, 1, "100"},
+        {0, 1, "0"},
+        {-0.5, 1, "-0.5"},
+        {10, 0, "10"},
+        {-0.01, 1, "0"},
+        {250, 0, "250"},
+        {0.6000000238418579, 1, "0.6"},
+        {-0.4, 0, "0"},
         // Exact halves in binary go away from zero, as in the parameter field.
-        {0.125, 2, "0.13"}, {-0.125, 2, "-0.13"}, {2.5, 0, "3"},
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {2.5, 0, "3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatTickValue(c.x, c.decimals), c.text) << c.x << " " << c.decimals;

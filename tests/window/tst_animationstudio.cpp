@@ -221,8 +221,8 @@ void AnimationStudioTest::exportWritesTheFrames()
     const QImage shown = window->findChild<PlotBox*>("PB6")->Picture().convertToFormat(QImage::Format_RGB32);
     const QString folder = dir.filePath("frames") + "/";
     QVERIFY(ExportAndWait(folder));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"frame-00001.png", "frame-00002.png", "frame-00003.png",
-                                                                 "frame-00004.png"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({"frame-00001.png", "frame-00002.png", "frame-00003.png", "frame-00004.png"}));
     QCOMPARE(QImage(folder + "frame-00001.png").convertToFormat(QImage::Format_RGB32), shown);
     QVERIFY(Messages().isEmpty());
     QCOMPARE(E8()->text(), QString("0"));

@@ -102,11 +102,16 @@ void FieldsTest::stepWidthStepsOneIncrement_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("page up") << "PageUp" << "0.03";
-    QTest::newRow("page down") << "PageDown" << "0.01";
-    QTest::newRow("wheel") << "wheel" << "0.03";
-    QTest::newRow("Ctrl+wheel") << "Ctrl+wheel" << "0.03";
-    QTest::newRow("Ctrl+wheel back") << "Ctrl+wheel back" << "0.01";
+    QTest::newRow("page up") << "PageUp"
+                             << "0.03";
+    QTest::newRow("page down") << "PageDown"
+                               << "0.01";
+    QTest::newRow("wheel") << "wheel"
+                           << "0.03";
+    QTest::newRow("Ctrl+wheel") << "Ctrl+wheel"
+                                << "0.03";
+    QTest::newRow("Ctrl+wheel back") << "Ctrl+wheel back"
+                                     << "0.01";
 }
 
 void FieldsTest::stepWidthStepsOneIncrement()

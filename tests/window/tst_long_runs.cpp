@@ -85,8 +85,7 @@ void LongRunsTest::PickCurve(const QString& name)
     const QList<QListWidgetItem*> items = CurveList()->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     CurveList()->scrollToItem(items.first());
-    QTest::mouseClick(CurveList()->viewport(), Qt::LeftButton, {},
-                      CurveList()->visualItemRect(items.first()).center());
+    QTest::mouseClick(CurveList()->viewport(), Qt::LeftButton, {}, CurveList()->visualItemRect(items.first()).center());
 }
 
 void LongRunsTest::libraryCurveShowsSoonDuringALongRun()
@@ -186,21 +185,39 @@ void LongRunsTest::statusAfterARun_data()
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("spiral") << "W" << "360" << "360 Punkte gezeichnet";
-    QTest::newRow("one point") << "1" << "0" << "1 Punkt gezeichnet";
-    QTest::newRow("thousands grouped") << "1" << "3600" << "3.601 Punkte gezeichnet";
-    QTest::newRow("rejected without a code") << "11" << "360" << "0 Punkte gezeichnet";
-    QTest::newRow("division by zero") << "1/0" << "360"
+    QTest::newRow("spiral") << "W"
+                            << "360"
+                            << "360 Punkte gezeichnet";
+    QTest::newRow("one point") << "1"
+                               << "0"
+                               << "1 Punkt gezeichnet";
+    QTest::newRow("thousands grouped") << "1"
+                                       << "3600"
+                                       << "3.601 Punkte gezeichnet";
+    QTest::newRow("rejected without a code") << "11"
+                                             << "360"
+                                             << "0 Punkte gezeichnet";
+    QTest::newRow("division by zero") << "1/0"
+                                      << "360"
                                       << "0 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)";
-    QTest::newRow("logarithm of -1") << "LN(0-1)" << "360"
+    QTest::newRow("logarithm of -1") << "LN(0-1)"
+                                     << "360"
                                      << "0 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)";
-    QTest::newRow("unknown name") << "FOO(W)" << "360" << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
-    QTest::newRow("empty formula") << "" << "360" << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
-    QTest::newRow("double operator") << "2**SIN(W)" << "360"
+    QTest::newRow("unknown name") << "FOO(W)"
+                                  << "360"
+                                  << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
+    QTest::newRow("empty formula") << ""
+                                   << "360"
+                                   << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
+    QTest::newRow("double operator") << "2**SIN(W)"
+                                     << "360"
                                      << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
-    QTest::newRow("partly drawn") << "1/SIN(W)" << "360"
+    QTest::newRow("partly drawn") << "1/SIN(W)"
+                                  << "360"
                                   << "169 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)";
-    QTest::newRow("arithmetic fault") << "ARSINH(0-10000000000)" << "360" << "Kein Bild: die Rechnung ist abgebrochen.";
+    QTest::newRow("arithmetic fault") << "ARSINH(0-10000000000)"
+                                      << "360"
+                                      << "Kein Bild: die Rechnung ist abgebrochen.";
 }
 
 void LongRunsTest::statusAfterARun()

@@ -149,7 +149,8 @@ void OwnCurvesTest::ownEntriesSortAmongTheLibrarysMarked()
     QCOMPARE(list->count(), 87);
     const QStringList entries = Entries(list);
     for (int row = 1; row < entries.size(); ++row)
-        QVERIFY2(!CurveNameBefore(Utf8ToCp1252(entries[row].toStdString()), Utf8ToCp1252(entries[row - 1].toStdString())),
+        QVERIFY2(!CurveNameBefore(Utf8ToCp1252(entries[row].toStdString()),
+                                  Utf8ToCp1252(entries[row - 1].toStdString())),
                  qPrintable(entries[row]));
     QCOMPARE(entries.indexOf("ähre"), 0);
     QCOMPARE(entries.indexOf("Kreis 3b"), entries.indexOf("Kreis 3") + 1);

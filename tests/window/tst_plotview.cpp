@@ -86,9 +86,15 @@ void PlotViewTest::choicesAreExclusiveAndRedraw_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("before");
-    QTest::newRow("0,1 degree") << "5*SIN(40*W)" << "SamplingStep01" << "SamplingStep1";
-    QTest::newRow("0,5 degree") << "5*SIN(40*W)" << "SamplingStep05" << "SamplingStep1";
-    QTest::newRow("mirrored") << "1+2*COS(W)" << "NegativeRadiiMirror" << "NegativeRadiiSkip";
+    QTest::newRow("0,1 degree") << "5*SIN(40*W)"
+                                << "SamplingStep01"
+                                << "SamplingStep1";
+    QTest::newRow("0,5 degree") << "5*SIN(40*W)"
+                                << "SamplingStep05"
+                                << "SamplingStep1";
+    QTest::newRow("mirrored") << "1+2*COS(W)"
+                              << "NegativeRadiiMirror"
+                              << "NegativeRadiiSkip";
 }
 
 void PlotViewTest::choicesAreExclusiveAndRedraw()
@@ -117,9 +123,10 @@ void PlotViewTest::readoutFollowsTheMouse_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("R = 1 at 45 degrees") << QPointF(379 + diagonal, 345 - diagonal) << false
                                          << "W = 45°  R = 1  x = 0,707  y = 0,707  R(W) = 0,785";
-    QTest::newRow("turned grid: up is 0") << QPointF(379, 345 - unit) << true
-                                          << "W = 0°  R = 1  x = 1  y = 0  R(W) = 6,283";
-    QTest::newRow("below the pole") << QPointF(379, 345 + unit) << false << "W = 270°  R = 1  x = 0  y = -1  R(W) = 4,712";
+    QTest::newRow("turned grid: up is 0")
+        << QPointF(379, 345 - unit) << true << "W = 0°  R = 1  x = 1  y = 0  R(W) = 6,283";
+    QTest::newRow("below the pole") << QPointF(379, 345 + unit) << false
+                                    << "W = 270°  R = 1  x = 0  y = -1  R(W) = 4,712";
     QTest::newRow("outside the rim") << QPointF(5, 5) << false << "";
 }
 

@@ -156,8 +156,8 @@ void WindowTest::menuEntries_data()
 
     QTest::newRow("Datei") << 0
                            << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "",
-                                           "Letzte Sitzung wiederherstellen", "Beim Start letzte Sitzung wiederherstellen",
-                                           "", "Beenden"})
+                                           "Letzte Sitzung wiederherstellen",
+                                           "Beim Start letzte Sitzung wiederherstellen", "", "Beenden"})
                            << QStringList({"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "Ctrl+Q"});
     QTest::newRow("Kurven") << 1
                             << QStringList({"Kurve speichern …", "Kurve umbenennen …", "Kurve löschen", "",
@@ -276,7 +276,8 @@ void WindowTest::tabOrder()
     const char* const order[] = {"E7", "E5", "E6", "E8", "Rx10", "CB6", "CB7", "D20", "d22", "LB7"};
     window->findChild<QWidget*>(order[0])->setFocus();
     for (const char* expected : order) {
-        QVERIFY2(window->findChild<QWidget*>(expected)->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        QVERIFY2(window->findChild<QWidget*>(expected)->hasFocus(),
+                 qPrintable(QApplication::focusWidget()->objectName()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
@@ -298,12 +299,18 @@ void WindowTest::chooseCurve_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("formula");
 
-    QTest::newRow("road of one event") << "Kleeblatt" << "2*SIN(2*W)";
-    QTest::newRow("trailing blank kept") << "Quadratrix" << "2*P*W/(P*SIN(W)) ";
-    QTest::newRow("first entry") << "Ährenkurve" << "1/COS(2*W)";
-    QTest::newRow("formula with P") << "Archimedische Spirale (parameterh.)" << "W+P";
-    QTest::newRow("last entry") << "Vierblättriges Kleeblatt" << "3*SIN(2*W)";
-    QTest::newRow("selected entry reloads") << "Archimedische Spirale" << "W";
+    QTest::newRow("road of one event") << "Kleeblatt"
+                                       << "2*SIN(2*W)";
+    QTest::newRow("trailing blank kept") << "Quadratrix"
+                                         << "2*P*W/(P*SIN(W)) ";
+    QTest::newRow("first entry") << "Ährenkurve"
+                                 << "1/COS(2*W)";
+    QTest::newRow("formula with P") << "Archimedische Spirale (parameterh.)"
+                                    << "W+P";
+    QTest::newRow("last entry") << "Vierblättriges Kleeblatt"
+                                << "3*SIN(2*W)";
+    QTest::newRow("selected entry reloads") << "Archimedische Spirale"
+                                            << "W";
 }
 
 void WindowTest::chooseCurve()
@@ -323,8 +330,7 @@ void WindowTest::chooseCurve()
     const QList<QListWidgetItem*> items = LB7->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
     LB7->scrollToItem(items.first());
-    QTest::mouseClick(LB7->viewport(), Qt::LeftButton, {},
-                      LB7->visualItemRect(items.first()).center());
+    QTest::mouseClick(LB7->viewport(), Qt::LeftButton, {}, LB7->visualItemRect(items.first()).center());
 
     QCOMPARE(E7->text(), formula);
     QCOMPARE(LB7->currentItem(), items.first());
@@ -340,8 +346,8 @@ void WindowTest::arrowKeysLoadEachEntry()
     auto* LB7 = window->findChild<QListWidget*>("LB7");
     auto* E7 = window->findChild<QLineEdit*>("E7");
     const std::pair<Qt::Key, const char*> steps[] = {
-        {Qt::Key_Down, "ABS(W)"}, {Qt::Key_Down, "W+P"},      {Qt::Key_Up, "ABS(W)"},
-        {Qt::Key_Home, "1/COS(2*W)"}, {Qt::Key_Up, ""}, {Qt::Key_End, "3*SIN(2*W)"},
+        {Qt::Key_Down, "ABS(W)"},     {Qt::Key_Down, "W+P"}, {Qt::Key_Up, "ABS(W)"},
+        {Qt::Key_Home, "1/COS(2*W)"}, {Qt::Key_Up, ""},      {Qt::Key_End, "3*SIN(2*W)"},
     };
     LB7->setFocus();
     for (const auto& [key, formula] : steps) {
@@ -545,12 +551,24 @@ void WindowTest::upperCaseTyping_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("formula") << "E7" << "sin(w)*p" << "SIN(W)*P";
-    QTest::newRow("lower bound") << "E5" << "-pi" << "-PI";
-    QTest::newRow("upper bound") << "E6" << "2*pi" << "2*PI";
-    QTest::newRow("umlaut") << "E7" << "ä" << "Ä";
-    QTest::newRow("sharp s keeps its length") << "E7" << "ß" << "ß";
-    QTest::newRow("parameter") << "E8" << "p+1" << "P+1";
+    QTest::newRow("formula") << "E7"
+                             << "sin(w)*p"
+                             << "SIN(W)*P";
+    QTest::newRow("lower bound") << "E5"
+                                 << "-pi"
+                                 << "-PI";
+    QTest::newRow("upper bound") << "E6"
+                                 << "2*pi"
+                                 << "2*PI";
+    QTest::newRow("umlaut") << "E7"
+                            << "ä"
+                            << "Ä";
+    QTest::newRow("sharp s keeps its length") << "E7"
+                                              << "ß"
+                                              << "ß";
+    QTest::newRow("parameter") << "E8"
+                               << "p+1"
+                               << "P+1";
 }
 
 void WindowTest::upperCaseTyping()

@@ -41,7 +41,8 @@ Pixels EnginePixels(const QFont& font, const std::string& text)
 {
     const QFontMetrics metrics(font);
     const int margin = 2 * metrics.height() + 8;
-    QImage image(metrics.horizontalAdvance(QtText(text)) + 2 * margin, metrics.height() + 2 * margin, QImage::Format_RGB32);
+    QImage image(metrics.horizontalAdvance(QtText(text)) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_RGB32);
     image.fill(Blank);
     {
         QPainter painter(&image);
@@ -117,7 +118,8 @@ FaceData MakeFace(std::int32_t points)
             if (!Printable(a) || !Printable(b))
                 continue;
             const std::string pair{char(a), char(b)};
-            const int adjust = metrics.horizontalAdvance(QtText(pair)) - face.glyphs[a].advance - face.glyphs[b].advance;
+            const int adjust =
+                metrics.horizontalAdvance(QtText(pair)) - face.glyphs[a].advance - face.glyphs[b].advance;
             if (adjust != 0)
                 face.kerns.push_back({std::uint8_t(a), std::uint8_t(b), std::int8_t(adjust)});
         }
@@ -126,7 +128,8 @@ FaceData MakeFace(std::int32_t points)
 
 GlyphFace View(const FaceData& face)
 {
-    return {face.pixelSize, face.ascent, face.height, face.glyphs.data(), face.bits.data(), face.kerns.data(), face.kerns.size()};
+    return {face.pixelSize,   face.ascent,       face.height,      face.glyphs.data(),
+            face.bits.data(), face.kerns.data(), face.kerns.size()};
 }
 
 // The text as the tables draw it, cell at the origin.
@@ -167,7 +170,8 @@ int Verify(const QFont& font, const GlyphFace& face, const std::vector<std::stri
         const bool same = TablePixels(face, text) == EnginePixels(font, text) &&
                           TextAdvance(face, text) == metrics.horizontalAdvance(QtText(text));
         if (!same && ++differing <= 5)
-            std::fprintf(stderr, "glyphgen: %d px, %s \"%s\" differs\n", face.pixelSize, what, Cp1252ToUtf8(text).c_str());
+            std::fprintf(stderr, "glyphgen: %d px, %s \"%s\" differs\n", face.pixelSize, what,
+                         Cp1252ToUtf8(text).c_str());
     }
     return differing;
 }
@@ -195,8 +199,8 @@ void WriteFace(std::ostringstream& out, const FaceData& face, std::size_t index)
         out << (i % 24 == 0 ? "\n    " : " ") << int(face.bits[i]) << ',';
     out << "\n};\nconst KernPair Kerns" << index << "[] = {";
     for (std::size_t i = 0; i < face.kerns.size(); ++i)
-        out << (i % 8 == 0 ? "\n    " : " ") << '{' << int(face.kerns[i].first) << ", " << int(face.kerns[i].second) << ", "
-            << int(face.kerns[i].adjust) << "},";
+        out << (i % 8 == 0 ? "\n    " : " ") << '{' << int(face.kerns[i].first) << ", " << int(face.kerns[i].second)
+            << ", " << int(face.kerns[i].adjust) << "},";
     if (face.kerns.empty())
         out << "{0, 0, 0}";
     out << "\n};\n";
@@ -239,7 +243,8 @@ int main(int argc, char** argv)
            "#include \"glyphs.h\"\n\nnamespace {\n";
     for (std::size_t i = 0; i < faces.size(); ++i)
         WriteFace(out, faces[i], i);
-    out << "\n} // namespace\n\nconst char* const GlyphFamily = \"" << family.toStdString() << "\";\n\nconst GlyphFace GlyphFaces[] = {\n";
+    out << "\n} // namespace\n\nconst char* const GlyphFamily = \"" << family.toStdString()
+        << "\";\n\nconst GlyphFace GlyphFaces[] = {\n";
     for (std::size_t i = 0; i < faces.size(); ++i)
         out << "    {" << faces[i].pixelSize << ", " << faces[i].ascent << ", " << faces[i].height << ", Glyphs" << i
             << ", Bits" << i << ", Kerns" << i << ", " << faces[i].kerns.size() << "},\n";
