@@ -11,19 +11,19 @@
 #include <vector>
 
 <<<<<<< HEAD
-// The drawing context, one per thread, defined here with constant start values so that every reader
-// reaches its thread's copy directly. Zero until graph set-up binds it; between plotting runs the
-// canvas and its tools point to a released bitmap and must not be used until the next
-// PlotBeginOnBitmap.
-inline thread_local Canvas* PlotCanvas = nullptr;            // the canvas every primitive draws on (not owned)
-inline thread_local CanvasPen* PlotPen = nullptr;            // PlotCanvas's pen, brush and font
+    // The drawing context, one per thread, defined here with constant start values so that every reader
+    // reaches its thread's copy directly. Zero until graph set-up binds it; between plotting runs the
+    // canvas and its tools point to a released bitmap and must not be used until the next
+    // PlotBeginOnBitmap.
+    inline thread_local Canvas* PlotCanvas = nullptr; // the canvas every primitive draws on (not owned)
+inline thread_local CanvasPen* PlotPen = nullptr;     // PlotCanvas's pen, brush and font
 inline thread_local CanvasBrush* PlotBrush = nullptr;
 inline thread_local CanvasFont* PlotFont = nullptr;
-inline thread_local TColor PlotForeColor = 0;          // foreground: outline colour of DrawShape without colours
-inline thread_local TColor PlotBackColor = 0;          // background: fill of text boxes
-inline thread_local std::int32_t PixelScale = 0;       // multiplier for sizes given in pixels (1 once set up)
-inline thread_local std::int32_t AreaLeft = 0;         // drawing area: x from AreaLeft (inclusive) to
-inline thread_local std::int32_t AreaTop = 0;          // AreaLeft + AreaWidth (exclusive), y likewise
+inline thread_local TColor PlotForeColor = 0;    // foreground: outline colour of DrawShape without colours
+inline thread_local TColor PlotBackColor = 0;    // background: fill of text boxes
+inline thread_local std::int32_t PixelScale = 0; // multiplier for sizes given in pixels (1 once set up)
+inline thread_local std::int32_t AreaLeft = 0;   // drawing area: x from AreaLeft (inclusive) to
+inline thread_local std::int32_t AreaTop = 0;    // AreaLeft + AreaWidth (exclusive), y likewise
 inline thread_local std::int32_t AreaWidth = 0;
 inline thread_local std::int32_t AreaHeight = 0;
 =======

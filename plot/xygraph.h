@@ -22,31 +22,31 @@ constexpr std::int32_t MaxGraphs = 8;
 
 // Graph set-up state.
 <<<<<<< HEAD
-inline thread_local bool FirstUse = true;                  // PlotFirstUseInit has not run yet
-inline thread_local float FontScale = 0.0f;                // factor on the 8-point label font
-inline thread_local std::int32_t GraphCount = 0;        // graphs defined on the current canvas, 0..8
-inline thread_local std::int32_t CurrentGraph = 0;      // 1..8, 0 before the first PlotAddGraph on a canvas
-inline thread_local std::array<GraphSettings, MaxGraphs> Graphs;  // slot n is Graphs[n - 1]
+inline thread_local bool FirstUse = true;                        // PlotFirstUseInit has not run yet
+inline thread_local float FontScale = 0.0f;                      // factor on the 8-point label font
+inline thread_local std::int32_t GraphCount = 0;                 // graphs defined on the current canvas, 0..8
+inline thread_local std::int32_t CurrentGraph = 0;               // 1..8, 0 before the first PlotAddGraph on a canvas
+inline thread_local std::array<GraphSettings, MaxGraphs> Graphs; // slot n is Graphs[n - 1]
 // The current graph's plot rectangle: x from PlotLeft to PlotLeft + PlotWidth, y from
 // PlotBottom - PlotHeight to PlotBottom (y grows downwards).
 inline thread_local std::int32_t PlotLeft = 0;
 inline thread_local std::int32_t PlotBottom = 0;
 inline thread_local std::int32_t PlotWidth = 0;
 inline thread_local std::int32_t PlotHeight = 0;
-inline thread_local bool AreaValid = false;                 // the plot rectangle is not empty
-inline thread_local bool DrawEnabled = false;               // the current graph has a polar frame
-inline thread_local bool RawPixelMode = false;              // PlotMoveTo/PlotLineTo take pixel offsets from the area origin
-inline thread_local std::int32_t CoordMode = 0;         // 0 after PlotAddGraph, 1 once the graph is polar
-inline thread_local TColor DefaultForeColor = 0;        // colours last given to PlotInitCanvas
+inline thread_local bool AreaValid = false;      // the plot rectangle is not empty
+inline thread_local bool DrawEnabled = false;    // the current graph has a polar frame
+inline thread_local bool RawPixelMode = false;   // PlotMoveTo/PlotLineTo take pixel offsets from the area origin
+inline thread_local std::int32_t CoordMode = 0;  // 0 after PlotAddGraph, 1 once the graph is polar
+inline thread_local TColor DefaultForeColor = 0; // colours last given to PlotInitCanvas
 inline thread_local TColor DefaultBackColor = 0;
 
 // The polar frame of the current graph, set by PlotPolarGrid.
-inline thread_local std::int32_t CenterX = 0;           // pixel of the pole
+inline thread_local std::int32_t CenterX = 0; // pixel of the pole
 inline thread_local std::int32_t CenterY = 0;
-inline thread_local std::int32_t RadiusPixels = 0;      // radius of the rim circle
-inline thread_local double RadiusAtCenter = 0.0;          // world radius at the pole
-inline thread_local double RadiusAtRim = 0.0;             // world radius at the rim (may be below RadiusAtCenter)
-inline thread_local float AngleOffset = 0.0f;              // degrees added to every angle (the grid's rotation)
+inline thread_local std::int32_t RadiusPixels = 0; // radius of the rim circle
+inline thread_local double RadiusAtCenter = 0.0;   // world radius at the pole
+inline thread_local double RadiusAtRim = 0.0;      // world radius at the rim (may be below RadiusAtCenter)
+inline thread_local float AngleOffset = 0.0f;      // degrees added to every angle (the grid's rotation)
 =======
 extern thread_local bool FirstUse;                               // PlotFirstUseInit has not run yet
 extern thread_local float FontScale;                             // factor on the 8-point label font
