@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
-    // The drawing context, one per thread, defined here with constant start values so that every reader
-    // reaches its thread's copy directly. Zero until graph set-up binds it; between plotting runs the
-    // canvas and its tools point to a released bitmap and must not be used until the next
-    // PlotBeginOnBitmap.
-    inline thread_local Canvas* PlotCanvas = nullptr; // the canvas every primitive draws on (not owned)
-inline thread_local CanvasPen* PlotPen = nullptr;     // PlotCanvas's pen, brush and font
+// The drawing context, one per thread, defined here with constant start values so that every reader
+// reaches its thread's copy directly. Zero until graph set-up binds it; between plotting runs the
+// canvas and its tools point to a released bitmap and must not be used until the next
+// PlotBeginOnBitmap.
+inline thread_local Canvas* PlotCanvas = nullptr; // the canvas every primitive draws on (not owned)
+inline thread_local CanvasPen* PlotPen = nullptr; // PlotCanvas's pen, brush and font
 inline thread_local CanvasBrush* PlotBrush = nullptr;
 inline thread_local CanvasFont* PlotFont = nullptr;
 inline thread_local TColor PlotForeColor = 0;    // foreground: outline colour of DrawShape without colours
@@ -26,21 +25,6 @@ inline thread_local std::int32_t AreaLeft = 0;   // drawing area: x from AreaLef
 inline thread_local std::int32_t AreaTop = 0;    // AreaLeft + AreaWidth (exclusive), y likewise
 inline thread_local std::int32_t AreaWidth = 0;
 inline thread_local std::int32_t AreaHeight = 0;
-=======
-// The drawing context. Zero until graph set-up binds it; between plotting runs the canvas and its
-// tools point to a released bitmap and must not be used until the next PlotBeginOnBitmap.
-extern thread_local Canvas* PlotCanvas; // the canvas every primitive draws on (not owned)
-extern thread_local CanvasPen* PlotPen; // PlotCanvas's pen, brush and font
-extern thread_local CanvasBrush* PlotBrush;
-extern thread_local CanvasFont* PlotFont;
-extern thread_local TColor PlotForeColor;    // foreground: outline colour of DrawShape without colours
-extern thread_local TColor PlotBackColor;    // background: fill of text boxes
-extern thread_local std::int32_t PixelScale; // multiplier for sizes given in pixels (1 once set up)
-extern thread_local std::int32_t AreaLeft;   // drawing area: x from AreaLeft (inclusive) to
-extern thread_local std::int32_t AreaTop;    // AreaLeft + AreaWidth (exclusive), y likewise
-extern thread_local std::int32_t AreaWidth;
-extern thread_local std::int32_t AreaHeight;
->>>>>>> main
 
 // Width and height in pixels of the text "0" in the label font. Measured by SetupPlotFont
 // (xygraph); read by the text output here and by the polar grid.

@@ -21,7 +21,6 @@ struct GraphSettings {
 constexpr std::int32_t MaxGraphs = 8;
 
 // Graph set-up state.
-<<<<<<< HEAD
 inline thread_local bool FirstUse = true;                        // PlotFirstUseInit has not run yet
 inline thread_local float FontScale = 0.0f;                      // factor on the 8-point label font
 inline thread_local std::int32_t GraphCount = 0;                 // graphs defined on the current canvas, 0..8
@@ -47,33 +46,6 @@ inline thread_local std::int32_t RadiusPixels = 0; // radius of the rim circle
 inline thread_local double RadiusAtCenter = 0.0;   // world radius at the pole
 inline thread_local double RadiusAtRim = 0.0;      // world radius at the rim (may be below RadiusAtCenter)
 inline thread_local float AngleOffset = 0.0f;      // degrees added to every angle (the grid's rotation)
-=======
-extern thread_local bool FirstUse;                               // PlotFirstUseInit has not run yet
-extern thread_local float FontScale;                             // factor on the 8-point label font
-extern thread_local std::int32_t GraphCount;                     // graphs defined on the current canvas, 0..8
-extern thread_local std::int32_t CurrentGraph;                   // 1..8, 0 before the first PlotAddGraph on a canvas
-extern thread_local std::array<GraphSettings, MaxGraphs> Graphs; // slot n is Graphs[n - 1]
-// The current graph's plot rectangle: x from PlotLeft to PlotLeft + PlotWidth, y from
-// PlotBottom - PlotHeight to PlotBottom (y grows downwards).
-extern thread_local std::int32_t PlotLeft;
-extern thread_local std::int32_t PlotBottom;
-extern thread_local std::int32_t PlotWidth;
-extern thread_local std::int32_t PlotHeight;
-extern thread_local bool AreaValid;          // the plot rectangle is not empty
-extern thread_local bool DrawEnabled;        // the current graph has a polar frame
-extern thread_local bool RawPixelMode;       // PlotMoveTo/PlotLineTo take pixel offsets from the area origin
-extern thread_local std::int32_t CoordMode;  // 0 after PlotAddGraph, 1 once the graph is polar
-extern thread_local TColor DefaultForeColor; // colours last given to PlotInitCanvas
-extern thread_local TColor DefaultBackColor;
-
-// The polar frame of the current graph, set by PlotPolarGrid.
-extern thread_local std::int32_t CenterX; // pixel of the pole
-extern thread_local std::int32_t CenterY;
-extern thread_local std::int32_t RadiusPixels; // radius of the rim circle
-extern thread_local double RadiusAtCenter;     // world radius at the pole
-extern thread_local double RadiusAtRim;        // world radius at the rim (may be below RadiusAtCenter)
-extern thread_local float AngleOffset;         // degrees added to every angle (the grid's rotation)
->>>>>>> main
 
 // Line drawing state: the current point (unclipped) and the end pixel waiting to be set.
 inline thread_local std::int32_t PenX = 0;
