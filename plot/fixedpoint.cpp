@@ -1,18 +1,20 @@
 // Fixed-point text of a real, the one rounding rule of every number the program writes (the
 // parameter field and the ring labels): to the nearest unit of the last digit, an exact half away
 // from zero. std::to_chars ignores the locale but rounds an exact half to even, so exact halves
-// are found in the value's full decimal expansion and rounded through their outer neighbour.
+// are found from the value's binary fraction and rounded through their outer neighbour.
 #include "xygraph.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 // Every double's expansion ends within 1074 digits after the point; its integer part has at most
 // 309 digits.
 constexpr int ExactDecimals = 1074;
+constexpr int MantissaBits = 53;
 constexpr int MaxIntegerDigits = 309;
 
 std::string PrintFixed(double value, int decimals)
@@ -24,14 +26,25 @@ std::string PrintFixed(double value, int decimals)
     return text;
 }
 
-// Whether the digits of value after the decimals-th are exactly 5, 0, 0, ...
+// The number of binary digits after the point of a finite value, 0 for a whole number.
+int FractionBits(double value)
+{
+    if (value == std::trunc(value))
+        return 0;
+    int exponent = 0;
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(value), &exponent), MantissaBits));
+    int trailingZeros = 0;
+    for (; (mantissa & 1) == 0; mantissa >>= 1)
+        ++trailingZeros;
+    return MantissaBits - exponent - trailingZeros;
+}
+
+// Whether the digits of value after the decimals-th are exactly 5, 0, 0, ... A value with k binary
+// digits after the point has exactly k decimal ones, the last a 5 (2^-k = 5^k / 10^k), so that is
+// the case when k is decimals + 1. Runs for every ring label of every picture: no full expansion.
 bool IsExactHalf(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return false;
-    const std::string exact = PrintFixed(value, ExactDecimals);
-    const std::size_t rest = exact.find('.') + 1 + std::size_t(decimals);
-    return exact[rest] == '5' && exact.find_first_not_of('0', rest + 1) == std::string::npos;
+    return std::isfinite(value) && FractionBits(value) == decimals + 1;
 }
 
 } // namespace
