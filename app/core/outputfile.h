@@ -12,6 +12,8 @@
 // the whole content was written to the temporary and the space for it reserved. "-", a device, a
 // FIFO or a socket is written directly as the pieces come. On Windows the temporary replaces the
 // target through ReplaceFileW, which keeps its attributes and security; there is no in-place mode.
+// Content that replaces an existing file is synced to disk before the switch, so that a crash
+// leaves the old or the new content, never an empty file.
 // The first failure is kept: later steps are skipped and never replace its reason.
 class OutputFile {
 public:
@@ -28,7 +30,7 @@ public:
     const std::string& Failure() const { return failure_; }
 
 private:
-    enum class Mode { Direct, Replace, InPlace };
+    enum class Mode { Direct, Create, Replace, InPlace };
 
     void Open();
     void Fail(int error);
