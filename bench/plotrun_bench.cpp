@@ -4,7 +4,7 @@
 // Google Benchmark's report goes to stderr; stdout gets one summary row per picture with its median
 // time as a multiple of the floor.
 #include "bench_summary.h"
-#include "canvas.h"
+#include "bitmap.h"
 #include "curvelibrary.h"
 #include "plotrun.h"
 

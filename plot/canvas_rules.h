@@ -1,10 +1,18 @@
 // canvas rules: what both canvases (raster and SVG) must do alike, so that one plotting run gives
 // the same picture as pixels and as vectors. The pen's width and stamp, the text cell and the face
 // of a font live here and nowhere else.
+//
+// Caches of the canvas layer. Each is thread_local: a thread that draws (the window's, an export's)
+// has its own, so none needs a lock and none is shared.
+// - Pixel pool (bitmap.cpp): up to two released pixel buffers, handed to the next bitmaps of the
+//   same or a smaller size; spares a 2 MB allocation and its page faults for every picture.
+// - Ellipse rows (ellipse_rows.cpp): the outline and inside of every row of the ellipses drawn,
+//   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
 #pragma once
 
 #include "canvas.h"
 #include "glyphs.h"
+#include "pixelrect.h"
 
 #include <algorithm>
 #include <cstdint>

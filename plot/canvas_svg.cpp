@@ -3,6 +3,7 @@
 // keeps its pixel edges.
 #include "canvas_svg.h"
 
+#include "bitmap.h"
 #include "canvas_rules.h"
 #include "cp1252.h"
 #include "glyphs.h"

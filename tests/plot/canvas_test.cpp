@@ -1,6 +1,6 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
-#include "canvas.h"
+#include "bitmap.h"
 #include "pixels.h"
 #include "qt_pictures.h"
 
