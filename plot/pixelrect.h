@@ -16,6 +16,7 @@ struct PixelRect {
     std::int64_t bottom;
 
     bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool Contains(std::int64_t x, std::int64_t y) const { return x >= left && x < right && y >= top && y < bottom; }
     // The same box with its corners in order (x1 > x2 or y1 > y2 swapped).
     PixelRect Normalized() const
     {

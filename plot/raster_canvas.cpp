@@ -11,9 +11,14 @@
 #include <cstring>
 #include <vector>
 
+PixelRect RasterCanvas::Bounds() const
+{
+    return {0, 0, bitmap_.Width(), bitmap_.Height()};
+}
+
 void RasterCanvas::FillRect(const PixelRect& box, std::uint32_t pixel)
 {
-    const PixelRect whole{0, 0, bitmap_.Width(), bitmap_.Height()};
+    const PixelRect whole = Bounds();
     const PixelRect visible = box.Intersected(whole);
     if (visible.IsEmpty())
         return;
@@ -62,87 +67,50 @@ void RasterCanvas::Stamp(std::int64_t x, std::int64_t y, std::int32_t width, std
         std::fill(row, row + width, pixel);
 }
 
-// Bresenham's walk along the major axis, the minor offset of step i being i x minor / major
-// rounded with halves away from the start. Only the steps whose stamp can reach the bitmap are
-// walked; the minor offset of the first one is computed directly.
+// Only the steps whose stamp can reach the bitmap are walked: in place by pointer when a one-pixel
+// line lies wholly inside, step by step with a tested stamp otherwise.
 void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
-    const std::int64_t dx = std::int64_t(x2) - x1;
-    const std::int64_t dy = std::int64_t(y2) - y1;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::uint64_t steps = std::uint64_t(std::max(std::abs(dx), std::abs(dy)));
-    if (steps == 0)
+    const LineWalk walk(x1, y1, x2, y2);
+    if (walk.Steps() == 0)
         return;
-    const std::uint64_t minorDelta = std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx));
-    const std::int64_t majorStart = xMajor ? x1 : y1;
-    const std::int64_t minorStart = xMajor ? y1 : x1;
-    const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-
     const std::int32_t width = EffectivePenWidth(Pen());
-    const std::int64_t offset = StampOffset(width);
-    const std::int64_t majorLow = offset - width + 1;
-    const std::int64_t majorHigh = (xMajor ? bitmap_.Width() : bitmap_.Height()) - 1 + offset;
-    std::int64_t first = majorSign > 0 ? majorLow - majorStart : majorStart - majorHigh;
-    std::int64_t last = majorSign > 0 ? majorHigh - majorStart : majorStart - majorLow;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min<std::int64_t>(last, std::int64_t(steps) - 1);
-    if (first > last)
+    const StepRange steps = walk.StepsReaching(walk.XMajor() ? bitmap_.Width() : bitmap_.Height(), width);
+    if (steps.IsEmpty())
         return;
-
     const std::uint32_t pixel = PixelOf(Pen().color);
-    const std::uint64_t product = std::uint64_t(first) * minorDelta;
-    std::uint64_t quotient = product / steps;
-    std::uint64_t remainder = product % steps;
-    const auto minorAt = [&](std::int64_t i) {
-        return minorStart + minorSign * std::int64_t(LineMinorOffset(std::uint64_t(i), minorDelta, steps));
-    };
-    const std::int64_t minorLimit = xMajor ? bitmap_.Height() : bitmap_.Width();
-    if (width == 1 && minorAt(first) >= 0 && minorAt(first) < minorLimit && minorAt(last) >= 0 &&
-        minorAt(last) < minorLimit) {
-        // Wholly inside (the minor offset moves one way only): a pointer walks the pixels, one step
-        // along the major axis each time and one along the minor axis when the rounded offset moves.
-        const std::ptrdiff_t rowStep = bitmap_.Width();
-        const std::ptrdiff_t majorStep = xMajor ? majorSign : majorSign * rowStep;
-        const std::ptrdiff_t minorStep = xMajor ? minorSign * rowStep : minorSign;
-        const std::int64_t major = majorStart + majorSign * first;
-        const std::int64_t minor = minorAt(first);
-        std::uint32_t* at = bitmap_.Scanline(std::int32_t(xMajor ? minor : major)) + (xMajor ? major : minor);
-        std::uint64_t rounded = RoundedMinorOffset(quotient, remainder, steps);
-        for (std::int64_t i = first;; ++i) {
-            *at = pixel;
-            if (i == last)
-                return;
-            remainder += minorDelta;
-            if (remainder >= steps) {
-                remainder -= steps;
-                ++quotient;
-            }
-            const std::uint64_t next = RoundedMinorOffset(quotient, remainder, steps);
-            at += majorStep + (next != rounded ? minorStep : 0);
-            rounded = next;
-        }
+    // The path moves one way along each axis, so its two ends inside mean every step inside.
+    const auto inside = [bounds = Bounds()](CanvasPoint at) { return bounds.Contains(at.x, at.y); };
+    if (width == 1 && inside(walk.At(std::uint64_t(steps.first))) && inside(walk.At(std::uint64_t(steps.last))))
+        WalkInPlace(walk, steps, pixel);
+    else
+        WalkStamping(walk, steps, width, pixel);
+}
+
+// A pointer moves one pixel along the major axis at each step, and one along the minor axis when
+// the rounded minor offset moves.
+void RasterCanvas::WalkInPlace(const LineWalk& walk, const StepRange& steps, std::uint32_t pixel)
+{
+    const std::ptrdiff_t rowStep = bitmap_.Width();
+    const std::ptrdiff_t majorStep = walk.XMajor() ? walk.MajorSign() : walk.MajorSign() * rowStep;
+    const std::ptrdiff_t minorStep = walk.XMajor() ? walk.MinorSign() * rowStep : walk.MinorSign();
+    LineCursor cursor(walk, std::uint64_t(steps.first));
+    const CanvasPoint start = cursor.Pixel();
+    std::uint32_t* at = bitmap_.Scanline(start.y) + start.x;
+    for (std::int64_t i = steps.first;; ++i) {
+        *at = pixel;
+        if (i == steps.last)
+            return;
+        at += majorStep + (cursor.Advance() ? minorStep : 0);
     }
-    // Partly outside: each step is tested against the bitmap. A one-pixel pen sets its pixel in
-    // place, a wider pen stamps its square.
-    const std::uint64_t bitmapWidth = std::uint64_t(bitmap_.Width());
-    const std::uint64_t bitmapHeight = std::uint64_t(bitmap_.Height());
-    std::uint32_t* const pixels = bitmap_.Scanline(0);
-    for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t major = majorStart + majorSign * i;
-        const std::int64_t minor =
-            minorStart + minorSign * std::int64_t(RoundedMinorOffset(quotient, remainder, steps));
-        const std::int64_t x = xMajor ? major : minor;
-        const std::int64_t y = xMajor ? minor : major;
-        if (width != 1)
-            Stamp(x, y, width, pixel);
-        else if (std::uint64_t(x) < bitmapWidth && std::uint64_t(y) < bitmapHeight)
-            pixels[std::uint64_t(y) * bitmapWidth + std::uint64_t(x)] = pixel;
-        remainder += minorDelta;
-        if (remainder >= steps) {
-            remainder -= steps;
-            ++quotient;
-        }
+}
+
+void RasterCanvas::WalkStamping(const LineWalk& walk, const StepRange& steps, std::int32_t width, std::uint32_t pixel)
+{
+    LineCursor cursor(walk, std::uint64_t(steps.first));
+    for (std::int64_t i = steps.first; i <= steps.last; ++i, cursor.Advance()) {
+        const CanvasPoint at = cursor.Pixel();
+        Stamp(at.x, at.y, width, pixel);
     }
 }
 
@@ -282,8 +250,7 @@ void RasterCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
 void RasterCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
 {
     const PixelRect target =
-        PixelRect{x, y, std::int64_t(x) + bitmap.Width(), std::int64_t(y) + bitmap.Height()}.Intersected(
-            {0, 0, bitmap_.Width(), bitmap_.Height()});
+        PixelRect{x, y, std::int64_t(x) + bitmap.Width(), std::int64_t(y) + bitmap.Height()}.Intersected(Bounds());
     if (target.IsEmpty())
         return;
     for (std::int64_t row = target.top; row < target.bottom; ++row)

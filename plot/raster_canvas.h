@@ -11,6 +11,8 @@
 #include <vector>
 
 class Bitmap;
+class LineWalk;
+struct StepRange;
 
 // The canvas of a Bitmap: draws straight into its pixels.
 class RasterCanvas final : public Canvas {
@@ -30,6 +32,11 @@ protected:
     void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
 
 private:
+    // The bitmap's whole box.
+    PixelRect Bounds() const;
+    // The two walks of Line: a one-pixel line wholly inside the bitmap, and any other.
+    void WalkInPlace(const LineWalk& walk, const StepRange& steps, std::uint32_t pixel);
+    void WalkStamping(const LineWalk& walk, const StepRange& steps, std::int32_t width, std::uint32_t pixel);
     void FillRect(const PixelRect& box, std::uint32_t pixel);
     // Pixels xFrom .. xTo of row y, cut to the bitmap.
     void FillRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::uint32_t pixel);

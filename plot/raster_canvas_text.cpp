@@ -45,7 +45,7 @@ void RasterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& te
         return;
     const GlyphFace& face = FaceOfFont(Font());
     const PixelRect cell = TextCell(x, y, TextAdvance(face, text), face.height, TextAlign());
-    if (cell.Intersected({0, 0, bitmap_.Width(), bitmap_.Height()}).IsEmpty())
+    if (cell.Intersected(Bounds()).IsEmpty())
         return;
     if (Brush().style == BrushStyle::Solid)
         FillRect(cell, PixelOf(Brush().color));
