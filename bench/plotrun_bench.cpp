@@ -7,7 +7,7 @@
 // Google Benchmark's report goes to stderr; stdout gets the summary rows: each picture's median warm
 // time as a multiple of the floor, and its median cold time.
 #include "bench_summary.h"
-#include "canvas.h"
+#include "bitmap.h"
 #include "curvelibrary.h"
 #include "plotrun.h"
 

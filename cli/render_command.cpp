@@ -3,7 +3,7 @@
 // options stand for the window's fields, check boxes, zoom buttons and curve list.
 #include "commands.h"
 
-#include "canvas.h"
+#include "bitmap.h"
 #include "curvelibrary.h"
 #include "fktint.h"
 #include "plot_options.h"

@@ -1,6 +1,6 @@
 // Fuzzes the widget-free plotting run onto its bitmap; the input is read as plotrun_input.h says.
 // An ArithmeticFault is an expected outcome; a crash, a sanitizer report or a time-out is a finding.
-#include "canvas.h"
+#include "bitmap.h"
 #include "fktint.h"
 #include "plotrun_input.h"
 

@@ -1,13 +1,22 @@
 // canvas rules: what both canvases (raster and SVG) must do alike, so that one plotting run gives
-// the same picture as pixels and as vectors. The pen's width and stamp, the text cell and the face
-// of a font live here and nowhere else.
+// the same picture as pixels and as vectors. The pen's width and stamp, the text cell, the face of a
+// font and the line walk with its one rounding rule live here and nowhere else.
+//
+// Caches of the canvas layer. Each is thread_local: a thread that draws (the window's, an export's)
+// has its own, so none needs a lock and none is shared.
+// - Pixel pool (bitmap.cpp): up to two released pixel buffers, handed to the next bitmaps of the
+//   same or a smaller size; spares a 2 MB allocation and its page faults for every picture.
+// - Ellipse rows (ellipse_rows.cpp): the outline and inside of every row of the ellipses drawn,
+//   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
 #pragma once
 
 #include "canvas.h"
 #include "glyphs.h"
+#include "pixelrect.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // A pen draws at least 1 and at most MaxPenWidth pixels wide.
 inline std::int32_t EffectivePenWidth(const CanvasPen& pen)
@@ -61,3 +70,100 @@ inline std::uint64_t LineMinorOffset(std::uint64_t i, std::uint64_t minorDelta, 
     const std::uint64_t product = i * minorDelta;
     return RoundedMinorOffset(product / steps, product % steps, steps);
 }
+
+// Steps first .. last of a line walk, none when first > last.
+struct StepRange {
+    std::int64_t first;
+    std::int64_t last;
+
+    bool IsEmpty() const { return first > last; }
+};
+
+// The one-pixel path of a pen line from (x1, y1) to (x2, y2), the end pixel left out: step i
+// (0 <= i < Steps()) is i pixels from the start along the major axis (the one of the larger
+// difference, x on a tie) and LineMinorOffset pixels along the minor one.
+class LineWalk {
+public:
+    LineWalk(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        const std::int64_t dx = std::int64_t(x2) - x1;
+        const std::int64_t dy = std::int64_t(y2) - y1;
+        xMajor_ = std::abs(dx) >= std::abs(dy);
+        steps_ = std::uint64_t(std::max(std::abs(dx), std::abs(dy)));
+        minorDelta_ = std::uint64_t(xMajor_ ? std::abs(dy) : std::abs(dx));
+        majorStart_ = xMajor_ ? x1 : y1;
+        minorStart_ = xMajor_ ? y1 : x1;
+        majorSign_ = (xMajor_ ? dx : dy) < 0 ? -1 : 1;
+        minorSign_ = (xMajor_ ? dy : dx) < 0 ? -1 : 1;
+    }
+
+    std::uint64_t Steps() const { return steps_; }
+    std::uint64_t MinorDelta() const { return minorDelta_; }
+    bool XMajor() const { return xMajor_; }
+    std::int64_t MajorSign() const { return majorSign_; }
+    std::int64_t MinorSign() const { return minorSign_; }
+
+    // The pixel of step i from its minor offset.
+    CanvasPoint Pixel(std::uint64_t i, std::uint64_t minorOffset) const
+    {
+        const auto major = std::int32_t(majorStart_ + majorSign_ * std::int64_t(i));
+        const auto minor = std::int32_t(minorStart_ + minorSign_ * std::int64_t(minorOffset));
+        return xMajor_ ? CanvasPoint{major, minor} : CanvasPoint{minor, major};
+    }
+    CanvasPoint At(std::uint64_t i) const { return Pixel(i, LineMinorOffset(i, minorDelta_, steps_)); }
+
+    // The steps whose w x w stamp can reach rows or columns 0 .. majorSize - 1 of the major axis.
+    StepRange StepsReaching(std::int64_t majorSize, std::int32_t width) const
+    {
+        const std::int64_t low = StampOffset(width) - width + 1;
+        const std::int64_t high = majorSize - 1 + StampOffset(width);
+        const std::int64_t first = majorSign_ > 0 ? low - majorStart_ : majorStart_ - high;
+        const std::int64_t last = majorSign_ > 0 ? high - majorStart_ : majorStart_ - low;
+        return {std::max<std::int64_t>(first, 0), std::min(last, std::int64_t(steps_) - 1)};
+    }
+
+private:
+    bool xMajor_;
+    std::uint64_t steps_;
+    std::uint64_t minorDelta_;
+    std::int64_t majorStart_;
+    std::int64_t minorStart_;
+    std::int64_t majorSign_;
+    std::int64_t minorSign_;
+};
+
+// A walk along a LineWalk's steps that keeps the quotient and remainder of i x minorDelta / steps,
+// so that no step divides.
+class LineCursor {
+public:
+    LineCursor(const LineWalk& walk, std::uint64_t first)
+        : walk_(walk), step_(first), quotient_(first * walk.MinorDelta() / walk.Steps()),
+          remainder_(first * walk.MinorDelta() % walk.Steps()),
+          offset_(RoundedMinorOffset(quotient_, remainder_, walk.Steps()))
+    {
+    }
+
+    CanvasPoint Pixel() const { return walk_.Pixel(step_, offset_); }
+
+    // On to the next step; true when the minor offset moved with it.
+    bool Advance()
+    {
+        ++step_;
+        remainder_ += walk_.MinorDelta();
+        if (remainder_ >= walk_.Steps()) {
+            remainder_ -= walk_.Steps();
+            ++quotient_;
+        }
+        const std::uint64_t offset = RoundedMinorOffset(quotient_, remainder_, walk_.Steps());
+        const bool moved = offset != offset_;
+        offset_ = offset;
+        return moved;
+    }
+
+private:
+    const LineWalk& walk_;
+    std::uint64_t step_;
+    std::uint64_t quotient_;
+    std::uint64_t remainder_;
+    std::uint64_t offset_;
+};

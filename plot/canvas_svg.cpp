@@ -3,6 +3,7 @@
 // keeps its pixel edges.
 #include "canvas_svg.h"
 
+#include "bitmap.h"
 #include "canvas_rules.h"
 #include "cp1252.h"
 #include "glyphs.h"
@@ -30,18 +31,8 @@ bool operator==(const CanvasPoint& a, const CanvasPoint& b)
 // before the end along the major axis, its minor offset rounded as RasterCanvas rounds it.
 CanvasPoint LastStampedPixel(const CanvasPoint& from, const CanvasPoint& to)
 {
-    const std::int64_t dx = std::int64_t(to.x) - from.x;
-    const std::int64_t dy = std::int64_t(to.y) - from.y;
-    const std::uint64_t steps = std::uint64_t(std::max(std::abs(dx), std::abs(dy)));
-    if (steps <= 1)
-        return from;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t minor =
-        std::int64_t(LineMinorOffset(steps - 1, std::uint64_t(xMajor ? std::abs(dy) : std::abs(dx)), steps));
-    const std::int64_t major = std::int64_t(steps - 1);
-    const std::int64_t xStep = xMajor ? major : minor;
-    const std::int64_t yStep = xMajor ? minor : major;
-    return {std::int32_t(from.x + (dx < 0 ? -xStep : xStep)), std::int32_t(from.y + (dy < 0 ? -yStep : yStep))};
+    const LineWalk walk(from.x, from.y, to.x, to.y);
+    return walk.Steps() <= 1 ? from : walk.At(walk.Steps() - 1);
 }
 
 // Shortest decimal that reads back as the same double, independent of the locale.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "pixelrect.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // areas of a plot compress well at any level and the fastest is several times faster.
 #pragma once
 
-#include "canvas.h"
+#include "bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,8 @@
 // xygraph set-up: binding the library to a canvas, the label font and the eight graph slots.
 #include "xygraph.h"
 
+#include "bitmap.h"
+
 #include <algorithm>
 #include <utility>
 

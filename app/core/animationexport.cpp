@@ -3,7 +3,7 @@
 #include "animationexport.h"
 
 #include "animationfile.h"
-#include "canvas.h"
+#include "bitmap.h"
 #include "fktint.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The plotting run at the window's boundary: bitmaps become QImages, QString paths UTF-8.
 #include "plotimage.h"
 
-#include "canvas.h"
+#include "bitmap.h"
 #include "outputfile.h"
 #include "png.h"
 

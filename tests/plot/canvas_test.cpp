@@ -1,11 +1,15 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
-#include "canvas.h"
+#include "bitmap.h"
+#include "canvas_rules.h"
 #include "pixels.h"
 #include "qt_pictures.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,89 @@ TEST_F(CanvasTest, LineFarOutsideIsCutToTheBitmap)
     canvas().LineTo(2147483647, 2147483647);
     for (std::int32_t i = 0; i < 10; ++i)
         EXPECT_EQ(bitmap.PixelColor(i, i), 0);
+}
+
+// The pixels of a pen line by the line rule, step by step over every major coordinate near the
+// bitmap: step i lies LineMinorOffset(i) off the start along the minor axis, and a pen of width w
+// stamps the w x w square whose top left corner is (w - 1) div 2 up and left of it.
+std::vector<TColor> LineByTheRule(std::int32_t width, std::int32_t height, CanvasPoint from, CanvasPoint to,
+                                  std::int32_t penWidth)
+{
+    std::vector<TColor> pixels(std::size_t(width) * std::size_t(height), White);
+    const std::int64_t dx = std::int64_t(to.x) - from.x;
+    const std::int64_t dy = std::int64_t(to.y) - from.y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    const std::int64_t majorStart = xMajor ? from.x : from.y;
+    const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t majorSize = xMajor ? width : height;
+    const std::int64_t offset = (penWidth - 1) / 2;
+    for (std::int64_t major = -penWidth; major < majorSize + penWidth; ++major) {
+        const std::int64_t i = (major - majorStart) * majorSign;
+        if (i < 0 || i >= steps)
+            continue;
+        const std::int64_t minor =
+            (xMajor ? from.y : from.x) +
+            minorSign * std::int64_t(LineMinorOffset(std::uint64_t(i), std::uint64_t(std::abs(xMajor ? dy : dx)),
+                                                     std::uint64_t(steps)));
+        const std::int64_t x = xMajor ? major : minor;
+        const std::int64_t y = xMajor ? minor : major;
+        for (std::int64_t sy = y - offset; sy < y - offset + penWidth; ++sy)
+            for (std::int64_t sx = x - offset; sx < x - offset + penWidth; ++sx)
+                if (sx >= 0 && sx < width && sy >= 0 && sy < height)
+                    pixels[std::size_t(sy * width + sx)] = Black;
+    }
+    return pixels;
+}
+
+TEST_F(CanvasTest, LineSetsThePixelsOfTheLineRuleInsideAndOutsideForEveryWidth)
+{
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    struct Row {
+        const char* name;
+        CanvasPoint from, to;
+    };
+    const Row rows[] = {
+        {"octant east-south-east", {12, 8}, {21, 11}},
+        {"octant south-south-east", {12, 8}, {15, 15}},
+        {"octant south-south-west", {12, 8}, {9, 15}},
+        {"octant west-south-west", {12, 8}, {3, 11}},
+        {"octant west-north-west", {12, 8}, {3, 5}},
+        {"octant north-north-west", {12, 8}, {9, 1}},
+        {"octant north-north-east", {12, 8}, {15, 1}},
+        {"octant east-north-east", {12, 8}, {21, 5}},
+        {"exact diagonal", {2, 14}, {16, 0}},
+        {"in from the left", {-5, 3}, {30, 12}},
+        {"across from above", {20, -6}, {2, 25}},
+        {"corner to corner beyond both", {-7, -7}, {40, 9}},
+        {"ends on the last column", {4, 6}, {24, 9}},
+        {"passes below", {-3, 19}, {30, 17}},
+        {"int32 corners", {Min, Min}, {Max, Max - 12345}},
+        {"int32 shallow leftwards", {Max, 3}, {Min, 9}},
+        {"int32 steep downwards", {5, Min}, {11, Max}},
+        {"int32 steep upwards", {20, Max}, {2, Min}},
+        {"int32 both axes near the limits", {-2147483000, 2147483000}, {2147483000, -2147480000}},
+    };
+    constexpr std::int32_t Width = 24;
+    constexpr std::int32_t Height = 16;
+    for (const Row& row : rows) {
+        for (const std::int32_t penWidth : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(row.name) + ", width " + std::to_string(penWidth));
+            Fresh(Width, Height);
+            canvas().Pen().width = penWidth;
+            canvas().MoveTo(row.from.x, row.from.y);
+            canvas().LineTo(row.to.x, row.to.y);
+            const std::vector<TColor> expected = LineByTheRule(Width, Height, row.from, row.to, penWidth);
+            int wrong = 0;
+            for (std::int32_t y = 0; y < Height; ++y)
+                for (std::int32_t x = 0; x < Width; ++x)
+                    if (bitmap.PixelColor(x, y) != expected[std::size_t(y * Width + x)] && wrong++ == 0)
+                        ADD_FAILURE() << "first wrong pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 TEST_F(CanvasTest, ShapesFarBeyondTheBitmapAreCutToIt)

@@ -2,7 +2,7 @@
 // of a bitmap, the smallest box holding its non-white pixels.
 #pragma once
 
-#include "canvas.h"
+#include "bitmap.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // as Qt's font engine draws it, to hold the glyph tables against.
 #pragma once
 
-#include "canvas.h"
+#include "bitmap.h"
 #include "labelfont.h"
 
 #include <QFont>

@@ -3,7 +3,7 @@
 // only when every pixel already has its colour, pixels taken from a bitmap keep their values,
 // recycled memory of a large bitmap comes back white, and kept ellipse rows and angles give what
 // is computed afresh.
-#include "canvas.h"
+#include "bitmap.h"
 #include "cp1252.h"
 #include "pixels.h"
 #include "qt_pictures.h"

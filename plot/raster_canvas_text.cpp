@@ -1,7 +1,9 @@
-// canvas text: labels drawn from the glyph tables (glyphs.h) straight into the bitmap's pixels,
-// each glyph's rows of set bits as runs in the font colour.
-#include "canvas.h"
+// raster canvas text: TextOut, TextWidth and TextHeight of RasterCanvas. Labels are drawn from the
+// glyph tables (glyphs.h) straight into the bitmap's pixels, each glyph's rows of set bits as runs
+// in the font colour.
+#include "raster_canvas.h"
 
+#include "bitmap.h"
 #include "canvas_rules.h"
 #include "glyphs.h"
 
@@ -43,7 +45,7 @@ void RasterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& te
         return;
     const GlyphFace& face = FaceOfFont(Font());
     const PixelRect cell = TextCell(x, y, TextAdvance(face, text), face.height, TextAlign());
-    if (cell.Intersected({0, 0, bitmap_.Width(), bitmap_.Height()}).IsEmpty())
+    if (cell.Intersected(Bounds()).IsEmpty())
         return;
     if (Brush().style == BrushStyle::Solid)
         FillRect(cell, PixelOf(Brush().color));
