@@ -315,7 +315,7 @@ void OutputFile::Replace()
 
 #endif
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path))
+OutputFile::OutputFile(std::string path, SyncToDisk sync) : path_(std::move(path)), sync_(sync)
 {
     Open();
 }
@@ -348,9 +348,9 @@ std::string OutputFile::Commit()
 {
     if (committed_ || !failure_.empty())
         return failure_;
-    // Old content is only safe from a crash once the new content is on disk; a new name has no
-    // old content, and syncing it would cost more than writing the picture.
-    if ((mode_ == Mode::Replace || mode_ == Mode::InPlace) && !SyncFile(fd_))
+    const bool sync =
+        mode_ == Mode::Replace || mode_ == Mode::InPlace || (mode_ == Mode::Create && sync_ == SyncToDisk::Always);
+    if (sync && !SyncFile(fd_))
         Fail(errno);
     if (failure_.empty() && (mode_ == Mode::Create || mode_ == Mode::Replace))
         Replace();
@@ -377,9 +377,9 @@ void OutputFile::Discard()
     temporary_.clear();
 }
 
-std::string WriteOutputFile(const std::string& path, std::string_view bytes)
+std::string WriteOutputFile(const std::string& path, std::string_view bytes, SyncToDisk sync)
 {
-    OutputFile file(path);
+    OutputFile file(path, sync);
     file.Write(bytes);
     return file.Commit();
 }
