@@ -1,8 +1,9 @@
 # The third-party libraries of the core, each as an interface target that a target links either
 # shared or whole-static. A target whose property ROSETTARIUM_STATIC_LINK is on (rosettarium-cli
 # on Linux) gets the libraries' static archives; every other target (the window, the tests) their
-# shared libraries. A short command-line process otherwise spends a third of its time mapping and
-# relocating shared libraries (measured: 3.5 ms of 17 ms for a PNG, 1.2 ms static).
+# shared libraries. A short command-line process otherwise spends much of its time mapping and
+# relocating shared libraries: `rosettarium-cli eval 1+1` took 3.5 ms linked dynamically against
+# 13 libraries and 1.2 ms linked static, and peak memory fell from 9.1 MB to 5.3 MB for a picture.
 set(ROSETTARIUM_STATIC_LINK_DEFAULT OFF)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ROSETTARIUM_SANITIZE AND NOT ROSETTARIUM_FUZZ)
   set(ROSETTARIUM_STATIC_LINK_DEFAULT ON)
