@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Whole processes side by side: rosettarium-cli render of "2*SIN(2*W)" to a 759 x 690 PNG against
 # gnuplot drawing the same polar curve (361 samples, the same accept rule, a polar grid) to a PNG of
-# the same size with its png and pngcairo terminals. The three commands alternate, one timed run
-# each per round (hyperfine), so that the drift of a shared machine falls on all of them alike.
-# Prints summary rows: the medians, the ratios and the peak memory (GNU time) of each process.
+# the same size with its png and pngcairo terminals. Every command writes a new file (its output is
+# removed before each run); one more row has rosettarium-cli replace an existing PNG, which it first
+# syncs to disk. The commands alternate, one timed run each per round (hyperfine), so that the
+# drift of a shared machine falls on all of them alike. Then the 83 library curves to PNG in one
+# process. Prints summary rows: the medians, the ratios and the peak memory (GNU time).
 # Usage: bench/compare-gnuplot.sh ROSETTARIUM-CLI [ROUNDS]   (at least 20 rounds)
 set -euo pipefail
 
@@ -35,24 +37,26 @@ plot (2*sin(2*t) > 0 && 2*sin(2*t) <= 10 ? 2*sin(2*t) : NaN) with lines lw 2 lc 
 EOF
 done
 
-names=(cli png pngcairo)
+names=(cli png pngcairo replace)
 commands=("$cli render --formula '2*SIN(2*W)' --out '$work/rosettarium.png'"
           "gnuplot '$work/png.gp'"
-          "gnuplot '$work/pngcairo.gp'")
+          "gnuplot '$work/pngcairo.gp'"
+          "$cli render --formula '2*SIN(2*W)' --out '$work/replaced.png'")
+fresh_outputs="rm -f $work/rosettarium.png $work/gnuplot-png.png $work/gnuplot-pngcairo.png"
 
 # One run of command i, its wall-clock seconds appended to its list.
 time_once() {
-    hyperfine --shell=none --runs 1 --export-json "$work/run.json" "${commands[$1]}" > /dev/null
+    hyperfine --shell=none --runs 1 --prepare "$fresh_outputs" --export-json "$work/run.json" "${commands[$1]}" > /dev/null
     jq '.results[0].times[0]' "$work/run.json" >> "$work/${names[$1]}.times"
 }
 
-# A first round warms the file cache and is not counted.
-for i in 0 1 2; do
+# A first round warms the file cache (and makes the file to replace) and is not counted.
+for i in "${!commands[@]}"; do
     hyperfine --shell=none --runs 1 "${commands[$i]}" > /dev/null
 done
 for ((round = 0; round < rounds; ++round)); do
-    for ((k = 0; k < 3; ++k)); do
-        time_once $(((round + k) % 3))
+    for ((k = 0; k < ${#commands[@]}; ++k)); do
+        time_once $(((round + k) % ${#commands[@]}))
     done
 done
 
@@ -65,14 +69,26 @@ peak_mb() {
         awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
 }
 
+# The whole library in one process, into a fresh folder each time.
+library_runs=5
+hyperfine --shell=none --runs "$library_runs" --prepare "rm -rf $work/library" --export-json "$work/library.json" \
+    "$cli render --curve all --out '$work/library'" > /dev/null
+library_s=$(jq '.results[0].median' "$work/library.json")
+library_cpu_s=$(jq '.results[0].user + .results[0].system' "$work/library.json")
+
 cli_ms=$(median_ms cli)
+replace_ms=$(median_ms replace)
 png_ms=$(median_ms png)
 cairo_ms=$(median_ms pngcairo)
 ratio_png=$(awk -v a="$cli_ms" -v b="$png_ms" 'BEGIN { printf "%.2f", a / b }')
 ratio_cairo=$(awk -v a="$cli_ms" -v b="$cairo_ms" 'BEGIN { printf "%.2f", a / b }')
-met=$(awk -v r="$ratio_png" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }')
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "missed") }'; }
+cli_mb=$(peak_mb 0)
 
-echo "| rosettarium-cli render to PNG, whole process ($rounds runs) | $cli_ms ms |  |  |  |"
-echo "| gnuplot, png terminal | $png_ms ms | rosettarium-cli = $ratio_png × | ≤ 0.5 × | $met |"
+echo "| rosettarium-cli render to a new PNG, whole process ($rounds runs) | $cli_ms ms |  |  |  |"
+echo "| gnuplot, png terminal | $png_ms ms | rosettarium-cli = $ratio_png × | ≤ 0.2 × | $(verdict "$ratio_png" 0.2) |"
 echo "| gnuplot, pngcairo terminal | $cairo_ms ms | rosettarium-cli = $ratio_cairo × |  |  |"
-echo "| Peak memory (maximum resident set size) | rosettarium-cli render $(peak_mb 0) MB | gnuplot png $(peak_mb 1) MB, pngcairo $(peak_mb 2) MB |  |  |"
+echo "| rosettarium-cli render replacing an existing PNG (synced to disk first) | $replace_ms ms |  |  |  |"
+echo "| Peak memory (maximum resident set size) | rosettarium-cli render $cli_mb MB | gnuplot png $(peak_mb 1) MB, pngcairo $(peak_mb 2) MB | ≤ 8 MB | $(verdict "$cli_mb" 8) |"
+printf '| The 83 library curves to PNG, one process (`render --curve all`, %d runs) | %.2f s (%.2f s CPU) |  | ≤ 1 s | %s |\n' \
+    "$library_runs" "$library_s" "$library_cpu_s" "$(verdict "$library_s" 1)"

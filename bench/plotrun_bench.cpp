@@ -1,16 +1,23 @@
 // The widget-free plotting run at the window's 759 x 690 against the floor of any picture: filling
 // a 32-bit bitmap of that size white and copying it once to another. The run is timed up to the
 // same copy of its picture onto a box (the window's paint box), as the run's last step draws it.
-// Google Benchmark's report goes to stderr; stdout gets one summary row per picture with its median
-// time as a multiple of the floor.
+// Warm is the run as the animation sees it, every picture after the first; cold is the first
+// picture of a fresh process (new pixel memory, glyph tables and caches not yet touched), each
+// sample a process of its own started as `plotrun_bench --cold K`, which prints its run's time.
+// Google Benchmark's report goes to stderr; stdout gets the summary rows: each picture's median warm
+// time as a multiple of the floor, and its median cold time.
 #include "bench_summary.h"
 #include "bitmap.h"
 #include "curvelibrary.h"
 #include "plotrun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -19,6 +26,8 @@ constexpr int Height = 690;
 constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
 constexpr const char* FloorName = "Floor";
 constexpr const char* HeaviestCurve = "Guilloche-Kurve";
+constexpr const char* ColdOption = "--cold";
+constexpr int ColdProcesses = 21;
 
 struct Picture {
     const char* name;
@@ -39,16 +48,41 @@ void Floor(benchmark::State& state)
     }
 }
 
+// The picture's run once, timed up to the copy of its picture onto the box; nanoseconds.
+double TimedRunNs(const PlotRunInput& input, PixelVector& box)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Bitmap picture;
+    RunPlotInto(picture, input);
+    std::copy(picture.Scanline(0), picture.Scanline(0) + std::size_t(Width) * Height, box.begin());
+    benchmark::DoNotOptimize(box.data());
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
 void PlotRun(benchmark::State& state, const PlotRunInput& input)
 {
     PixelVector box(std::size_t(Width) * Height);
     for (auto _ : state) {
-        Bitmap picture;
-        RunPlotInto(picture, input);
-        std::copy(picture.Scanline(0), picture.Scanline(0) + std::size_t(Width) * Height, box.begin());
-        benchmark::DoNotOptimize(box.data());
+        TimedRunNs(input, box);
         benchmark::ClobberMemory();
     }
+}
+
+// Median over fresh processes of the first run of picture `index`; 0 when a process failed.
+double ColdMedianNs(std::size_t index)
+{
+    const std::string command =
+        std::filesystem::read_symlink("/proc/self/exe").string() + " " + ColdOption + " " + std::to_string(index);
+    std::vector<double> times;
+    for (int i = 0; i < ColdProcesses; ++i) {
+        FILE* process = popen(command.c_str(), "r");
+        double ns = 0;
+        if (process == nullptr || std::fscanf(process, "%lf", &ns) != 1 || pclose(process) != 0)
+            return 0;
+        times.push_back(ns);
+    }
+    std::nth_element(times.begin(), times.begin() + ColdProcesses / 2, times.end());
+    return times[ColdProcesses / 2];
 }
 
 std::vector<Picture> Pictures()
@@ -78,6 +112,18 @@ std::vector<Picture> Pictures()
 int main(int argc, char** argv)
 {
     const std::vector<Picture> pictures = Pictures();
+    if (argc == 3 && std::string(argv[1]) == ColdOption) {
+        const std::size_t index = std::strtoul(argv[2], nullptr, 10);
+        if (index >= pictures.size())
+            return 1;
+        PixelVector box(std::size_t(Width) * Height, WhitePixel);
+        std::printf("%.0f\n", TimedRunNs(pictures[index].input, box));
+        return 0;
+    }
+    // The cold processes run first, while nothing else of this one competes for the caches.
+    std::vector<double> cold;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        cold.push_back(ColdMedianNs(i));
     benchmark::RegisterBenchmark(FloorName, Floor);
     for (const Picture& picture : pictures)
         benchmark::RegisterBenchmark(picture.name, PlotRun, picture.input);
@@ -94,9 +140,13 @@ int main(int argc, char** argv)
     PrintRow("Floor: fill 759 × 690 white, copy once", Fixed(floor / 1e6, 3) + " ms", "1 ×");
     for (const Picture& picture : pictures) {
         const double ratio = reporter.MedianNs(picture.name) / floor;
-        PrintRow("Plotting run: " + std::string(picture.name), Fixed(reporter.MedianNs(picture.name) / 1e6, 3) + " ms",
-                 Fixed(ratio, 2) + " × floor", picture.target > 0 ? "≤ " + Fixed(picture.target, 0) + " ×" : "",
+        PrintRow("Plotting run, warm: " + std::string(picture.name),
+                 Fixed(reporter.MedianNs(picture.name) / 1e6, 3) + " ms", Fixed(ratio, 2) + " × floor",
+                 picture.target > 0 ? "≤ " + Fixed(picture.target, 0) + " ×" : "",
                  picture.target > 0 ? Verdict(ratio <= picture.target) : "");
     }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        PrintRow("Plotting run, cold (first picture of a process): " + std::string(pictures[i].name),
+                 Fixed(cold[i] / 1e6, 3) + " ms", Fixed(cold[i] / reporter.MedianNs(pictures[i].name), 1) + " × warm");
     return 0;
 }

@@ -1,6 +1,6 @@
-// png: pictures as PNG bytes through libspng. A picture of at most 256 colours (every plotting run)
-// becomes an 8-bit palette image, others 8-bit RGB; zlib's fastest level either way, since the
-// large plain areas of a plot compress well at any level and the fastest is several times faster.
+// png: pictures as PNG bytes. A picture of at most 256 colours (every plotting run) becomes an
+// 8-bit palette image, others 8-bit RGB; zlib's fastest level either way, since the large plain
+// areas of a plot compress well at any level and the fastest is several times faster.
 #pragma once
 
 #include "bitmap.h"

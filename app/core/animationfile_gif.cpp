@@ -72,7 +72,7 @@ int BitsFor(int colours)
 class GifFile : public AnimationFile {
 public:
     GifFile(const std::string& path, std::int32_t width, std::int32_t height, int delayMs)
-        : out_(path), width_(width), height_(height),
+        : out_(path, SyncToDisk::WhenReplacing), width_(width), height_(height),
           delayCs_(static_cast<int>(std::nearbyint(double(delayMs) / CentisecondMs)))
     {
         colours_.push_back(0); // the transparent index's own colour is never shown

@@ -61,7 +61,8 @@ public:
         const std::string png =
             EncodePng(PixelView{frame.pixels, frame.width, frame.height, std::size_t(frame.stride)});
         const fs::path file = staging_ / FrameFileName(++frames_);
-        failure_ = png.empty() ? "the frame could not be encoded as PNG" : WriteOutputFile(file.string(), png);
+        failure_ = png.empty() ? "the frame could not be encoded as PNG"
+                               : WriteOutputFile(file.string(), png, SyncToDisk::WhenReplacing);
     }
 
     std::string Finish() override

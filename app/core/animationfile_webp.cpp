@@ -76,7 +76,8 @@ public:
         if (!WebPAnimEncoderAdd(encoder_, nullptr, timestampMs_, nullptr) || !WebPAnimEncoderAssemble(encoder_, &data))
             return WebPAnimEncoderGetError(encoder_);
         const std::string failure =
-            WriteOutputFile(path_, std::string_view(reinterpret_cast<const char*>(data.bytes), data.size));
+            WriteOutputFile(path_, std::string_view(reinterpret_cast<const char*>(data.bytes), data.size),
+                            SyncToDisk::WhenReplacing);
         WebPDataClear(&data);
         return failure;
     }

@@ -175,7 +175,7 @@ void OutputFile::Open()
         temporary_.clear();
         return Fail(errno);
     }
-    mode_ = Mode::Replace;
+    mode_ = exists ? Mode::Replace : Mode::Create;
     if (!exists)
         return;
     // A file of several names, or one whose owner this process cannot give away, keeps its identity
@@ -196,12 +196,6 @@ void OutputFile::Replace()
     if (rename(temporary_.c_str(), path_.c_str()) != 0)
         return Fail(errno);
     temporary_.clear();
-    // The new name lasts a crash only once its folder is on disk.
-    const int folder = open(Folder(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
 }
 
 void OutputFile::OverwriteInPlace()
@@ -300,7 +294,7 @@ void OutputFile::Open()
         temporary_.clear();
         return Fail(errno);
     }
-    mode_ = Mode::Replace;
+    mode_ = attributes != INVALID_FILE_ATTRIBUTES ? Mode::Replace : Mode::Create;
 }
 
 void OutputFile::Replace()
@@ -321,7 +315,7 @@ void OutputFile::Replace()
 
 #endif
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path))
+OutputFile::OutputFile(std::string path, SyncToDisk sync) : path_(std::move(path)), sync_(sync)
 {
     Open();
 }
@@ -354,9 +348,11 @@ std::string OutputFile::Commit()
 {
     if (committed_ || !failure_.empty())
         return failure_;
-    if (mode_ != Mode::Direct && !SyncFile(fd_))
+    const bool sync =
+        mode_ == Mode::Replace || mode_ == Mode::InPlace || (mode_ == Mode::Create && sync_ == SyncToDisk::Always);
+    if (sync && !SyncFile(fd_))
         Fail(errno);
-    if (failure_.empty() && mode_ == Mode::Replace)
+    if (failure_.empty() && (mode_ == Mode::Create || mode_ == Mode::Replace))
         Replace();
     if (failure_.empty() && mode_ == Mode::InPlace)
         OverwriteInPlace();
@@ -381,9 +377,9 @@ void OutputFile::Discard()
     temporary_.clear();
 }
 
-std::string WriteOutputFile(const std::string& path, std::string_view bytes)
+std::string WriteOutputFile(const std::string& path, std::string_view bytes, SyncToDisk sync)
 {
-    OutputFile file(path);
+    OutputFile file(path, sync);
     file.Write(bytes);
     return file.Commit();
 }

@@ -144,12 +144,12 @@ std::string WritePng(const std::string& path, const Bitmap& picture)
     const std::string png = EncodePng(picture);
     if (png.empty())
         return "The picture could not be encoded as PNG";
-    return WriteOutputFile(path, png);
+    return WriteOutputFile(path, png, SyncToDisk::WhenReplacing);
 }
 
 std::string WriteSvg(const std::string& path, const std::string& document)
 {
-    return WriteOutputFile(path, document);
+    return WriteOutputFile(path, document, SyncToDisk::WhenReplacing);
 }
 
 double ZoomInStep(double zoomFactor)

@@ -52,7 +52,7 @@ QString WritePng(const QString& path, const QImage& picture)
                                                 rgb.height(), std::size_t(rgb.bytesPerLine()) / sizeof(std::uint32_t)});
     if (png.empty())
         return QStringLiteral("Das Bild ist leer");
-    return QString::fromStdString(WriteOutputFile(path.toStdString(), png));
+    return QString::fromStdString(WriteOutputFile(path.toStdString(), png, SyncToDisk::WhenReplacing));
 }
 
 QString WriteSvg(const QString& path, const std::string& document)
