@@ -58,14 +58,13 @@ void ComputeEllipseRows(std::int64_t width, std::int64_t height, std::int64_t fi
         std::int64_t inner = std::min(current - 2, next);
         if (i > 0)
             inner = std::min(inner, previous);
+        // The column of doubled offset k from the centre.
         const auto column = [&](std::int64_t k) { return (k + width - 1) / 2; };
-        const bool twoPieces = inner >= (width + 1) % 2;
-        out.rows[std::size_t(i - first)] = {current,
-                                            inner,
-                                            column(-current),
-                                            twoPieces ? column(-(inner + 2)) : column(current),
-                                            twoPieces ? column(inner + 2) : 1,
-                                            twoPieces ? column(current) : 0};
+        const bool hasInside = inner >= (width + 1) % 2;
+        const std::int64_t end = column(current) + 1;
+        out.rows[std::size_t(i - first)] = hasInside
+                                               ? EllipseRow{column(-current), column(-inner), column(inner) + 1, end}
+                                               : EllipseRow{column(-current), end, end, end};
         previous = current;
         current = next;
     }
