@@ -136,8 +136,7 @@ void Bitmap::Fill(std::uint32_t pixel)
 
 TColor Bitmap::PixelColor(std::int32_t x, std::int32_t y) const
 {
-    const std::uint32_t pixel = Scanline(y)[x];
-    return static_cast<TColor>(((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16));
+    return ColorOfPixel(Scanline(y)[x]);
 }
 
 PixelVector Bitmap::TakePixels()
