@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
 
-// The pixel pool (listed with the canvas layer's caches in canvas_rules.h): at most this many
+// The pixel pool (listed with the drawing core's caches in canvas_rules.h): at most this many
 // released buffers per thread. It serves every picture after a process's first (the animation, an
 // export, several pictures on the command line): warm, the start picture takes 0.36 ms instead of
 // 0.50 ms.

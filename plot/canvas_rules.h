@@ -2,12 +2,15 @@
 // the same picture as pixels and as vectors. The pen's width and stamp, the text cell, the face of a
 // font and the line walk with its one rounding rule live here and nowhere else.
 //
-// Caches of the canvas layer. Each is thread_local: a thread that draws (the window's, an export's)
-// has its own, so none needs a lock and none is shared.
+// Caches of the drawing core: the canvases and the plotting library above them. Each is
+// thread_local: a thread that draws (the window's, an export's) has its own, so none needs a lock
+// and none is shared.
 // - Pixel pool (bitmap.cpp): up to two released pixel buffers, handed to the next bitmaps of the
 //   same or a smaller size; spares a 2 MB allocation and its page faults for every picture.
 // - Ellipse rows (ellipse_rows.cpp): the outline and inside of every row of the ellipses drawn,
 //   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
+// - Kept angles (xygraph_mapping.cpp): sin and cos of the whole degrees -720 .. 720 as first asked
+//   for; the curve's samples and the grid's lines meet the same angles in every picture.
 #pragma once
 
 #include "canvas.h"

@@ -32,7 +32,7 @@ std::int64_t EllipseHalfSpan(std::int64_t width, std::int64_t height, std::int64
     return std::max(k, parity);
 }
 
-// The ellipse row cache (listed with the canvas layer's caches in canvas_rules.h): the rows of every
+// The ellipse row cache (listed with the drawing core's caches in canvas_rules.h): the rows of every
 // box size drawn, up to this many rows in all. Warm, the grid's rings come from it: the start
 // picture takes 0.37 ms instead of 0.50 ms; a cold process's first picture gains nothing from it.
 constexpr std::size_t KeptEllipseRowBudget = std::size_t(1) << 18;
