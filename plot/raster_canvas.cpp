@@ -45,7 +45,7 @@ void RasterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     if (walk.Steps() == 0)
         return;
     const std::int32_t width = EffectivePenWidth(Pen());
-    const StepRange steps = walk.StepsReaching(walk.XMajor() ? bitmap_.Width() : bitmap_.Height(), width);
+    const StepRange steps = walk.StepsWithin(StampsReaching(Bounds(), width));
     if (steps.IsEmpty())
         return;
     const std::uint32_t pixel = PixelOf(Pen().color);
@@ -110,10 +110,10 @@ void RasterCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     const std::int64_t w = box.right - box.left;
     const std::int64_t h = box.bottom - box.top;
     const std::int32_t penWidth = EffectivePenWidth(Pen());
-    const std::int64_t offset = StampOffset(penWidth);
     // The rows whose outline can reach the bitmap; the inside's rows lie among them.
-    const std::int64_t top = std::max<std::int64_t>(box.top, offset - penWidth + 1);
-    const std::int64_t bottom = std::min<std::int64_t>(box.bottom, bitmap_.Height() + offset);
+    const PixelRect reach = StampsReaching(Bounds(), penWidth);
+    const std::int64_t top = std::max(box.top, reach.top);
+    const std::int64_t bottom = std::min(box.bottom, reach.bottom);
     if (top >= bottom)
         return;
     const auto offsetOf = [&](std::int64_t y) { return 2 * (y - box.top) + 1 - h; };
