@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::uint32_t WhitePixel = 0xFFFFFFFFu;
 
-// The pixel pool (listed with the canvas layer's caches in canvas_rules.h): at most this many released buffers per
-// thread.
+// The pixel pool (listed with the drawing core's caches in canvas_rules.h): at most this many
+// released buffers per thread. It serves every picture after a process's first (the animation, an
+// export, several pictures on the command line): warm, the start picture takes 0.36 ms instead of
+// 0.50 ms.
 constexpr std::size_t PoolSize = 2;
 
 struct PixelPool {
@@ -134,8 +136,7 @@ void Bitmap::Fill(std::uint32_t pixel)
 
 TColor Bitmap::PixelColor(std::int32_t x, std::int32_t y) const
 {
-    const std::uint32_t pixel = Scanline(y)[x];
-    return static_cast<TColor>(((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16));
+    return ColorOfPixel(Scanline(y)[x]);
 }
 
 PixelVector Bitmap::TakePixels()

@@ -2,12 +2,15 @@
 // the same picture as pixels and as vectors. The pen's width and stamp, the text cell, the face of a
 // font and the line walk with its one rounding rule live here and nowhere else.
 //
-// Caches of the canvas layer. Each is thread_local: a thread that draws (the window's, an export's)
-// has its own, so none needs a lock and none is shared.
+// Caches of the drawing core: the canvases and the plotting library above them. Each is
+// thread_local: a thread that draws (the window's, an export's) has its own, so none needs a lock
+// and none is shared.
 // - Pixel pool (bitmap.cpp): up to two released pixel buffers, handed to the next bitmaps of the
 //   same or a smaller size; spares a 2 MB allocation and its page faults for every picture.
 // - Ellipse rows (ellipse_rows.cpp): the outline and inside of every row of the ellipses drawn,
 //   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
+// - Kept angles (xygraph_mapping.cpp): sin and cos of the whole degrees -720 .. 720 as first asked
+//   for; the curve's samples and the grid's lines meet the same angles in every picture.
 #pragma once
 
 #include "canvas.h"
@@ -36,6 +39,14 @@ inline PixelRect Stroked(const PixelRect& box, std::int32_t width)
 {
     const std::int64_t offset = StampOffset(width);
     return {box.left - offset, box.top - offset, box.right - offset + width - 1, box.bottom - offset + width - 1};
+}
+
+// The path pixels whose stamp of this width reaches area, the other way round from Stroked: a stamp
+// at x covers x - offset .. x - offset + width - 1.
+inline PixelRect StampsReaching(const PixelRect& area, std::int32_t width)
+{
+    const std::int64_t offset = StampOffset(width);
+    return {area.left + offset - width + 1, area.top + offset - width + 1, area.right + offset, area.bottom + offset};
 }
 
 // The glyph face that draws and measures a canvas font.
@@ -112,11 +123,11 @@ public:
     }
     CanvasPoint At(std::uint64_t i) const { return Pixel(i, LineMinorOffset(i, minorDelta_, steps_)); }
 
-    // The steps whose w x w stamp can reach rows or columns 0 .. majorSize - 1 of the major axis.
-    StepRange StepsReaching(std::int64_t majorSize, std::int32_t width) const
+    // The steps whose pixels lie within the box along the major axis.
+    StepRange StepsWithin(const PixelRect& box) const
     {
-        const std::int64_t low = StampOffset(width) - width + 1;
-        const std::int64_t high = majorSize - 1 + StampOffset(width);
+        const std::int64_t low = xMajor_ ? box.left : box.top;
+        const std::int64_t high = (xMajor_ ? box.right : box.bottom) - 1;
         const std::int64_t first = majorSign_ > 0 ? low - majorStart_ : majorStart_ - high;
         const std::int64_t last = majorSign_ > 0 ? high - majorStart_ : majorStart_ - low;
         return {std::max<std::int64_t>(first, 0), std::min(last, std::int64_t(steps_) - 1)};

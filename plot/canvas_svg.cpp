@@ -157,7 +157,7 @@ void SvgCanvas::FlushPath()
         if (points.size() > 2 && last == points[points.size() - 2])
             points.pop_back();
         if (points.size() == 2 && points[0] == points[1]) {
-            StampedBox({last.x, last.y, std::int64_t(last.x) + 1, std::int64_t(last.y) + 1}, path.width, path.color);
+            StampedBox(PixelBox(last.x, last.y), path.width, path.color);
             return;
         }
     }
@@ -169,10 +169,10 @@ void SvgCanvas::FlushPath()
 // What a pen of this width covers when stamped on every pixel of box.
 void SvgCanvas::StampedBox(const PixelRect& box, std::int32_t penWidth, TColor color)
 {
-    const std::int64_t offset = StampOffset(penWidth);
-    body_ += "<rect x=\"" + std::to_string(box.left - offset) + "\" y=\"" + std::to_string(box.top - offset) +
-             "\" width=\"" + std::to_string(box.right - box.left + penWidth - 1) + "\" height=\"" +
-             std::to_string(box.bottom - box.top + penWidth - 1) + "\" fill=\"" + Colour(color) + "\"/>\n";
+    const PixelRect stamped = Stroked(box, penWidth);
+    body_ += "<rect x=\"" + std::to_string(stamped.left) + "\" y=\"" + std::to_string(stamped.top) + "\" width=\"" +
+             std::to_string(stamped.right - stamped.left) + "\" height=\"" +
+             std::to_string(stamped.bottom - stamped.top) + "\" fill=\"" + Colour(color) + "\"/>\n";
 }
 
 std::optional<PixelRect> SvgCanvas::ShapeBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -243,7 +243,7 @@ void SvgCanvas::Polygon(const std::vector<CanvasPoint>& points)
 void SvgCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
 {
     FlushPath();
-    StampedBox({x, y, std::int64_t(x) + 1, std::int64_t(y) + 1}, 1, color);
+    StampedBox(PixelBox(x, y), 1, color);
 }
 
 std::int32_t SvgCanvas::TextWidth(const std::string& text)

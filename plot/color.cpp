@@ -1,4 +1,5 @@
-// color: the system colour table of the light theme, and a colour value's channels and pixel word.
+// color: the system colour table of the light theme, a colour value's channels, and the pixel word
+// of a colour and back.
 #include "color.h"
 
 #include <array>
@@ -66,4 +67,9 @@ std::uint32_t PixelOf(TColor color)
 {
     const ColorChannels channels = ChannelsOf(color);
     return 0xFF000000u | (channels.red << 16) | (channels.green << 8) | channels.blue;
+}
+
+TColor ColorOfPixel(std::uint32_t pixel)
+{
+    return Rgb((pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu);
 }

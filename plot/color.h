@@ -24,5 +24,7 @@ struct ColorChannels {
 };
 ColorChannels ChannelsOf(TColor color);
 
-// The pixel word of a colour value (system colours resolved).
+// The pixel word of a colour value (system colours resolved): 0xFFRRGGBB, a Bitmap's pixel layout.
 std::uint32_t PixelOf(TColor color);
+// The RGB colour value of a pixel word, its alpha byte ignored.
+TColor ColorOfPixel(std::uint32_t pixel);

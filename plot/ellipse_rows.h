@@ -8,13 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
-// The outline of an ellipse row: the row's half-span and that of its inside, the pixels whose row
-// neighbours are both inside the ellipse (below the parity when the whole row is outline).
+// The outline of an ellipse row as two pieces of columns from the box's left edge, from0 .. to0 and
+// from1 .. to1, right ends exclusive. The row's inside (the pixels whose row neighbours are both
+// inside the ellipse) lies between them, to0 .. from1; a row that is all outline has it all in the
+// first piece and no inside and no second piece (from1 = to1 = to0).
 struct EllipseRow {
-    std::int64_t span;
-    std::int64_t inner;
-    // The outline's one or two pieces as columns from the box's left edge, ends included; the
-    // second piece is empty (from > to) when the whole row is outline.
     std::int64_t from0, to0, from1, to1;
 };
 

@@ -28,3 +28,9 @@ struct PixelRect {
                 std::min(bottom, other.bottom)};
     }
 };
+
+// The box of the one pixel (x, y).
+inline PixelRect PixelBox(std::int64_t x, std::int64_t y)
+{
+    return {x, y, x + 1, y + 1};
+}

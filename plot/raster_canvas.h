@@ -38,10 +38,6 @@ private:
     void WalkInPlace(const LineWalk& walk, const StepRange& steps, std::uint32_t pixel);
     void WalkStamping(const LineWalk& walk, const StepRange& steps, std::int32_t width, std::uint32_t pixel);
     void FillRect(const PixelRect& box, std::uint32_t pixel);
-    // Pixels xFrom .. xTo of row y, cut to the bitmap.
-    void FillRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::uint32_t pixel);
-    // The same row drawn with a pen of this width.
-    void StrokeRow(std::int64_t y, std::int64_t xFrom, std::int64_t xTo, std::int32_t width, std::uint32_t pixel);
     void Stamp(std::int64_t x, std::int64_t y, std::int32_t width, std::uint32_t pixel);
 
     Bitmap& bitmap_;
