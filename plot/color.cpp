@@ -71,5 +71,6 @@ std::uint32_t PixelOf(TColor color)
 
 TColor ColorOfPixel(std::uint32_t pixel)
 {
-    return Rgb((pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu);
+    const ColorChannels channels = ChannelsOfPixel(pixel);
+    return Rgb(channels.red, channels.green, channels.blue);
 }

@@ -28,3 +28,8 @@ ColorChannels ChannelsOf(TColor color);
 std::uint32_t PixelOf(TColor color);
 // The RGB colour value of a pixel word, its alpha byte ignored.
 TColor ColorOfPixel(std::uint32_t pixel);
+// The channels of a pixel word, inline: image encoders split every pixel.
+inline ColorChannels ChannelsOfPixel(std::uint32_t pixel)
+{
+    return {(pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu, pixel & 0xFFu};
+}

@@ -3,6 +3,8 @@
 // the picture is ever made: in a short process every fresh page costs a page fault.
 #include "png.h"
 
+#include "color.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -69,9 +71,10 @@ bool IndexRow(const std::uint32_t* row, std::int32_t width, Palette& palette, st
 void RgbRow(const std::uint32_t* row, std::int32_t width, std::uint8_t* out)
 {
     for (std::int32_t x = 0; x < width; ++x, out += 3) {
-        out[0] = std::uint8_t(row[x] >> 16);
-        out[1] = std::uint8_t(row[x] >> 8);
-        out[2] = std::uint8_t(row[x]);
+        const ColorChannels channels = ChannelsOfPixel(row[x]);
+        out[0] = std::uint8_t(channels.red);
+        out[1] = std::uint8_t(channels.green);
+        out[2] = std::uint8_t(channels.blue);
     }
 }
 
@@ -106,8 +109,10 @@ std::string HeaderData(const PixelView& view, std::uint8_t colourType)
 std::string PaletteData(const Palette& palette)
 {
     std::string data;
-    for (std::size_t i = 0; i < palette.size; ++i)
-        data += {char(palette.colours[i] >> 16), char(palette.colours[i] >> 8), char(palette.colours[i])};
+    for (std::size_t i = 0; i < palette.size; ++i) {
+        const ColorChannels channels = ChannelsOfPixel(palette.colours[i]);
+        data += {char(channels.red), char(channels.green), char(channels.blue)};
+    }
     return data;
 }
 

@@ -3,6 +3,7 @@
 // pixels transparent so that they stay as they were and compress to long runs.
 #include "animationfile_formats.h"
 
+#include "color.h"
 #include "outputfile.h"
 
 #include <gif_lib.h>
@@ -204,8 +205,10 @@ private:
         ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
         if (!map)
             return nullptr;
-        for (std::size_t i = 0; i < colours_.size(); ++i)
-            map->Colors[i] = {GifByteType(colours_[i] >> 16), GifByteType(colours_[i] >> 8), GifByteType(colours_[i])};
+        for (std::size_t i = 0; i < colours_.size(); ++i) {
+            const ColorChannels channels = ChannelsOfPixel(colours_[i]);
+            map->Colors[i] = {GifByteType(channels.red), GifByteType(channels.green), GifByteType(channels.blue)};
+        }
         return map;
     }
 
