@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int MaxZoomClicks = 10000;
-constexpr int MaxSide = 8192;
 
 // The sampling steps and negative-radii modes the window offers, by their option values.
 constexpr struct {
@@ -65,7 +64,7 @@ std::string UpperCp1252(const std::string& utf8)
 std::optional<int> ParseSide(const std::string& text)
 {
     const std::optional<int> side = ParseInt(text);
-    if (!side || *side < 1 || *side > MaxSide)
+    if (!side || *side < 1 || *side > MaxPictureSide)
         return std::nullopt;
     return side;
 }
@@ -118,7 +117,7 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         const std::optional<int> width = cross == std::string::npos ? std::nullopt : ParseSide(value.substr(0, cross));
         const std::optional<int> height = width ? ParseSide(value.substr(cross + 1)) : std::nullopt;
         if (!height)
-            return "--size takes WxH, each side from 1 to " + std::to_string(MaxSide);
+            return "--size takes WxH, each side from 1 to " + std::to_string(MaxPictureSide);
         options.input.width = *width;
         options.input.height = *height;
     }
@@ -156,10 +155,15 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
     return args[++i];
 }
 
-std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options)
+bool TakesPlotValue(const std::string& name)
 {
     static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",      "--p",
                                                "--zoom",    "--size",  "--step", "--negative"};
+    return std::find(std::begin(ValueOptions), std::end(ValueOptions), name) != std::end(ValueOptions);
+}
+
+std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options)
+{
     const std::string& name = args[i];
     if (name == "--no-grid") {
         options.input.showGrid = false;
@@ -169,7 +173,7 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
         options.input.rotateGrid = true;
         return std::string();
     }
-    if (std::find(std::begin(ValueOptions), std::end(ValueOptions), name) == std::end(ValueOptions))
+    if (!TakesPlotValue(name))
         return std::nullopt;
     const std::optional<std::string> value = OptionValue(args, i);
     if (!value)
@@ -177,10 +181,17 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
     return ReadValueOption(name, *value, options);
 }
 
-std::string FinishPlotOptions(PlotOptions& options)
+std::string PlotOptionConflict(const PlotOptions& options)
 {
     if (options.curve && options.formulaGiven)
         return "--formula and --curve exclude each other";
+    return {};
+}
+
+std::string FinishPlotOptions(PlotOptions& options)
+{
+    if (std::string conflict = PlotOptionConflict(options); !conflict.empty())
+        return conflict;
     if (options.curve) {
         if (const std::optional<std::string> formula = CurveFormula(*options.curve))
             options.input.formula = *formula;

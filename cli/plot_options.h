@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+// The most pixels a picture may have a side (--size, and --size times --scale).
+constexpr int MaxPictureSide = 8192;
+
 struct PlotOptions {
     PlotRunInput input;
     std::optional<std::string> curve; // Windows-1252
@@ -22,10 +25,16 @@ struct PlotOptions {
     int zoomClicks = 0;
 };
 
+// Whether name is a plot option that takes a value.
+bool TakesPlotValue(const std::string& name);
+
 // Reads the plot option args[i], and its value when it takes one, into options; i is left on the
 // last argument read. Returns nothing when args[i] is no plot option, else "" when it was read or
 // the reason it is bad.
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options);
+
+// Options that exclude each other: "" when there are none, else the reason.
+std::string PlotOptionConflict(const PlotOptions& options);
 
 // Checks the options together and completes options.input: the curve's formula (a library curve's,
 // else an own curve's with its range and P) and the zoom after the clicks. Returns "" when done, else the reason the

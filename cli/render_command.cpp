@@ -19,10 +19,9 @@
 
 namespace {
 
-constexpr const char* StandardOutputName = "-";
+constexpr const char* Command = "render";
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
-constexpr int MaxPictureSide = 8192;
 constexpr const char* OutOption = "--out";
 constexpr const char* EveryCurve = "all";
 
@@ -38,11 +37,6 @@ bool WantsSvg(const RenderOptions& options)
     return options.format ? *options.format == SvgFormat : IsSvgPath(*options.out);
 }
 
-std::string TargetName(const std::string& out)
-{
-    return out == StandardOutputName ? "standard output" : out;
-}
-
 // --scale N: the picture at N times the pixels, 1 to MaxPixelScale; "" when read, else the reason.
 std::string ReadScale(const std::string& value, PlotRunInput& input)
 {
@@ -55,13 +49,6 @@ std::string ReadScale(const std::string& value, PlotRunInput& input)
     return "--scale takes 1 to " + std::to_string(MaxPixelScale);
 }
 
-int BadOptions(const std::string& reason)
-{
-    std::fprintf(stderr, "rosettarium-cli render: %s\n", reason.c_str());
-    PrintUsage();
-    return 2;
-}
-
 // Reads the options into options; returns an exit status when they are bad.
 std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
 {
@@ -69,49 +56,51 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
         const std::string& name = args[i];
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
             if (!failure->empty())
-                return BadOptions(*failure);
+                return BadOptions(Command, *failure);
             continue;
         }
         if (name == "--format") {
             options.format = OptionValue(args, i);
             if (!options.format)
-                return BadOptions("missing value for " + name);
+                return BadOptions(Command, "missing value for " + name);
             if (*options.format != PngFormat && *options.format != SvgFormat)
-                return BadOptions("--format takes png or svg");
+                return BadOptions(Command, "--format takes png or svg");
             continue;
         }
         if (name == "--scale") {
             const std::optional<std::string> value = OptionValue(args, i);
             if (!value)
-                return BadOptions("missing value for " + name);
+                return BadOptions(Command, "missing value for " + name);
             const std::string failure = ReadScale(*value, options.plot.input);
             if (!failure.empty())
-                return BadOptions(failure);
+                return BadOptions(Command, failure);
             continue;
         }
         if (name != "--out")
-            return BadOptions("unknown option " + name);
+            return BadOptions(Command, "unknown option " + name);
         options.out = OptionValue(args, i);
         if (!options.out)
-            return BadOptions("missing value for " + name);
+            return BadOptions(Command, "missing value for " + name);
         // Bytes that are no UTF-8 would name another file.
         if (!IsUtf8(*options.out))
-            return BadOptions("--out takes a file name in UTF-8");
+            return BadOptions(Command, "--out takes a file name in UTF-8");
     }
     if (!options.out)
-        return BadOptions("--out is required");
+        return BadOptions(Command, "--out is required");
     const PlotRunInput& input = options.plot.input;
     if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
-        return BadOptions("the picture may be at most " + std::to_string(MaxPictureSide) +
-                          " pixels a side (--size times --scale)");
+        return BadOptions(Command, "the picture may be at most " + std::to_string(MaxPictureSide) +
+                                       " pixels a side (--size times --scale)");
     if (options.plot.curve == std::string(EveryCurve)) {
+        if (const std::string conflict = PlotOptionConflict(options.plot); !conflict.empty())
+            return BadOptions(Command, conflict);
         options.everyCurve = true;
         options.plot.curve.reset();
         return std::nullopt; // each curve's options are finished when it is drawn
     }
     const std::string failure = FinishPlotOptions(options.plot);
     if (!failure.empty())
-        return BadOptions(failure);
+        return BadOptions(Command, failure);
     return std::nullopt;
 }
 
@@ -122,10 +111,9 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     std::vector<Arguments> pictures(1);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::size_t first = i;
-        PlotOptions scratch;
-        const bool plotOption = ReadPlotOption(args, i, scratch).has_value();
-        const bool takesValue = args[i] == OutOption || args[i] == "--format" || args[i] == "--scale";
-        if (!plotOption && takesValue && i + 1 < args.size())
+        const bool takesValue =
+            TakesPlotValue(args[i]) || args[i] == OutOption || args[i] == "--format" || args[i] == "--scale";
+        if (takesValue && i + 1 < args.size())
             ++i;
         pictures.back().insert(pictures.back().end(), args.begin() + std::ptrdiff_t(first),
                                args.begin() + std::ptrdiff_t(i + 1));

@@ -96,6 +96,7 @@ TEST_F(CliRenderTest, BadOptionsExitTwoAndWriteNothing)
         {"scale not a number", {"--scale", "2x"}},
         {"scale missing", {"--scale"}},
         {"size times scale beyond the bound", {"--size", "4097x100", "--scale", "2"}},
+        {"every curve with a formula", {"--curve", "all", "--formula", "COS(W)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
