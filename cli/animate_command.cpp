@@ -27,6 +27,7 @@
 
 namespace {
 
+constexpr const char* Command = "animate";
 constexpr double DefaultStep = 0.02;
 constexpr int ProgressBarWidth = 40;
 
@@ -51,13 +52,6 @@ constexpr std::pair<const char*, AnimationMode> Modes[] = {
     {"restart", AnimationMode::Restart},
     {"once", AnimationMode::Once},
 };
-
-int BadOptions(const std::string& reason)
-{
-    std::fprintf(stderr, "rosettarium-cli animate: %s\n", reason.c_str());
-    PrintUsage();
-    return 2;
-}
 
 // Reads the value of one of animate's own options; "" when read, else the reason it is bad.
 std::string ReadOwnOption(const std::string& name, const std::string& value, AnimateOptions& options)
@@ -102,29 +96,30 @@ std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
         const std::string& name = args[i];
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
             if (!failure->empty())
-                return BadOptions(*failure);
+                return BadOptions(Command, *failure);
             continue;
         }
         if (std::find(std::begin(OwnOptions), std::end(OwnOptions), name) == std::end(OwnOptions))
-            return BadOptions("unknown option " + name);
+            return BadOptions(Command, "unknown option " + name);
         const std::optional<std::string> value = OptionValue(args, i);
         if (!value)
-            return BadOptions("missing value for " + name);
+            return BadOptions(Command, "missing value for " + name);
         const std::string failure = ReadOwnOption(name, *value, options);
         if (!failure.empty())
-            return BadOptions(failure);
+            return BadOptions(Command, failure);
     }
     if (!options.out)
-        return BadOptions("--out is required");
+        return BadOptions(Command, "--out is required");
     if (!options.format && AnimationFormatOf(*options.out) == AnimationFormat::Unknown)
-        return BadOptions("--out takes a name ending in .gif or .webp, or a folder ending in /, or - with --format");
+        return BadOptions(Command,
+                          "--out takes a name ending in .gif or .webp, or a folder ending in /, or - with --format");
     if (options.pFrom == options.pTo)
-        return BadOptions("--p-from and --p-to must differ");
+        return BadOptions(Command, "--p-from and --p-to must differ");
     if (options.step == 0)
-        return BadOptions("--p-step must not be 0");
+        return BadOptions(Command, "--p-step must not be 0");
     const std::string failure = FinishPlotOptions(options.plot);
     if (!failure.empty())
-        return BadOptions(failure);
+        return BadOptions(Command, failure);
     return std::nullopt;
 }
 
@@ -175,7 +170,8 @@ int RunAnimateCommand(const Arguments& args)
     const AnimationPass pass =
         AnimationPassParams(options.pFrom, true, options.step, SettingsOf(options), MaxAnimationFrames);
     if (pass.problem == AnimationPassProblem::TooManyFrames)
-        return BadOptions("the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
+        return BadOptions(Command,
+                          "the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
 
     ProgressBar bar;
     const AnimationExportReport report = ExportAnimation(
@@ -192,8 +188,8 @@ int RunAnimateCommand(const Arguments& args)
     if (report.AllFaulted(pass.params.size()))
         return 3;
     if (!report.failure.empty()) {
-        std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n",
-                     *options.out == "-" ? "standard output" : options.out->c_str(), report.failure.c_str());
+        std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n", TargetName(*options.out).c_str(),
+                     report.failure.c_str());
         return 1;
     }
     return 0;

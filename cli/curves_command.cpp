@@ -7,8 +7,8 @@
 #include "curvelibrary.h"
 #include "curveorder.h"
 #include "curvestore.h"
+#include "plot_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -16,22 +16,20 @@
 
 namespace {
 
+constexpr const char* Command = "curves";
 constexpr int Refused = 1;
-constexpr int BadOptions = 2;
 constexpr const char* OwnMark = "\town";
 
-int Fail(int status, const std::string& message)
+int Refuse(const std::string& message)
 {
     std::fprintf(stderr, "rosettarium-cli curves: %s\n", message.c_str());
-    if (status == BadOptions)
-        PrintUsage();
-    return status;
+    return Refused;
 }
 
 int Report(const StoreResult& result)
 {
     if (!result.Ok())
-        return Fail(Refused, result.message);
+        return Refuse(result.message);
     if (!result.message.empty())
         std::printf("%s\n", result.message.c_str());
     return 0;
@@ -70,10 +68,8 @@ std::optional<std::string> StoreText(const std::string& utf8)
 
 std::optional<double> ParseStepWidth(const std::string& text)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || !(std::fabs(value) <= MaxStepWidth))
+    const std::optional<double> value = ParseReal(text);
+    if (!value || std::fabs(*value) > MaxStepWidth)
         return std::nullopt;
     return value;
 }
@@ -81,14 +77,14 @@ std::optional<double> ParseStepWidth(const std::string& text)
 int Add(const Arguments& args)
 {
     if (args.empty())
-        return Fail(BadOptions, "add needs a name");
+        return BadOptions(Command, "add needs a name");
     OwnCurve curve;
     bool formulaGiven = false;
     std::vector<std::pair<const std::string*, std::string*>> texts{{&args[0], &curve.name}};
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& option = args[i];
         if (i + 1 == args.size())
-            return Fail(BadOptions, "missing value for " + option);
+            return BadOptions(Command, "missing value for " + option);
         const std::string& value = args[i + 1];
         std::string* target = option == "--formula" ? &curve.formula
                               : option == "--from"  ? &curve.lower
@@ -101,18 +97,18 @@ int Add(const Arguments& args)
         } else if (option == "--step") {
             const std::optional<double> step = ParseStepWidth(value);
             if (!step)
-                return Fail(BadOptions, "--step takes a number from -0.2 to 0.2");
+                return BadOptions(Command, "--step takes a number from -0.2 to 0.2");
             curve.stepWidth = *step;
         } else {
-            return Fail(BadOptions, "unknown option " + option);
+            return BadOptions(Command, "unknown option " + option);
         }
     }
     if (!formulaGiven)
-        return Fail(BadOptions, "--formula is required");
+        return BadOptions(Command, "--formula is required");
     for (const auto& [utf8, target] : texts) {
         const std::optional<std::string> text = StoreText(*utf8);
         if (!text)
-            return Fail(Refused, "„" + *utf8 + "“ enthält Zeichen außerhalb von Windows-1252.");
+            return Refuse("„" + *utf8 + "“ enthält Zeichen außerhalb von Windows-1252.");
         *target = *text;
     }
     return Report(CurveStore().Add(curve));
@@ -122,7 +118,7 @@ int Add(const Arguments& args)
 int WithOneArgument(std::string_view command, const Arguments& args)
 {
     if (args.size() != 1)
-        return Fail(BadOptions, std::string(command) + " takes one argument");
+        return BadOptions(Command, std::string(command) + " takes one argument");
     const std::string& argument = args[0];
     if (command == "export")
         return Report(CurveStore().Export(argument));
@@ -145,5 +141,5 @@ int RunCurvesCommand(const Arguments& args)
         return WithOneArgument(command, rest);
     if (command == "set-aside" && rest.empty())
         return Report(CurveStore().SetAside());
-    return Fail(BadOptions, "unknown subcommand " + command);
+    return BadOptions(Command, "unknown subcommand " + command);
 }

@@ -41,6 +41,18 @@ void PrintUsage()
     std::fputs(Usage, stderr);
 }
 
+int BadOptions(const char* command, const std::string& reason)
+{
+    std::fprintf(stderr, "rosettarium-cli %s: %s\n", command, reason.c_str());
+    PrintUsage();
+    return 2;
+}
+
+std::string TargetName(const std::string& out)
+{
+    return out == "-" ? "standard output" : out;
+}
+
 int main(int argc, char** argv)
 {
     GuardStandardStreams();
