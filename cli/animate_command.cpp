@@ -7,6 +7,7 @@
 #include "animation.h"
 #include "animationexport.h"
 #include "animationfile.h"
+#include "curvestore.h"
 #include "formatreal.h"
 #include "plot_options.h"
 
@@ -28,14 +29,14 @@
 namespace {
 
 constexpr const char* Command = "animate";
-constexpr double DefaultStep = 0.02;
 constexpr int ProgressBarWidth = 40;
 
 struct AnimateOptions {
     PlotOptions plot;
     double pFrom = AnimationSettings().pFrom;
     double pTo = AnimationSettings().pTo;
-    double step = DefaultStep;
+    double step = DefaultStepWidth;
+    bool stepGiven = false; // else an own curve brings its step width
     AnimationMode mode = AnimationMode::Bounce;
     int delayMs = AnimationSettings().intervalMs;
     std::optional<std::string> out;
@@ -61,6 +62,7 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
         if (!number)
             return name + " takes a number";
         (name == "--p-from" ? options.pFrom : name == "--p-to" ? options.pTo : options.step) = *number;
+        options.stepGiven |= name == "--p-step";
     } else if (name == "--mode") {
         const auto mode =
             std::find_if(std::begin(Modes), std::end(Modes), [&](const auto& m) { return value == m.first; });
@@ -115,11 +117,13 @@ std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
                           "--out takes a name ending in .gif or .webp, or a folder ending in /, or - with --format");
     if (options.pFrom == options.pTo)
         return BadOptions(Command, "--p-from and --p-to must differ");
-    if (options.step == 0)
-        return BadOptions(Command, "--p-step must not be 0");
     const std::string failure = FinishPlotOptions(options.plot);
     if (!failure.empty())
         return BadOptions(Command, failure);
+    if (!options.stepGiven && options.plot.curveStep)
+        options.step = *options.plot.curveStep;
+    if (options.step == 0)
+        return BadOptions(Command, "--p-step must not be 0");
     return std::nullopt;
 }
 

@@ -143,6 +143,7 @@ std::string TakeOwnCurve(PlotOptions& options)
         options.input.upper = UpperCp1252(Cp1252ToUtf8(own->upper));
     if (!options.paramGiven)
         options.input.param = own->param;
+    options.curveStep = own->stepWidth;
     return {};
 }
 

@@ -23,6 +23,7 @@ struct PlotOptions {
     bool upperGiven = false;
     bool paramGiven = false;
     int zoomClicks = 0;
+    std::optional<double> curveStep; // an own curve's step width, once loaded
 };
 
 // Whether name is a plot option that takes a value.

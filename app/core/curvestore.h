@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+// The animation's step width where nothing else gives one.
+constexpr double DefaultStepWidth = 0.02;
+
 struct OwnCurve {
     std::string name;
     std::string formula;     // R in W, P and Q, as typed
     std::string lower = "0"; // the range of W in degrees (formulas)
     std::string upper = "360";
-    std::string param = "1"; // the parameter field
-    double stepWidth = 0.02; // the animation's step width
+    std::string param = "1";             // the parameter field
+    double stepWidth = DefaultStepWidth; // the animation's step width
 };
 
 constexpr std::size_t MaxCurveNameLength = 200;

@@ -188,6 +188,30 @@ TEST_F(CliAnimateTest, TwentyOneFramesFromZeroToTwo)
     EXPECT_EQ(RgbPixels(QImage(folder + "frame-00011.png")), *Rendered(Picture, 1.0));
 }
 
+// An own curve brings its step width, as it brings its range and P, unless --p-step is given.
+TEST_F(CliAnimateTest, OwnCurveBringsItsStepWidth)
+{
+    struct DataFolder {
+        explicit DataFolder(const QString& path) { qputenv("XDG_DATA_HOME", path.toUtf8()); }
+        ~DataFolder() { qunsetenv("XDG_DATA_HOME"); }
+    } data(Out("data"));
+    ASSERT_EQ(RunCli("curves", {"add", "Dreher", "--formula", "2*SIN(2*W+20*P)", "--step", "0.1"}).exitCode, 0);
+    const QStringList args = {"--curve", "Dreher", "--size", "160x120", "--p-from",
+                              "0",       "--p-to", "2",      "--mode",  "once"};
+    struct Case {
+        const char* name;
+        QStringList step;
+        int frames;
+    };
+    const Case cases[] = {{"its own", {}, 21}, {"given", {"--p-step", "0.2"}, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = Out(c.name) + "/";
+        ASSERT_EQ(RunCli("animate", args + c.step + QStringList{"--out", folder}).exitCode, 0);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), c.frames);
+    }
+}
+
 TEST_F(CliAnimateTest, DelayAndLoopForever)
 {
     const QStringList args =
