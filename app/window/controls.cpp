@@ -57,7 +57,13 @@ StepWidthSpinBox::StepWidthSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     lineEdit()->setReadOnly(true);
 }
 
-// Steps add up to a tiny negative that shows as zero: it shows as zero without a minus.
+// Qt's own step adds the increment unrounded; setValue rounds to the decimals.
+void StepWidthSpinBox::stepBy(int steps)
+{
+    setValue(value() + steps * singleStep());
+}
+
+// A tiny negative (from a session saved before steps were rounded) shows as zero without a minus.
 QString StepWidthSpinBox::textFromValue(double value) const
 {
     const QString text = QDoubleSpinBox::textFromValue(value);

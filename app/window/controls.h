@@ -26,13 +26,15 @@ void ShowFromStart(QLineEdit* edit, const QString& text);
 
 // A real spin edit that refuses typed input; its buttons and the arrow keys still step it.
 // Every way of stepping it (buttons, arrow and page keys, wheel with or without Ctrl) moves it by
-// one increment, and a zero reached by steps is shown without a minus sign.
+// one increment to a value of the two decimals shown, so that steps never add up a remainder
+// (20 steps down from 0.2 are exactly 0, which holds P still and is saved as 0).
 class StepWidthSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit StepWidthSpinBox(QWidget* parent);
 
 protected:
+    void stepBy(int steps) override;
     QString textFromValue(double value) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -86,7 +86,8 @@ void FieldsTest::cutOffNamesAndTheFormulaHaveTooltips()
     QCOMPARE(Field("E7")->toolTip(), QString("SIN(W)+COS(W)"));
 }
 
-// -0.11 up to 0 in eleven steps ends a little below zero.
+// -0.11 up to 0 in eleven steps is zero exactly (unrounded steps end a little below it), and 0.2
+// down by fifteen is 0.05 exactly.
 void FieldsTest::stepWidthZeroHasNoMinus()
 {
     QDoubleSpinBox* step = StepWidth();
@@ -95,6 +96,11 @@ void FieldsTest::stepWidthZeroHasNoMinus()
     for (int press = 0; press < 11; ++press)
         QTest::keyClick(step, Qt::Key_Up);
     QCOMPARE(step->text(), QString("0.00"));
+    QVERIFY(step->value() == 0.0);
+    step->setValue(0.2);
+    for (int press = 0; press < 15; ++press)
+        QTest::keyClick(step, Qt::Key_Down);
+    QVERIFY(step->value() == 0.05);
 }
 
 void FieldsTest::stepWidthStepsOneIncrement_data()
