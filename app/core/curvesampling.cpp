@@ -90,7 +90,9 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
     const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
     CurveTally counted;
     if (kept) {
-        *kept = CurveSamples{first, perDegree, {}};
+        kept->firstIndex = first;
+        kept->perDegree = perDegree;
+        kept->radii.clear(); // keeps its memory for the next picture
         if (last >= first)
             kept->radii.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, MaxKeptSamples)));
     }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -87,9 +88,9 @@ void PlotView::Apply(PlotRunInput& input) const
     input.scale = PixelScaleForRatio(box->devicePixelRatioF());
 }
 
-void PlotView::Show(PlotReadBack readBack)
+void PlotView::Show(PlotReadBack& readBack)
 {
-    shown = std::move(readBack);
+    std::swap(shown, readBack);
     ReadAt(mouse);
 }
 

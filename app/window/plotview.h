@@ -26,8 +26,9 @@ public:
 
     // The view settings of the next run: step, negative radii and the pixel scale of the box.
     void Apply(PlotRunInput& input) const;
-    // Takes what the run of the picture now shown left behind; the read-out follows it.
-    void Show(PlotReadBack readBack);
+    // Takes what the run of the picture now shown left behind, and hands back the one it held, so
+    // that the next run fills memory already in use; the read-out follows it.
+    void Show(PlotReadBack& readBack);
 
 signals:
     // A choice changed: the picture is to be drawn anew.

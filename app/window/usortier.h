@@ -215,4 +215,6 @@ private:
     std::string tickParamText;
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
     std::optional<PlotRunInput> shownRun;
+    // The read-back the next run fills, traded with the read-out's after each picture.
+    PlotReadBack spareReadBack;
 };

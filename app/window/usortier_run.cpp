@@ -99,13 +99,12 @@ bool Tfsortier::RunOnce()
     lastYieldMs = 0;
     try {
         double paramUsed = 0;
-        PlotReadBack readBack;
-        QImage picture = RunPlot(input, &paramUsed, &readBack, &watch);
+        QImage picture = RunPlot(input, &paramUsed, &spareReadBack, &watch);
         picture.setDevicePixelRatio(input.scale);
         PB6->ShowPicture(picture);
-        plotView->Show(std::move(readBack));
+        plotView->Show(spareReadBack);
         input.paramValue = paramUsed;
-        shownRun = input;
+        shownRun = std::move(input);
         ShowRunSummary(watch);
     } catch (const PlotRunAbandoned&) {
         return false;
