@@ -176,7 +176,7 @@ bool OwnCurves::Load(const QListWidgetItem* item)
     const auto curve = std::find_if(reading.curves.begin(), reading.curves.end(),
                                     [&](const OwnCurve& own) { return own.name == name; });
     if (curve != reading.curves.end()) {
-        window->E7->setText(FromCp1252(curve->formula));
+        ShowFromStart(window->E7, FromCp1252(curve->formula));
         window->E5->setText(FromCp1252(curve->lower));
         window->E6->setText(FromCp1252(curve->upper));
         window->E8->setText(FromCp1252(curve->param));

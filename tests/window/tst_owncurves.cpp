@@ -174,6 +174,7 @@ void OwnCurvesTest::choosingAnOwnCurveLoadsItsFieldsAndPlots()
     Select("Halbe Rose");
     window->LB7Click();
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("P*SIN(3*W)"));
+    QCOMPARE(Child<QLineEdit>("E7")->cursorPosition(), 0); // a long formula shows its start
     QCOMPARE(Child<QLineEdit>("E5")->text(), QString("90"));
     QCOMPARE(Child<QLineEdit>("E6")->text(), QString("270"));
     QCOMPARE(Child<QLineEdit>("E8")->text(), QString("2"));
