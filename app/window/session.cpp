@@ -84,8 +84,7 @@ void Session::RestoreAnimation(const QSettings& settings)
     if (!AnimationSettingsValid(animation) || mode < int(AnimationMode::Bounce) || mode > int(AnimationMode::Once))
         return;
     animation.mode = AnimationMode(mode);
-    window->Animation = animation;
-    window->Timer3->setInterval(animation.intervalMs);
+    window->ApplyAnimationSettings(animation);
 }
 
 bool Session::Restore()
