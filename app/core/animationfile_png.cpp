@@ -35,7 +35,7 @@ fs::path MakeStagingFolder(const fs::path& target, std::error_code& error)
 
 class PngFolder : public AnimationFile {
 public:
-    explicit PngFolder(const std::string& path) : target_(fs::path(path).parent_path())
+    explicit PngFolder(const std::string& path) : target_(fs::u8path(path).parent_path())
     {
         std::error_code error;
         if (fs::exists(target_, error) && !fs::is_directory(target_, error))
@@ -62,7 +62,7 @@ public:
             EncodePng(PixelView{frame.pixels, frame.width, frame.height, std::size_t(frame.stride)});
         const fs::path file = staging_ / FrameFileName(++frames_);
         failure_ = png.empty() ? "the frame could not be encoded as PNG"
-                               : WriteOutputFile(file.string(), png, SyncToDisk::WhenReplacing);
+                               : WriteOutputFile(file.u8string(), png, SyncToDisk::WhenReplacing);
     }
 
     std::string Finish() override

@@ -4,7 +4,6 @@
 #include "formatreal.h"
 #include "usortier.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -145,7 +144,7 @@ bool AnimationStudio::Export(const QString& path)
     ShowProgress(0, frames_);
     Progress->show();
 
-    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string file = path.toStdString(); // UTF-8, as every output path
     worker_ =
         QThread::create([this, input = *shown, params = std::move(pass.params), file, delay = settings.intervalMs] {
             report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
