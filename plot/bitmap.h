@@ -107,3 +107,19 @@ constexpr std::int32_t MaxBitmapSide = 16384;
 
 // Pixels taken from a bitmap, back to this thread's pool.
 void ReleasePixels(PixelVector&& pixels);
+
+// Pixels 0xFFRRGGBB read in place (the alpha byte is ignored): a bitmap's, a frame's or an image's,
+// rowWords words from one row to the next.
+struct PixelView {
+    const std::uint32_t* pixels;
+    std::int32_t width;
+    std::int32_t height;
+    std::size_t rowWords;
+
+    const std::uint32_t* Row(std::int32_t y) const { return pixels + std::size_t(y) * rowWords; }
+};
+
+inline PixelView ViewOf(const Bitmap& bitmap)
+{
+    return {bitmap.Scanline(0), bitmap.Width(), bitmap.Height(), std::size_t(bitmap.Width())};
+}

@@ -290,7 +290,7 @@ void SvgCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
 void SvgCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
 {
     FlushPath();
-    const std::string png = EncodePng(bitmap);
+    const std::string png = EncodePng(ViewOf(bitmap));
     if (png.empty())
         return;
     body_ += "<image x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +

@@ -44,11 +44,6 @@ struct Palette {
     }
 };
 
-const std::uint32_t* RowOf(const PixelView& view, std::int32_t y)
-{
-    return view.pixels + std::size_t(y) * view.rowWords;
-}
-
 // The row's pixels as palette indices, colours added as they come; false when they are more than
 // the palette holds. Runs of one colour are the rule, so a pixel like the one before takes its index.
 bool IndexRow(const std::uint32_t* row, std::int32_t width, Palette& palette, std::uint8_t* out)
@@ -172,7 +167,7 @@ std::string IndexedImageData(const PixelView& view, Palette& palette)
     std::vector<std::uint8_t> row(1 + std::size_t(view.width), FilterNone);
     ImageData image(Z_RLE);
     for (std::int32_t y = 0; y < view.height; ++y)
-        if (!IndexRow(RowOf(view, y), view.width, palette, row.data() + 1) || !image.Add(row.data(), row.size()))
+        if (!IndexRow(view.Row(y), view.width, palette, row.data() + 1) || !image.Add(row.data(), row.size()))
             return {};
     return image.Finish();
 }
@@ -182,7 +177,7 @@ std::string RgbImageData(const PixelView& view)
     std::vector<std::uint8_t> row(1 + std::size_t(view.width) * 3, FilterNone);
     ImageData image(Z_DEFAULT_STRATEGY);
     for (std::int32_t y = 0; y < view.height; ++y) {
-        RgbRow(RowOf(view, y), view.width, row.data() + 1);
+        RgbRow(view.Row(y), view.width, row.data() + 1);
         if (!image.Add(row.data(), row.size()))
             return {};
     }
@@ -211,12 +206,6 @@ std::string EncodePng(const PixelView& view)
     return png;
 }
 
-std::string EncodePng(const Bitmap& bitmap)
-{
-    if (bitmap.Width() == 0 || bitmap.Height() == 0)
-        return {};
-    return EncodePng(PixelView{bitmap.Scanline(0), bitmap.Width(), bitmap.Height(), std::size_t(bitmap.Width())});
-}
 std::string Base64(const std::string& bytes)
 {
     static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

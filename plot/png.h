@@ -9,17 +9,8 @@
 #include <cstdint>
 #include <string>
 
-// Pixels 0xFFRRGGBB (the alpha byte is ignored), rowWords words from one row to the next.
-struct PixelView {
-    const std::uint32_t* pixels;
-    std::int32_t width;
-    std::int32_t height;
-    std::size_t rowWords;
-};
-
 // The PNG file of the pixels; empty when there is nothing to encode (0 x 0) or encoding failed.
 std::string EncodePng(const PixelView& view);
-std::string EncodePng(const Bitmap& bitmap);
 
 // Base64 (RFC 4648, with padding) of the bytes, for data: addresses.
 std::string Base64(const std::string& bytes);

@@ -8,15 +8,6 @@
 
 #include <memory>
 
-namespace {
-
-FrameView ViewOf(const Bitmap& bitmap)
-{
-    return {bitmap.Width(), bitmap.Height(), bitmap.Width(), bitmap.Scanline(0)};
-}
-
-} // namespace
-
 AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<double>& params, const std::string& path,
                                       int delayMs, const AnimationProgress& progress,
                                       std::optional<AnimationFormat> format)
@@ -41,7 +32,7 @@ AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<doub
         if (good < 0) {
             ++waiting;
         } else {
-            const FrameView view = ViewOf(bitmaps[good]);
+            const PixelView view = ViewOf(bitmaps[good]);
             if (!file)
                 file = OpenAnimationFile(path, view.width, view.height, delayMs, format);
             if (!file) {

@@ -3,22 +3,13 @@
 // through OutputFile, so a failed or abandoned animation leaves nothing behind.
 #pragma once
 
+#include "bitmap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-// A frame's pixels, 32 bits each as 0xAARRGGBB in the machine's byte order (alpha ignored);
-// row y starts at pixels + y * stride.
-struct FrameView {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::ptrdiff_t stride = 0;
-    const std::uint32_t* pixels = nullptr;
-
-    const std::uint32_t* Row(std::int32_t y) const { return pixels + y * stride; }
-};
 
 enum class AnimationFormat { Gif, Webp, PngFolder, Unknown };
 
@@ -33,7 +24,7 @@ public:
     virtual ~AnimationFile() = default;
     // Adds the next frame, shown for delayMs; every frame has the size given at the start. A
     // failure is kept for Finish; later frames are then skipped.
-    virtual void AddFrame(const FrameView& frame) = 0;
+    virtual void AddFrame(const PixelView& frame) = 0;
     // Completes the file: "" when it is written whole, else the first failure's reason and
     // nothing is left at the path. Without Finish nothing is left either.
     virtual std::string Finish() = 0;

@@ -35,7 +35,7 @@ struct Rect {
 
 // The smallest rectangle holding every pixel of frame that differs from previous (width x height,
 // packed rows); empty when none does.
-Rect ChangedRect(const std::vector<std::uint32_t>& previous, const FrameView& frame)
+Rect ChangedRect(const std::vector<std::uint32_t>& previous, const PixelView& frame)
 {
     std::int32_t top = frame.height;
     std::int32_t bottom = -1;
@@ -91,7 +91,7 @@ public:
             EGifCloseFile(gif_, nullptr);
     }
 
-    void AddFrame(const FrameView& frame) override
+    void AddFrame(const PixelView& frame) override
     {
         if (!failure_.empty())
             return;
@@ -139,7 +139,7 @@ private:
     }
 
     // Indices of the rectangle's pixels into indices_, growing the palette by new colours.
-    void Index(const FrameView& frame, const Rect& rect, bool first)
+    void Index(const PixelView& frame, const Rect& rect, bool first)
     {
         indices_.resize(std::size_t(rect.width) * std::size_t(rect.height));
         GifPixelType* out = indices_.data();
@@ -248,7 +248,7 @@ private:
         return written;
     }
 
-    void Keep(const FrameView& frame)
+    void Keep(const PixelView& frame)
     {
         previous_.resize(std::size_t(width_) * std::size_t(height_));
         for (std::int32_t y = 0; y < height_; ++y)

@@ -54,12 +54,11 @@ public:
         }
     }
 
-    void AddFrame(const FrameView& frame) override
+    void AddFrame(const PixelView& frame) override
     {
         if (!failure_.empty())
             return;
-        const std::string png =
-            EncodePng(PixelView{frame.pixels, frame.width, frame.height, std::size_t(frame.stride)});
+        const std::string png = EncodePng(frame);
         const fs::path file = staging_ / FrameFileName(++frames_);
         failure_ = png.empty() ? "the frame could not be encoded as PNG"
                                : WriteOutputFile(file.u8string(), png, SyncToDisk::WhenReplacing);

@@ -41,7 +41,7 @@ public:
 
     ~WebpFile() override { WebPAnimEncoderDelete(encoder_); }
 
-    void AddFrame(const FrameView& frame) override
+    void AddFrame(const PixelView& frame) override
     {
         if (!failure_.empty())
             return;

@@ -141,7 +141,7 @@ bool IsSvgPath(const std::string& path)
 
 std::string WritePng(const std::string& path, const Bitmap& picture)
 {
-    const std::string png = EncodePng(picture);
+    const std::string png = EncodePng(ViewOf(picture));
     if (png.empty())
         return "The picture could not be encoded as PNG";
     return WriteOutputFile(path, png, SyncToDisk::WhenReplacing);

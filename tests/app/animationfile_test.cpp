@@ -38,9 +38,9 @@ std::vector<Pixels> TestFrames()
     return frames;
 }
 
-FrameView View(const Pixels& pixels)
+PixelView View(const Pixels& pixels)
 {
-    return {Width, Height, Width, pixels.data()};
+    return {pixels.data(), Width, Height, Width};
 }
 
 Pixels Rgb(const Pixels& pixels)
