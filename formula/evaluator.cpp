@@ -65,6 +65,9 @@ constexpr std::array<double, 23> ExactPowersOfTen = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 
+// Brackets and function calls open at once, across nested F1..F5 calls; bounded by MaxNesting.
+thread_local int NestingDepth = 0;
+
 class NestingLevel {
 public:
     NestingLevel() { ++NestingDepth; }

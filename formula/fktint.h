@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -36,14 +35,6 @@ extern thread_local std::array<std::string, 5> UserFunctionTexts;
 inline thread_local double ParamP = 0;
 inline thread_local double ParamQ = 0;
 inline thread_local double ParamR = 0;
-
-// Brackets and function calls open at once, across nested F1..F5 calls. Written and read by the
-// evaluator only, which bounds it by MaxNesting.
-inline thread_local int NestingDepth = 0;
-
-// The generator MCARLO draws from, seeded with a fixed value when a thread first uses it, so
-// every program run draws the same numbers. Drawn from by the function table only.
-extern thread_local std::mt19937_64 RandomSource;
 
 // An unguarded invalid operation, division by zero or overflow ends the evaluation with this
 // exception. what() is "Invalid floating point operation", "Floating point division by zero"

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <random>
 
-// A fixed seed: every program run draws the same numbers.
+namespace {
+
+// The generator MCARLO draws from, seeded with a fixed value when a thread first uses it, so that
+// every program run draws the same numbers.
 constexpr std::uint_fast64_t McarloSeed = 5489;
 thread_local std::mt19937_64 RandomSource(McarloSeed);
-
-namespace {
 
 static_assert(FunctionNames.size() == 369);
 
