@@ -2,8 +2,9 @@
 # Animations as whole processes: 101 frames of "Drehendes Kleeblatt" (P = 0 to 10 by 0.1, 759 x 690,
 # polar grid) written by rosettarium-cli animate as GIF and as WebP, against gnuplot drawing the
 # same curve with a polar grid for the same P values into an animated GIF
-# (set terminal gif animate delay 5). The commands alternate, one timed run each per round
-# (hyperfine), so that the drift of a shared machine falls on all of them alike.
+# (set terminal gif animate delay 5). Every process writes a new file. The commands alternate, one
+# timed run each per round (hyperfine), so that the drift of a shared machine falls on all of them
+# alike.
 # Prints summary rows: medians, frames per second, file sizes and the ratios to gnuplot.
 # Usage: bench/compare-gnuplot-animation.sh ROSETTARIUM-CLI [ROUNDS]   (at least 5 rounds)
 set -euo pipefail
@@ -46,31 +47,17 @@ commands=("$animate --out '$work/rosettarium.gif'"
           "$animate --out '$work/rosettarium.webp'"
           "gnuplot '$work/animation.gp'")
 
-time_once() {
-    hyperfine --shell=none --runs 1 --export-json "$work/run.json" "${commands[$1]}" > /dev/null
-    jq '.results[0].times[0]' "$work/run.json" >> "$work/${names[$1]}.times"
-}
+outputs=("$work/rosettarium.gif" "$work/rosettarium.webp" "$work/gnuplot.gif")
+source "$(dirname "$0")/lib/alternate.sh"
+run_alternating
 
-# A first round warms the file cache and is not counted.
-for i in 0 1 2; do
-    hyperfine --shell=none --runs 1 "${commands[$i]}" > /dev/null
-done
-for ((round = 0; round < rounds; ++round)); do
-    for ((k = 0; k < 3; ++k)); do
-        time_once $(((round + k) % 3))
-    done
-done
-
-median_ms() {
-    sort -g "$work/$1.times" | awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.0f", m * 1000 }'
-}
 fps() { awk -v ms="$1" -v n="$frames" 'BEGIN { printf "%.0f", n / (ms / 1000) }'; }
 kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.0f", b / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-gif_ms=$(median_ms gif)
-webp_ms=$(median_ms webp)
-gnuplot_ms=$(median_ms gnuplot)
+gif_ms=$(median_ms gif 0)
+webp_ms=$(median_ms webp 0)
+gnuplot_ms=$(median_ms gnuplot 0)
 time_ratio=$(ratio "$gif_ms" "$gnuplot_ms")
 size_ratio=$(ratio "$(stat -c %s "$work/rosettarium.gif")" "$(stat -c %s "$work/gnuplot.gif")")
 time_met=$(awk -v r="$time_ratio" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }')

@@ -42,27 +42,11 @@ commands=("$cli render --formula '2*SIN(2*W)' --out '$work/rosettarium.png'"
           "gnuplot '$work/png.gp'"
           "gnuplot '$work/pngcairo.gp'"
           "$cli render --formula '2*SIN(2*W)' --out '$work/replaced.png'")
-fresh_outputs="rm -f $work/rosettarium.png $work/gnuplot-png.png $work/gnuplot-pngcairo.png"
+# replaced.png stays: its first, uncounted run makes the file that every counted run replaces.
+outputs=("$work/rosettarium.png" "$work/gnuplot-png.png" "$work/gnuplot-pngcairo.png" "")
+source "$(dirname "$0")/lib/alternate.sh"
+run_alternating
 
-# One run of command i, its wall-clock seconds appended to its list.
-time_once() {
-    hyperfine --shell=none --runs 1 --prepare "$fresh_outputs" --export-json "$work/run.json" "${commands[$1]}" > /dev/null
-    jq '.results[0].times[0]' "$work/run.json" >> "$work/${names[$1]}.times"
-}
-
-# A first round warms the file cache (and makes the file to replace) and is not counted.
-for i in "${!commands[@]}"; do
-    hyperfine --shell=none --runs 1 "${commands[$i]}" > /dev/null
-done
-for ((round = 0; round < rounds; ++round)); do
-    for ((k = 0; k < ${#commands[@]}; ++k)); do
-        time_once $(((round + k) % ${#commands[@]}))
-    done
-done
-
-median_ms() {
-    sort -g "$work/$1.times" | awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f", m * 1000 }'
-}
 
 peak_mb() {
     eval "/usr/bin/time -v ${commands[$1]}" 2>&1 > /dev/null |
@@ -76,10 +60,10 @@ hyperfine --shell=none --runs "$library_runs" --prepare "rm -rf $work/library" -
 library_s=$(jq '.results[0].median' "$work/library.json")
 library_cpu_s=$(jq '.results[0].user + .results[0].system' "$work/library.json")
 
-cli_ms=$(median_ms cli)
-replace_ms=$(median_ms replace)
-png_ms=$(median_ms png)
-cairo_ms=$(median_ms pngcairo)
+cli_ms=$(median_ms cli 1)
+replace_ms=$(median_ms replace 1)
+png_ms=$(median_ms png 1)
+cairo_ms=$(median_ms pngcairo 1)
 ratio_png=$(awk -v a="$cli_ms" -v b="$png_ms" 'BEGIN { printf "%.2f", a / b }')
 ratio_cairo=$(awk -v a="$cli_ms" -v b="$cairo_ms" 'BEGIN { printf "%.2f", a / b }')
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "missed") }'; }
