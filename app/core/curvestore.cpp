@@ -194,19 +194,11 @@ std::string FreeName(const std::string& name, const std::vector<OwnCurve>& curve
     return candidate;
 }
 
-std::string ParentFolder(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-// The output file's temporaries beside path (".NAME.tmp..."): under the lock no writer of path is
-// at work, so any found were left by a process killed while writing.
+// The output file's temporaries beside path: under the lock no writer of path is at work, so any
+// found were left by a process killed while writing.
 void RemoveStaleTemporaries(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    RemoveFilesStartingWith(ParentFolder(path), "." + name + ".tmp");
+    RemoveFilesStartingWith(FolderOf(path), TemporaryPrefix(path));
 }
 
 // path with "-beiseite-YYYY-MM-DD-HHMMSS" before its ".json" ending.
@@ -336,7 +328,7 @@ CurveFileReading CurveStore::Read() const
 template <typename Change>
 StoreResult CurveStore::Modify(Change change)
 {
-    if (const std::string reason = MakeFolders(ParentFolder(path)); !reason.empty())
+    if (const std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
         return Refusal("Der Ordner der Kurvendatei " + path + " kann nicht angelegt werden: " + reason);
     const FileLock lock(path + ".lock");
     if (!lock.Error().empty())

@@ -91,14 +91,6 @@ FileLock::~FileLock()
 
 namespace {
 
-std::string ParentFolder(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The rename itself reaches the disk only when the folder is flushed.
 void FlushFolder(const std::string& folder)
 {
@@ -118,7 +110,7 @@ std::string RenameWithoutReplacing(const std::string& from, const std::string& t
         return SystemReason(errno);
     if (::unlink(from.c_str()) != 0)
         return SystemReason(errno);
-    FlushFolder(ParentFolder(to));
+    FlushFolder(FolderOf(to));
     return "";
 }
 
@@ -167,4 +159,31 @@ std::string MakeFolders(const std::string& folder)
     std::error_code code;
     fs::create_directories(PathOf(folder), code);
     return code ? code.message() : "";
+}
+
+namespace {
+
+std::size_t LastSeparator(const std::string& path)
+{
+#ifdef _WIN32
+    return path.find_last_of("/\\");
+#else
+    return path.rfind('/');
+#endif
+}
+
+} // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = LastSeparator(path);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::string LastPartOf(const std::string& path)
+{
+    const std::size_t slash = LastSeparator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }

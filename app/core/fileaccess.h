@@ -44,3 +44,8 @@ void RemoveFilesStartingWith(const std::string& folder, const std::string& prefi
 
 // Creates the folder and its parents. "" when done, else the reason.
 std::string MakeFolders(const std::string& folder);
+
+// The folder of a path ("." for a bare name, "/" for a name in the root) and its last part; on
+// Windows "\" separates too.
+std::string FolderOf(const std::string& path);
+std::string LastPartOf(const std::string& path);

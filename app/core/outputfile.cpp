@@ -3,6 +3,8 @@
 // starts only once the content is safe, and devices, FIFOs and standard output streamed.
 #include "outputfile.h"
 
+#include "fileaccess.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -29,29 +31,6 @@ constexpr const char* StandardOutputName = "-";
 constexpr std::size_t MaxBaseInTemporary = 200;
 constexpr int MaxTemporaryAttempts = 100;
 
-std::size_t LastSeparator(const std::string& path)
-{
-#ifdef _WIN32
-    return path.find_last_of("/\\");
-#else
-    return path.rfind('/');
-#endif
-}
-
-std::string Folder(const std::string& path)
-{
-    const std::size_t slash = LastSeparator(path);
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path)
-{
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 long ProcessId()
 {
 #ifdef _WIN32
@@ -67,10 +46,9 @@ std::string TemporaryName(const std::string& target)
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u-%llx", ProcessId(), counter++,
-                  static_cast<unsigned long long>(ticks));
-    const std::string folder = Folder(target);
-    return (folder == "/" ? "" : folder) + "/." + BaseName(target).substr(0, MaxBaseInTemporary) + suffix;
+    std::snprintf(suffix, sizeof suffix, "%ld-%u-%llx", ProcessId(), counter++, static_cast<unsigned long long>(ticks));
+    const std::string folder = FolderOf(target);
+    return (folder == "/" ? "" : folder) + "/" + TemporaryPrefix(target) + suffix;
 }
 
 } // namespace
@@ -382,4 +360,9 @@ std::string WriteOutputFile(const std::string& path, std::string_view bytes, Syn
     OutputFile file(path, sync);
     file.Write(bytes);
     return file.Commit();
+}
+
+std::string TemporaryPrefix(const std::string& target)
+{
+    return "." + LastPartOf(target).substr(0, MaxBaseInTemporary) + ".tmp";
 }

@@ -55,6 +55,10 @@ private:
     bool committed_ = false;
 };
 
+// The start of the name of every temporary file an OutputFile of target writes beside it; one
+// that a killed process left behind can be found by it.
+std::string TemporaryPrefix(const std::string& target);
+
 // Writes bytes to path as one OutputFile. Returns "" when done, else the first failure's reason
 // (the system's text, e.g. "No space left on device").
 std::string WriteOutputFile(const std::string& path, std::string_view bytes, SyncToDisk sync = SyncToDisk::Always);
