@@ -24,6 +24,15 @@ protected:
 // Sets the edit's text and shows it from its start, where a long text shows its beginning.
 void ShowFromStart(QLineEdit* edit, const QString& text);
 
+// A new control or action with its name as its objectName.
+template <typename Control, typename... Arguments>
+Control* MakeNamed(const char* name, Arguments... arguments)
+{
+    auto* control = new Control(arguments...);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
 // A real spin edit that refuses typed input; its buttons and the arrow keys still step it.
 // Every way of stepping it (buttons, arrow and page keys, wheel with or without Ctrl) moves it by
 // one increment to a value of the two decimals shown, so that steps never add up a remainder

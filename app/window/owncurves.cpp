@@ -77,23 +77,16 @@ std::optional<QString> AskName(QWidget* parent, const QString& title, const QStr
     return dialog.textValue();
 }
 
-QAction* MakeAction(const char* objectName, const QString& text, QObject* parent)
-{
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
-
 } // namespace
 
 OwnCurves::OwnCurves(Tfsortier* window, CurveStore store) : QObject(window), window(window), store(std::move(store))
 {
-    SaveCurveAction = MakeAction("SaveCurveAction", SaveCurveText, this);
-    RenameCurveAction = MakeAction("RenameCurveAction", RenameCurveText, this);
-    RemoveCurveAction = MakeAction("RemoveCurveAction", RemoveCurveText, this);
-    ExportCurvesAction = MakeAction("ExportCurvesAction", ExportCurvesText, this);
-    ImportCurvesAction = MakeAction("ImportCurvesAction", ImportCurvesText, this);
-    SetAsideAction = MakeAction("SetAsideAction", SetAsideText, this);
+    SaveCurveAction = MakeNamed<QAction>("SaveCurveAction", SaveCurveText, this);
+    RenameCurveAction = MakeNamed<QAction>("RenameCurveAction", RenameCurveText, this);
+    RemoveCurveAction = MakeNamed<QAction>("RemoveCurveAction", RemoveCurveText, this);
+    ExportCurvesAction = MakeNamed<QAction>("ExportCurvesAction", ExportCurvesText, this);
+    ImportCurvesAction = MakeNamed<QAction>("ImportCurvesAction", ImportCurvesText, this);
+    SetAsideAction = MakeNamed<QAction>("SetAsideAction", SetAsideText, this);
     QMenu* menu = window->CurvesMenu();
     menu->addActions({SaveCurveAction, RenameCurveAction, RemoveCurveAction});
     menu->addSeparator();

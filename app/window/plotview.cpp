@@ -1,6 +1,8 @@
 // plotview: the view choices, the pixel scale of the box's screen and the read-out under the mouse.
 #include "plotview.h"
 
+#include "controls.h"
+
 #include "readout.h"
 
 #include <QEvent>
@@ -65,8 +67,7 @@ PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent
 
 QActionGroup* PlotView::AddChoices(const char* groupName)
 {
-    auto* group = new QActionGroup(this);
-    group->setObjectName(QLatin1String(groupName));
+    auto* group = MakeNamed<QActionGroup>(groupName, this);
     group->setExclusive(true);
     connect(group, &QActionGroup::triggered, this, &PlotView::changed);
     return group;
@@ -74,8 +75,7 @@ QActionGroup* PlotView::AddChoices(const char* groupName)
 
 QAction* PlotView::AddChoice(QActionGroup* group, const char* name, const QString& text, const QVariant& value)
 {
-    auto* action = new QAction(text, group);
-    action->setObjectName(QLatin1String(name));
+    auto* action = MakeNamed<QAction>(name, text, group);
     action->setCheckable(true);
     action->setData(value);
     return action;

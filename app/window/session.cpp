@@ -25,20 +25,13 @@ const QString AnimationIntervalKey = QStringLiteral("session/animationInterval")
 const QString AnimationModeKey = QStringLiteral("session/animationMode");
 const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart");
 
-QAction* MakeAction(const char* objectName, const QString& text, QObject* parent)
-{
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QString::fromLatin1(objectName));
-    return action;
-}
-
 } // namespace
 
 Session::Session(Tfsortier* window) : QObject(window), window(window)
 {
-    RestoreAction = MakeAction("RestoreSessionAction", QStringLiteral("Letzte Sitzung wiederherstellen"), this);
+    RestoreAction = MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung wiederherstellen"), this);
     RestoreAtStartAction =
-        MakeAction("RestoreAtStartAction", QStringLiteral("Beim Start letzte Sitzung wiederherstellen"), this);
+        MakeNamed<QAction>("RestoreAtStartAction", QStringLiteral("Beim Start letzte Sitzung wiederherstellen"), this);
     RestoreAtStartAction->setCheckable(true);
     RestoreAtStartAction->setChecked(QSettings().value(RestoreAtStartKey, false).toBool());
     QMenu* menu = window->FileMenu();

@@ -80,15 +80,6 @@ public:
     }
 };
 
-// A new control or action with its name as its objectName.
-template <typename Control, typename... Arguments>
-Control* MakeNamed(const char* name, Arguments... arguments)
-{
-    auto* control = new Control(arguments...);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const QColor& colour)
 {
     auto* panel = MakeNamed<QWidget>(name, parent);
