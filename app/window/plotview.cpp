@@ -2,7 +2,6 @@
 #include "plotview.h"
 
 #include "controls.h"
-
 #include "readout.h"
 
 #include <QEvent>
