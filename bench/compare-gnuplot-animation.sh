@@ -18,22 +18,12 @@ frames=101
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+source "$(dirname "$0")/lib/gnuplot-frame.sh"
 # R = 2*SIN(2*W+P), W in degrees and P in radians; the same accept rule (0 < R <= 10).
 cat > "$work/animation.gp" <<EOF
 set terminal gif animate delay 5 size 759,690
 set output '$work/gnuplot.gif'
-set polar
-set angles degrees
-set samples 361
-set trange [0:360]
-set size square
-unset border
-unset xtics
-unset ytics
-set rrange [0:2.4]
-set rtics 0.5
-set ttics 0,15
-set grid polar 15 r lt 1 lc rgb 'red'
+$(gnuplot_polar_frame)
 r(t, p) = 2*sin(2*t + p*180/pi)
 do for [i = 0:$((frames - 1))] {
     p = i / 10.0

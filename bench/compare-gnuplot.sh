@@ -17,22 +17,12 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+source "$(dirname "$0")/lib/gnuplot-frame.sh"
 for terminal in png pngcairo; do
     cat > "$work/$terminal.gp" <<EOF
 set terminal $terminal size 759,690
 set output '$work/gnuplot-$terminal.png'
-set polar
-set angles degrees
-set samples 361
-set trange [0:360]
-set size square
-unset border
-unset xtics
-unset ytics
-set rrange [0:2.4]
-set rtics 0.5
-set ttics 0,15
-set grid polar 15 r lt 1 lc rgb 'red'
+$(gnuplot_polar_frame)
 plot (2*sin(2*t) > 0 && 2*sin(2*t) <= 10 ? 2*sin(2*t) : NaN) with lines lw 2 lc rgb 'blue' notitle
 EOF
 done
