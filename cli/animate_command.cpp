@@ -2,14 +2,14 @@
 // (by the name or --format; "--out -" with --format is standard output), or as PNG frames into a
 // folder. The P values are those the window's ticks would show with the
 // same range, step width and loop mode; each frame is the picture render draws for its P.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "animation.h"
-#include "animationexport.h"
-#include "animationfile.h"
-#include "curvestore.h"
-#include "formatreal.h"
-#include "plot_options.h"
+#include "animation/animation.h"
+#include "animation/animationexport.h"
+#include "animation/animationfile.h"
+#include "cli/plot_options.h"
+#include "curves/curvestore.h"
+#include "plotting/formatreal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // rosettarium-cli eval: evaluates the formula given on the command line, or every line of
 // standard input, and prints VALUE, CODE and P per formula (or the fault and its message).
-#include "commands.h"
-#include "standard_output.h"
+#include "cli/commands.h"
+#include "cli/standard_output.h"
 
-#include "cp1252.h"
-#include "fktint.h"
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // rosettarium-cli: headless evaluation and rendering for scripts, tests and benchmarks.
-#include "commands.h"
-#include "standard_output.h"
+#include "cli/commands.h"
+#include "cli/standard_output.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,10 +1,10 @@
 // Command-line plot options read as the window reads its fields: the formula and bound fields
 // force upper case character by character, the parameter field takes any text.
-#include "plot_options.h"
+#include "cli/plot_options.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "curvestore.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

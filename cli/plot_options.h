@@ -4,8 +4,8 @@
 // themselves.
 #pragma once
 
-#include "commands.h"
-#include "plotrun.h"
+#include "cli/commands.h"
+#include "plotting/plotrun.h"
 
 #include <cstddef>
 #include <optional>

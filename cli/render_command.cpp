@@ -1,13 +1,13 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
 // name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The
 // options stand for the window's fields, check boxes, zoom buttons and curve list.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "bitmap.h"
-#include "curvelibrary.h"
-#include "fktint.h"
-#include "plot_options.h"
-#include "plotrun.h"
+#include "cli/plot_options.h"
+#include "curves/curvelibrary.h"
+#include "formula/fktint.h"
+#include "plot/bitmap.h"
+#include "plotting/plotrun.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Recursive descent over the normalised formula: operands, the unary minus, the operator run of
 // each level and number tokens. Every operand is computed when it is read; nothing is built.
-#include "evaluator.h"
+#include "formula/evaluator.h"
 
-#include "fpfault.h"
-#include "functiontable.h"
+#include "formula/fpfault.h"
+#include "formula/functiontable.h"
 
 #include <charconv>
 #include <string_view>

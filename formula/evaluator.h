@@ -4,7 +4,7 @@
 // Function names and their computations live in functiontable.h.
 #pragma once
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <array>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // EvalFormula and the interpreter's globals: normalises a private copy of the text, has the
 // evaluator compute it and clamps the result from above. Nothing is cached between calls: every
 // call copies, normalises and parses its text anew (an ordinary text in a buffer on the stack).
-#include "fktint.h"
+#include "formula/fktint.h"
 
-#include "evaluator.h"
-#include "fpfault.h"
+#include "formula/evaluator.h"
+#include "formula/fpfault.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Sine, cosine and exponential integrals for SI, CI and EI: power series summed term by term,
 // each term formed from the logarithm of the one before. Domain errors write FormulaError 2.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // ordinary and extreme values; the rest is the formula text. ArithmeticFault is an expected
 // outcome; anything else that escapes, a sanitizer report or a time-out is a finding. The same
 // bytes also go through the UTF-8 conversions that the window and the command line apply.
-#include "cp1252.h"
-#include "fktint.h"
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
 
 #include <cstddef>
 #include <cstdint>

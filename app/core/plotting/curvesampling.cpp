@@ -1,8 +1,8 @@
 // The curve of a plotting run: sample angles, the accept rule, negative radii, the kept samples.
-#include "curvesampling.h"
+#include "plotting/curvesampling.h"
 
-#include "fktint.h"
-#include "xygraph.h"
+#include "formula/fktint.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <cmath>

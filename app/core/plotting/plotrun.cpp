@@ -1,13 +1,13 @@
 // The plotting run: bitmap, polar grid and curve, rebuilt from the field texts every time.
 // Owns the run's bitmap for the length of one run; reads and writes only ParamP and ParamQ of the
 // interpreter and the plotting library's pen. Picture files are written through OutputFile.
-#include "plotrun.h"
+#include "plotting/plotrun.h"
 
-#include "canvas_svg.h"
-#include "fktint.h"
-#include "outputfile.h"
-#include "png.h"
-#include "xygraph.h"
+#include "files/outputfile.h"
+#include "formula/fktint.h"
+#include "plot/canvas_svg.h"
+#include "plot/png.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <cctype>

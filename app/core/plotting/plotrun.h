@@ -3,8 +3,8 @@
 // rosettarium-cli draw and write the same pictures.
 #pragma once
 
-#include "curvesampling.h"
-#include "xygraph_frame.h"
+#include "plot/xygraph_frame.h"
+#include "plotting/curvesampling.h"
 
 #include <cstdint>
 #include <functional>
