@@ -314,6 +314,18 @@ void RemoveStaleTemporaries(const std::string& path)
     RemoveFilesStartingWith(FolderOf(path), TemporaryPrefix(path));
 }
 
+// Writes curves to path, always by replacing it whole, so that neither a crash nor a full disk can
+// tear it; a hard link on it is broken, which warning then says. "" when done, else the reason.
+std::string WriteCurveFile(const std::string& path, const std::vector<OwnCurve>& curves, std::string& warning)
+{
+    OutputFile file(path, SyncToDisk::Always, HardLinks::Break);
+    file.Write(SerialiseCurveFile(curves));
+    const std::string failure = file.Commit();
+    if (failure.empty() && !file.Warning().empty())
+        warning = "Die Datei " + path + " hatte weitere Namen (harte Links); sie zeigen weiter den alten Stand.";
+    return failure;
+}
+
 // path with "-beiseite-YYYY-MM-DD-HHMMSS" before its ".json" ending.
 std::string SetAsideName(const std::string& path, int attempt)
 {
@@ -464,9 +476,12 @@ StoreResult CurveStore::Modify(Change change)
     StoreResult result = change(reading.curves);
     if (!result.Ok())
         return result;
-    if (const std::string reason = WriteOutputFile(path, SerialiseCurveFile(reading.curves)); !reason.empty())
+    std::string warning;
+    if (const std::string reason = WriteCurveFile(path, reading.curves, warning); !reason.empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht geschrieben werden: " + reason +
                        ". Sie bleibt, wie sie war.");
+    if (!warning.empty())
+        result.message += (result.message.empty() ? "" : " ") + warning;
     return result;
 }
 
@@ -548,9 +563,11 @@ StoreResult CurveStore::Import(const std::string& file)
 StoreResult CurveStore::Export(const std::string& file) const
 {
     const CurveFileReading reading = Read();
-    if (const std::string reason = WriteOutputFile(file, SerialiseCurveFile(reading.curves)); !reason.empty())
+    std::string warning;
+    if (const std::string reason = WriteCurveFile(file, reading.curves, warning); !reason.empty())
         return Refusal("Die Datei " + file + " kann nicht geschrieben werden: " + reason);
-    return Success(std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert.");
+    return Success(std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert." +
+                   (warning.empty() ? "" : " " + warning));
 }
 
 StoreResult CurveStore::SetAside()
@@ -570,7 +587,8 @@ StoreResult CurveStore::SetAside()
     if (!reason.empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht umbenannt werden: " + reason);
     std::string message = "Die beschädigte Kurvendatei liegt jetzt unter " + target + ".";
-    if (const std::string failure = WriteOutputFile(path, SerialiseCurveFile(reading.curves)); !failure.empty())
+    std::string warning;
+    if (const std::string failure = WriteCurveFile(path, reading.curves, warning); !failure.empty())
         return Refusal(message + " Die neue Kurvendatei kann nicht geschrieben werden: " + failure);
     return Success(message + " Die neue Kurvendatei enthält die " + std::to_string(reading.curves.size()) +
                    " lesbaren Kurven.");

@@ -336,6 +336,22 @@ TEST_F(CurveStoreTest, NoTemporaryFilesAreLeftBehind)
     EXPECT_EQ(files, (std::vector<std::string>{"curves.json", "curves.json.lock"}));
 }
 
+TEST_F(CurveStoreTest, AHardLinkOnTheCurveFileIsBrokenWithAWarning)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    const fs::path second = folder / "zweiter Name.json";
+    fs::create_hard_link(path, second);
+    const std::string before = ReadBytes(path);
+    const StoreResult result = store.Add(Curve("B"));
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(result.message, "Kurve „B“ gespeichert. Die Datei " + path.string() +
+                                  " hatte weitere Namen (harte Links); sie zeigen weiter den alten Stand.");
+    EXPECT_EQ(ReadBytes(second), before);
+    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(fs::hard_link_count(path), 1u);
+}
+
 TEST_F(CurveStoreTest, WritersAtTheSameTimeLoseNothing)
 {
     constexpr int PerWriter = 40;
