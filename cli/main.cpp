@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/standard_output.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -56,6 +57,10 @@ std::string TargetName(const std::string& out)
 int main(int argc, char** argv)
 {
     GuardStandardStreams();
+#ifndef _WIN32
+    // A reader that leaves (render --out - | head) is a failed write like any other: reported, exit 1.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (argc >= 2) {
         for (const Command& command : Commands) {
             if (command.name == argv[1])

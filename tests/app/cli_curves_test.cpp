@@ -188,4 +188,40 @@ TEST_F(CliCurvesTest, DamagedFileIsListedAsFarAsReadableAndSetAside)
     EXPECT_EQ(Run({"curves", "--own"}).out, "Gut\town\nNeu\town\n");
 }
 
+TEST_F(CliCurvesTest, ANumberTooLargeIsADamagedRecordForEveryCommand)
+{
+    const std::string hostile = R"({"format": "rosettarium-curves", "version": 1, "curves": [)"
+                                R"({"name": "Gut", "formula": "W"}, {"name": "B", "formula": "W", "step": 1e400}]})";
+    const fs::path incoming = folder / "incoming.json";
+    std::ofstream(incoming, std::ios::binary) << hostile;
+    const Outcome import = Run({"curves", "import", incoming.string()});
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_NE(import.errors.find("Datensatz 2 („B“): \"step\" ist zu groß (1e400)"), std::string::npos)
+        << import.errors;
+
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << hostile;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"list", {"curves", "--own"}, 0, "ist zu groß"},
+        {"add", {"curves", "add", "Neu", "--formula", "W"}, 1, "beschädigt"},
+        {"remove", {"curves", "remove", "Gut"}, 1, "beschädigt"},
+        {"render", {"render", "--curve", "Gut", "--out", (folder / "gut.png").string()}, 0, ""},
+        {"animate", {"animate", "--curve", "Gut", "--p-to", "-9.9", "--out", (folder / "gut.gif").string()}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(ReadBytes(file), hostile);
+    }
+    EXPECT_EQ(Run({"curves", "set-aside"}).exitCode, 0);
+    EXPECT_EQ(Run({"curves", "--own"}).out, "Gut\town\n");
+}
+
 } // namespace
