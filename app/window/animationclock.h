@@ -64,10 +64,10 @@ private:
     // has changed it, clicked or pressed a key in it or entered it since it was last entered or left.
     bool ParamBeingEdited() const;
 
-    UpperCaseEdit* E8;
-    StepWidthSpinBox* Rx10;
-    QPushButton* D20;
-    QTimer* Timer3;
+    UpperCaseEdit* E8;      // the parameter P, read and written at every tick
+    StepWidthSpinBox* Rx10; // the step width
+    QPushButton* D20;       // "Simulation" / "Stopp"
+    QTimer* Timer3;         // the animation's clock, 50 ms unless the settings say otherwise
     AnimationSettings settings;
     bool paramEdited = false;
     bool paramTouched = false;

@@ -48,7 +48,7 @@ private:
     void AddOwnEntries(std::vector<std::string> names);
     void SetToolTips();
 
-    QWidget* P28;
-    QWidget* P29;
-    CurveListBox* LB7;
+    QWidget* P28;      // left margin of LB7
+    QWidget* P29;      // right margin of LB7
+    CurveListBox* LB7; // the curve list, sorted; a pick loads the curve (LB7Click)
 };

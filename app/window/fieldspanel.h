@@ -52,22 +52,23 @@ private:
     void SetTabOrder();
     void Connect();
 
-    QLabel* L5;
-    UpperCaseEdit* E7;
-    QLabel* L6;
-    UpperCaseEdit* E5;
-    QLabel* L7;
-    UpperCaseEdit* E6;
-    QLabel* L10;
-    UpperCaseEdit* E8;
-    QCheckBox* CB6;
-    QCheckBox* CB7;
-    QPushButton* d22;
-    QPushButton* D20;
-    QLabel* L44;
-    QLabel* L45;
-    StepWidthSpinBox* Rx10;
-    QLabel* L38;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
+    // The controls, named by kind and number; each name is its objectName, which tests find.
+    QLabel* L5;                // "Polarkoordinaten R = f(P;W) =", the formula's caption
+    UpperCaseEdit* E7;         // the formula R = f(P; W)
+    QLabel* L6;                // "Der Winkel W läuft von "
+    UpperCaseEdit* E5;         // lower bound of W in degrees
+    QLabel* L7;                // "° bis … °" behind E5 and E6
+    UpperCaseEdit* E6;         // upper bound of W in degrees
+    QLabel* L10;               // "Parameter P = "
+    UpperCaseEdit* E8;         // the parameter P
+    QCheckBox* CB6;            // "Polarkoordinatengitter": the full grid
+    QCheckBox* CB7;            // "Gitter drehen": angle 0 points up
+    QPushButton* d22;          // "Darstellung": draw
+    QPushButton* D20;          // "Simulation" / "Stopp": the animation on or off
+    QLabel* L44;               // Δ, the step width's sign
+    QLabel* L45;               // "="
+    StepWidthSpinBox* Rx10;    // the animation's step width, -0.2 to 0.2
+    QLabel* L38;               // "Kurvenbibliothek", the curve list's caption
+    QToolButton* SpeedButton1; // zoom in (S46C)
+    QToolButton* SpeedButton2; // zoom out (S48C)
 };

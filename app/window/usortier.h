@@ -40,13 +40,13 @@ public:
     explicit Tfsortier(QWidget* parent = nullptr);
 
     // Handlers, named after their controls and events.
-    void FormShow();
-    void S46C();
-    void S48C();
-    void PB6P();
-    void LB7Click();
-    void Timer3Timer();
-    void D20C();
+    void FormShow();    // the first show: animation stopped, zoom 1, LB7 filled, its second entry loaded
+    void S46C();        // SpeedButton1: zoom in, ZoomFactor / 1.1
+    void S48C();        // SpeedButton2: zoom out, ZoomFactor * 1.1
+    void PB6P();        // PB6's paint and d22, CB6, CB7: the plotting run
+    void LB7Click();    // a pick in LB7: the curve's formula into E7, then a run
+    void Timer3Timer(); // a tick of Timer3: P one step on, then a run
+    void D20C();        // D20: the animation on or off
 
     // Fills LB7 with the names of the polar curves in German order, and the own curves among them.
     void FillCurveList();
@@ -106,11 +106,11 @@ private:
     void ShowFault(const QString& message);
 
     // The panels of the client area and the plot box, each with its name as its objectName.
-    QWidget* P4 = nullptr;
-    QWidget* P22 = nullptr;
-    FieldsPanel* fields = nullptr;
-    CurveListPanel* curveList = nullptr;
-    PlotBox* PB6 = nullptr;
+    QWidget* P4 = nullptr;               // the client area
+    QWidget* P22 = nullptr;              // the left column
+    FieldsPanel* fields = nullptr;       // P23, the column's upper part
+    CurveListPanel* curveList = nullptr; // P24, the column's lower part
+    PlotBox* PB6 = nullptr;              // the plot, right of P22
     // "Bild speichern …" (Ctrl+S) and "Bild kopieren" (Ctrl+C, unless an edit has the focus and
     // copies its own text): in PB6's context menu and active in the whole window.
     QAction* SaveAction = nullptr;
