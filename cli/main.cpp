@@ -13,7 +13,7 @@ constexpr const char* Usage =
     "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
     "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--step 1|0.5|0.2|0.1]\n"
     "                              [--negative skip|mirror] [--scale 1..4] [--format png|svg] --out FILE|-\n"
-    "                              [more options --out FILE ...]   (--curve all --out FOLDER: every library curve)\n"
+    "                              [more options --out FILE ...]   (--curve all --out FOLDER/: every library curve)\n"
     "       rosettarium-cli animate [--formula TEXT | --curve NAME] [--from TEXT] [--to TEXT]\n"
     "                               [--p-from P0] [--p-to P1] [--p-step S] [--mode bounce|restart|once]\n"
     "                               [--delay MS] [--zoom N] [--no-grid] [--rotate] [--size WxH]\n"

@@ -224,4 +224,42 @@ TEST_F(CliCurvesTest, ANumberTooLargeIsADamagedRecordForEveryCommand)
     EXPECT_EQ(Run({"curves", "--own"}).out, "Gut\town\n");
 }
 
+TEST_F(CliCurvesTest, ANameBeyondWindows1252NamesNoCurve)
+{
+    ASSERT_EQ(Add("Rose?").exitCode, 0);
+    ASSERT_EQ(Add("?").exitCode, 0);
+    const std::string before = ReadBytes(file);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"remove with an emoji", {"curves", "remove", "Rose😀"}, 1, "„Rose😀“ gibt es nicht: der Name enthält Zeichen"},
+        {"remove with a byte that is no UTF-8", {"curves", "remove", "\xff"}, 1, "außerhalb von Windows-1252"},
+        {"remove with an escape", {"curves", "remove", "\x1b[31m\u20ac\u2603"}, 1, "„\\x1B[31m€☃“ gibt es nicht"},
+        {"render with an emoji",
+         {"render", "--curve", "Rose😀", "--out", (folder / "x.png").string()},
+         2,
+         "unknown curve Rose😀 (it has characters beyond Windows-1252)"},
+        {"animate with a byte that is no UTF-8",
+         {"animate", "--curve", "\xff", "--out", (folder / "x.gif").string()},
+         2,
+         "beyond Windows-1252"},
+        {"render of an unknown name with an escape",
+         {"render", "--curve", "\x1b]0;x", "--out", (folder / "x.png").string()},
+         2,
+         "unknown curve \\x1B]0;x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+    EXPECT_FALSE(fs::exists(folder / "x.png"));
+}
+
 } // namespace

@@ -214,6 +214,12 @@ TEST_F(CurveStoreTest, NameRules)
         {"own name", Curve("Eigene"), StoreResult::OwnNameTaken, "Eine eigene Kurve „Eigene“ gibt es schon."},
         {"library name in another case", Curve("kleeblatt"), StoreResult::Done, ""},
         {"control character", Curve("Zeile\neins"), StoreResult::Refused, "Steuerzeichen"},
+        {"escape character", Curve("Rot\x1b[31m"), StoreResult::Refused, "„Rot\\x1B[31m“ enthält Steuerzeichen"},
+        {"C1 control U+0081", Curve("A\u0081B"), StoreResult::Refused, "„A\\u0081B“ enthält Steuerzeichen"},
+        {"C1 control U+009D", Curve("\u009D"), StoreResult::Refused, "Steuerzeichen"},
+        {"the command line's word for every curve", Curve("all"), StoreResult::Refused,
+         "„all“ steht auf der Kommandozeile für alle Kurven der Bibliothek."},
+        {"all in another case", Curve("All"), StoreResult::Done, ""},
         {"empty formula", Curve("Leer", ""), StoreResult::Refused, "Die Formel ist leer."},
     };
     for (const auto& c : cases) {
@@ -222,7 +228,8 @@ TEST_F(CurveStoreTest, NameRules)
         EXPECT_EQ(result.status, c.status) << result.message;
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     }
-    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt"}));
+    EXPECT_EQ(Names(store.Read().curves),
+              (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt", "All"}));
 }
 
 TEST_F(CurveStoreTest, SavingOverAnOwnCurveReplacesItWhenAsked)
@@ -279,6 +286,42 @@ TEST_F(CurveStoreTest, ImportOfADamagedFileAddsNothingAndNamesTheRecord)
     EXPECT_NE(result.message.find("Datensatz 2 („Wurzel“)"), std::string::npos) << result.message;
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(store.Import((folder / "missing.json").string()).status, StoreResult::Refused);
+}
+
+TEST_F(CurveStoreTest, ADamagedRecordsNameReachesNoTerminalRaw)
+{
+    const CurveFileReading reading =
+        ParseCurveFile(File(R"({"name": "Rot\u001b[31m", "formula": "W"}, {"name": "C1\u009b2J"})"), "x");
+    ASSERT_EQ(reading.problems.size(), 2u);
+    EXPECT_EQ(reading.problems[0], "x: Datensatz 1 („Rot\\x1B[31m“): Der Text „Rot\\x1B[31m“ enthält Steuerzeichen.");
+    EXPECT_EQ(reading.problems[1], "x: Datensatz 2 („C1\\u009B2J“): ohne Formel");
+}
+
+TEST_F(CurveStoreTest, ImportRenamesTheCommandLinesWordForEveryCurve)
+{
+    CurveStore store = Store();
+    const fs::path incoming = folder / "incoming.json";
+    WriteBytes(incoming, File(R"({"name": "all", "formula": "W"})"));
+    EXPECT_EQ(store.Import(incoming.string()).message, "1 Kurven importiert, davon 1 umbenannt.");
+    EXPECT_EQ(Names(store.Read().curves), std::vector<std::string>{"all (2)"});
+}
+
+TEST_F(CurveStoreTest, ExportRefusesADamagedFileAndCountsWhatAnOldFileLoses)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    const fs::path backup = folder / "backup.json";
+    WriteBytes(backup, SerialiseCurveFile({Curve("A"), Curve("B"), Curve("C")}));
+    EXPECT_EQ(store.Export(backup.string()).message,
+              "1 Kurven nach " + backup.string() +
+                  " exportiert. 2 Kurven, die die Datei vorher hatte, sind nicht mehr darin.");
+    const std::string exported = ReadBytes(backup);
+
+    WriteBytes(path, File(R"({"name": "Gut", "formula": "W"}, {"name": "Schlecht"})"));
+    const StoreResult result = store.Export(backup.string());
+    EXPECT_EQ(result.status, StoreResult::Refused);
+    EXPECT_NE(result.message.find("Datensatz 2 („Schlecht“): ohne Formel"), std::string::npos) << result.message;
+    EXPECT_EQ(ReadBytes(backup), exported);
 }
 
 TEST_F(CurveStoreTest, ExportWritesTheSameFormat)

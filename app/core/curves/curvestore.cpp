@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,15 +42,16 @@ bool IsUtf8Continuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// A name in quotes for a message, cut after ShownNameLength characters.
+// A name in quotes for a message, cut after ShownNameLength characters, with its control
+// characters escaped so that none reaches a terminal.
 std::string Quoted(const std::string& utf8)
 {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (!IsUtf8Continuation(utf8[i]) && characters++ == ShownNameLength)
-            return "„" + utf8.substr(0, i) + "…“";
+            return "„" + EscapeControls(utf8.substr(0, i)) + "…“";
     }
-    return "„" + utf8 + "“";
+    return "„" + EscapeControls(utf8) + "“";
 }
 
 std::string QuotedName(const std::string& cp1252)
@@ -56,10 +59,15 @@ std::string QuotedName(const std::string& cp1252)
     return Quoted(Cp1252ToUtf8(cp1252));
 }
 
+// C0, DEL, and the bytes Windows-1252 leaves free, which stand for the C1 controls U+0081, U+008D,
+// U+008F, U+0090 and U+009D.
 bool HasControlCharacter(const std::string& cp1252)
 {
-    return std::any_of(cp1252.begin(), cp1252.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return std::any_of(cp1252.begin(), cp1252.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+               byte == 0x9D;
+    });
 }
 
 // "Zeile L, Spalte C" of the byte at the 1-based position.
@@ -296,11 +304,17 @@ std::string NoSuchCurve(const std::string& name)
     return "Eine eigene Kurve " + QuotedName(name) + " gibt es nicht.";
 }
 
+// Whether name is taken by the library, the command line or one of the own curves' names.
+bool Taken(const std::string& name, const std::unordered_set<std::string>& own)
+{
+    return name == EveryCurveName || CurveFormula(name) || own.count(name) > 0;
+}
+
 // name, or name with " (2)", " (3)", ... that clashes with nothing, within the length limit.
-std::string FreeName(const std::string& name, const std::vector<OwnCurve>& curves)
+std::string FreeName(const std::string& name, const std::unordered_set<std::string>& own)
 {
     std::string candidate = name;
-    for (std::size_t number = 2; !NameClash(candidate, curves).empty(); ++number) {
+    for (std::size_t number = 2; Taken(candidate, own); ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
         candidate = name.substr(0, MaxCurveNameLength - suffix.size()) + suffix;
     }
@@ -326,6 +340,20 @@ std::string WriteCurveFile(const std::string& path, const std::vector<OwnCurve>&
     return failure;
 }
 
+// How many curves of the curve file at path (if it is one) are not among curves, by name.
+std::size_t CurvesNotIn(const std::string& path, const std::vector<OwnCurve>& curves)
+{
+    const FileRead read = ReadFileWhole(path, MaxCurveFileBytes);
+    if (!read.exists || !read.error.empty() || read.tooLarge)
+        return 0;
+    std::unordered_set<std::string> names;
+    for (const OwnCurve& curve : curves)
+        names.insert(curve.name);
+    const CurveFileReading old = ParseCurveFile(read.bytes, path);
+    return std::size_t(std::count_if(old.curves.begin(), old.curves.end(),
+                                     [&](const OwnCurve& curve) { return names.count(curve.name) == 0; }));
+}
+
 // path with "-beiseite-YYYY-MM-DD-HHMMSS" before its ".json" ending.
 std::string SetAsideName(const std::string& path, int attempt)
 {
@@ -340,6 +368,27 @@ std::string SetAsideName(const std::string& path, int attempt)
 }
 
 } // namespace
+
+std::string EscapeControls(const std::string& utf8)
+{
+    std::string escaped;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(utf8[i]);
+        const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        char code[8];
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            escaped += code;
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::snprintf(code, sizeof code, "\\u%04X", next);
+            escaped += code;
+            ++i;
+        } else {
+            escaped += utf8[i];
+        }
+    }
+    return escaped;
+}
 
 bool FitsCp1252(const std::string& utf8)
 {
@@ -366,6 +415,8 @@ std::string CurveProblem(const OwnCurve& curve)
 
 std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own)
 {
+    if (name == EveryCurveName)
+        return QuotedName(name) + " steht auf der Kommandozeile für alle Kurven der Bibliothek.";
     if (CurveFormula(name))
         return QuotedName(name) + " ist der Name einer Kurve der Bibliothek.";
     if (std::any_of(own.begin(), own.end(), [&](const OwnCurve& curve) { return curve.name == name; }))
@@ -403,10 +454,11 @@ CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fil
         return reading;
     }
     const Json& records = *Member(document, "curves");
+    std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < records.size(); ++i) {
         OwnCurve curve;
         std::string problem = ReadRecord(records[i], curve);
-        if (problem.empty() && FindOwn(reading.curves, curve.name))
+        if (problem.empty() && !names.insert(curve.name).second)
             problem = "der Name kommt schon in einem früheren Datensatz vor";
         if (problem.empty())
             reading.curves.push_back(std::move(curve));
@@ -548,11 +600,15 @@ StoreResult CurveStore::Import(const std::string& file)
         return Refusal(message);
     }
     return Modify([&](std::vector<OwnCurve>& curves) {
+        std::unordered_set<std::string> names;
+        for (const OwnCurve& curve : curves)
+            names.insert(curve.name);
         std::size_t renamed = 0;
         for (OwnCurve curve : incoming.curves) {
-            const std::string name = FreeName(curve.name, curves);
+            const std::string name = FreeName(curve.name, names);
             renamed += name != curve.name;
             curve.name = name;
+            names.insert(name);
             curves.push_back(std::move(curve));
         }
         return Success(std::to_string(incoming.curves.size()) + " Kurven importiert, davon " + std::to_string(renamed) +
@@ -563,11 +619,21 @@ StoreResult CurveStore::Import(const std::string& file)
 StoreResult CurveStore::Export(const std::string& file) const
 {
     const CurveFileReading reading = Read();
+    if (!reading.problems.empty()) {
+        std::string message = "Die Kurvendatei ist beschädigt; " + file + " wird nicht geschrieben:\n";
+        for (const std::string& problem : reading.problems)
+            message += problem + "\n";
+        return Refusal(message + "Reparieren Sie die Datei oder legen Sie sie beiseite.");
+    }
+    // A file replaced by fewer curves than it had says so.
+    const std::size_t lost = CurvesNotIn(file, reading.curves);
     std::string warning;
     if (const std::string reason = WriteCurveFile(file, reading.curves, warning); !reason.empty())
         return Refusal("Die Datei " + file + " kann nicht geschrieben werden: " + reason);
-    return Success(std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert." +
-                   (warning.empty() ? "" : " " + warning));
+    std::string message = std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert.";
+    if (lost > 0)
+        message += " " + std::to_string(lost) + " Kurven, die die Datei vorher hatte, sind nicht mehr darin.";
+    return Success(message + (warning.empty() ? "" : " " + warning));
 }
 
 StoreResult CurveStore::SetAside()
