@@ -42,8 +42,7 @@ bool IsCloser(unsigned char c)
 
 bool IsOperatorCharacter(unsigned char c)
 {
-    return std::string_view("+-&#<>;*/%~^\\").find(static_cast<char>(c)) != std::string_view::npos ||
-           c == MiddleDot;
+    return std::string_view("+-&#<>;*/%~^\\").find(static_cast<char>(c)) != std::string_view::npos || c == MiddleDot;
 }
 
 // A character that begins an operand when it stands in operator position.

@@ -12,25 +12,25 @@
 #include <vector>
 
 enum class NoteKind : std::uint8_t {
-    Empty,            // nothing to compute
-    Unread,           // text after the end of the expression, never read
+    Empty,               // nothing to compute
+    Unread,              // text after the end of the expression, never read
     OperandMissingAtEnd, // the text ends where an operand belongs ("1+", "SIN(")
-    OperandMissing,   // an operator or closer where an operand belongs ("2**3", "()")
-    NotAnOperand,     // a character that starts no operand ("U", "$")
-    LowerCase,        // a lower-case letter: names and variables are upper case
-    MissingCloser,    // a bracket that is never closed
-    SurplusCloser,    // a closer with no bracket open
-    MissingMultiply,  // a number followed directly by a letter or bracket ("3W")
-    NumberExponent,   // "1E5": numbers have no exponent
-    MissingOperator,  // an operand followed directly by another ("X3", ")(")
-    StrayCharacter,   // a character in operator position that is no operator: it ends a bracket or the formula
-    BlankInNumber,    // blanks inside a number token, which are removed ("2 3" is 23)
-    BrokenNumber,     // a number token broken by a second point or an é ("1.2.3" read as 12)
-    UnknownName,      // a name that is none of the 72
-    NameWithoutBracket, // a function name with no "(" after it
-    SemicolonSetsP,   // ";" outside the argument of BETA, LOG, WP or EXPP: sets P
-    AngleInName,      // a W inside a name-like word that the plotting run turns into X
-    SampleFault,      // the first sample of a run that was not drawn because of an error
+    OperandMissing,      // an operator or closer where an operand belongs ("2**3", "()")
+    NotAnOperand,        // a character that starts no operand ("U", "$")
+    LowerCase,           // a lower-case letter: names and variables are upper case
+    MissingCloser,       // a bracket that is never closed
+    SurplusCloser,       // a closer with no bracket open
+    MissingMultiply,     // a number followed directly by a letter or bracket ("3W")
+    NumberExponent,      // "1E5": numbers have no exponent
+    MissingOperator,     // an operand followed directly by another ("X3", ")(")
+    StrayCharacter,      // a character in operator position that is no operator: it ends a bracket or the formula
+    BlankInNumber,       // blanks inside a number token, which are removed ("2 3" is 23)
+    BrokenNumber,        // a number token broken by a second point or an é ("1.2.3" read as 12)
+    UnknownName,         // a name that is none of the 72
+    NameWithoutBracket,  // a function name with no "(" after it
+    SemicolonSetsP,      // ";" outside the argument of BETA, LOG, WP or EXPP: sets P
+    AngleInName,         // a W inside a name-like word that the plotting run turns into X
+    SampleFault,         // the first sample of a run that was not drawn because of an error
 };
 
 struct FormulaNote {
