@@ -130,8 +130,8 @@ std::string FormulaCodeText(int code, NoteLanguage language)
     case 1:
         return german ? "Syntaxfehler in der Formel (Code 1)" : "syntax error in the formula (code 1)";
     case 2:
-        return german ? "Argument außerhalb des Definitionsbereichs, etwa Division durch 0 (Code 2)"
-                      : "argument outside the domain, such as a division by 0 (code 2)";
+        return german ? "Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"
+                      : "argument outside the domain or division by 0 (code 2)";
     case 3:
         return german ? "Wert außerhalb des zulässigen Bereichs (Code 3)" : "value out of range (code 3)";
     case 4:

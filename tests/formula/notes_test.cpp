@@ -337,7 +337,7 @@ TEST(FormulaNoteText, GermanAndEnglish)
     fault.value = 0;
     fault.code = 2;
     EXPECT_EQ(NoteLine(fault, NoteLanguage::German),
-              "bei W = 0°: Argument außerhalb des Definitionsbereichs, etwa Division durch 0 (Code 2)");
+              "bei W = 0°: Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)");
 }
 
 } // namespace
