@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/standard_output.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -12,7 +13,7 @@ constexpr const char* Usage =
     "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
     "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--step 1|0.5|0.2|0.1]\n"
     "                              [--negative skip|mirror] [--scale 1..4] [--format png|svg] --out FILE|-\n"
-    "                              [more options --out FILE ...]   (--curve all --out FOLDER: every library curve)\n"
+    "                              [more options --out FILE ...]   (--curve all --out FOLDER/: every library curve)\n"
     "       rosettarium-cli animate [--formula TEXT | --curve NAME] [--from TEXT] [--to TEXT]\n"
     "                               [--p-from P0] [--p-to P1] [--p-step S] [--mode bounce|restart|once]\n"
     "                               [--delay MS] [--zoom N] [--no-grid] [--rotate] [--size WxH]\n"
@@ -163,6 +164,10 @@ std::string TargetName(const std::string& out)
 int main(int argc, char** argv)
 {
     GuardStandardStreams();
+#ifndef _WIN32
+    // A reader that leaves (render --out - | head) is a failed write like any other: reported, exit 1.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (argc >= 2) {
         const std::string_view first = argv[1];
         if (first == "--version") {

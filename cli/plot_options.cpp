@@ -63,6 +63,9 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         options.input.formula = UpperCp1252(value);
         options.formulaGiven = true;
     } else if (name == "--curve") {
+        // Converted, a name with a character Windows-1252 lacks would name another curve.
+        if (!FitsCp1252(value))
+            return "unknown curve " + EscapeControls(value) + " (it has characters beyond Windows-1252)";
         options.curve = Utf8ToCp1252(value);
     } else if (name == "--from") {
         options.input.lower = UpperCp1252(value);
@@ -108,7 +111,7 @@ std::string TakeOwnCurve(PlotOptions& options)
     const auto own = std::find_if(reading.curves.begin(), reading.curves.end(),
                                   [&](const OwnCurve& curve) { return curve.name == *options.curve; });
     if (own == reading.curves.end()) {
-        std::string reason = "unknown curve " + Cp1252ToUtf8(*options.curve);
+        std::string reason = "unknown curve " + EscapeControls(Cp1252ToUtf8(*options.curve));
         for (const std::string& problem : reading.problems)
             reason += "\n" + problem;
         return reason;

@@ -6,6 +6,7 @@
 #include "cli/plot_options.h"
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
 #include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plot/bitmap.h"
@@ -25,7 +26,6 @@ constexpr const char* Command = "render";
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
 constexpr const char* OutOption = "--out";
-constexpr const char* EveryCurve = "all";
 
 struct RenderOptions {
     PlotOptions plot;
@@ -93,9 +93,14 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
     if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
         return BadOptions(Command, "the picture may be at most " + std::to_string(MaxPictureSide) +
                                        " pixels a side (--size times --scale)");
-    if (options.plot.curve == std::string(EveryCurve)) {
+    if (options.plot.curve == std::string(EveryCurveName)) {
         if (const std::string conflict = PlotOptionConflict(options.plot); !conflict.empty())
             return BadOptions(Command, conflict);
+        // A picture's name would become a folder of pictures.
+        std::error_code error;
+        if (options.out->empty() || (options.out->back() != '/' &&
+                                     !std::filesystem::is_directory(std::filesystem::u8path(*options.out), error)))
+            return BadOptions(Command, "--curve all takes --out FOLDER/ (ending in / or an existing folder)");
         options.everyCurve = true;
         options.plot.curve.reset();
         return std::nullopt; // each curve's options are finished when it is drawn

@@ -6,9 +6,17 @@
 #include "files/outputfile.h"
 #include "plot/png.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -16,14 +24,51 @@ namespace {
 
 constexpr int NameAttempts = 100;
 
-// A new, empty folder beside target; "" when none can be made, with the reason in error.
+long ProcessId()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return getpid();
+#endif
+}
+
+constexpr const char* StagingInfix = ".part-";
+
+// Removes the staging folders of target that a killed export left: those whose process is gone.
+void RemoveStaleStagingFolders(const fs::path& target)
+{
+#ifndef _WIN32
+    const std::string prefix = target.filename().u8string() + StagingInfix;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), error)) {
+        const std::string name = entry.path().filename().u8string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::size_t end = name.find('-', prefix.size());
+        const std::string digits = name.substr(prefix.size(), end == std::string::npos ? 0 : end - prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t writer = static_cast<pid_t>(std::stol(digits));
+        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
+#else
+    (void)target;
+#endif
+}
+
+// A new, empty folder beside target, named with the process so that a stale one can be told;
+// "" when none can be made, with the reason in error.
 fs::path MakeStagingFolder(const fs::path& target, std::error_code& error)
 {
+    RemoveStaleStagingFolders(target);
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         fs::path staging = target;
-        staging += ".part-" + std::to_string(random() % 1000000);
+        staging += StagingInfix + std::to_string(ProcessId()) + "-" + std::to_string(random() % 1000000);
         if (fs::create_directory(staging, error))
             return staging;
         if (error)

@@ -35,14 +35,20 @@ struct CurveFileReading {
 CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fileName);
 std::string SerialiseCurveFile(const std::vector<OwnCurve>& curves);
 
+// The command line's word for every library curve (render --curve all), so no own curve's name.
+constexpr const char* EveryCurveName = "all";
+
 // Whether a UTF-8 text survives the conversion to Windows-1252 unchanged.
 bool FitsCp1252(const std::string& utf8);
 
-// What is wrong with a curve on its own (empty name, name too long, control characters, no
-// formula, step width out of range), or "".
+// utf8 with its C0 and C1 control characters and DEL written as \xNN or \u00NN, for messages.
+std::string EscapeControls(const std::string& utf8);
+
+// What is wrong with a curve on its own (empty name, name too long, C0 or C1 control characters,
+// no formula, step width out of range), or "".
 std::string CurveProblem(const OwnCurve& curve);
 
-// Why name cannot be a new curve's beside own (a library name or an own one), or "".
+// Why name cannot be a new curve's beside own (a library name, "all" or an own one), or "".
 std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own);
 
 // A change's outcome: done, or refused with a message for the user (German, UTF-8).
@@ -71,7 +77,8 @@ public:
     // Adds every curve of a curve file; names already taken get " (2)", " (3)", ... The message
     // counts the curves added and renamed. A file with any problem adds nothing.
     StoreResult Import(const std::string& file);
-    // Writes the readable own curves to file in the same format.
+    // Writes the own curves to file in the same format; refused while the curve file is damaged.
+    // The message counts the curves file had that are not in it any more.
     StoreResult Export(const std::string& file) const;
     // Renames a damaged file with the date and time, never deleting it, and starts a new one
     // with its readable curves. The message names the new place of the old file.

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -105,11 +106,28 @@ void FlushFolder(const std::string& folder)
 
 std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
-    // A hard link fails when to exists, where rename would replace it.
-    if (::link(from.c_str(), to.c_str()) != 0)
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        FlushFolder(FolderOf(to));
+        return "";
+    }
+    if (errno != EINVAL && errno != ENOSYS)
         return SystemReason(errno);
-    if (::unlink(from.c_str()) != 0)
+#endif
+    // Where the file system cannot rename without replacing: a hard link fails when to exists.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) != 0)
+            return SystemReason(errno);
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+        // Nor hard links (vfat, some FUSE): the callers hold the store's lock, so nothing of this
+        // program makes to between the look and the rename.
+        if (::access(to.c_str(), F_OK) == 0)
+            return SystemReason(EEXIST);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return SystemReason(errno);
+    } else {
         return SystemReason(errno);
+    }
     FlushFolder(FolderOf(to));
     return "";
 }
@@ -138,8 +156,10 @@ FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes)
     }
     std::ifstream stream(file, std::ios::binary);
     read.bytes.resize(std::size_t(size));
+    errno = 0;
     if (!stream || !stream.read(read.bytes.data(), std::streamsize(size))) {
-        read.error = SystemReason(errno);
+        // A file that got shorter while read sets no error number.
+        read.error = errno != 0 ? SystemReason(errno) : "the file ended before its size";
         read.bytes.clear();
     }
     return read;
