@@ -2,6 +2,9 @@
 // evaluates every example.
 #include "formula/reference.h"
 
+#include "cp1252/cp1252.h"
+#include "formula/accuracy.h"
+
 namespace {
 
 constexpr const char* Elementary = "Potenzen, Wurzeln, Exponential und Logarithmus";
@@ -178,6 +181,11 @@ const std::array<const char*, 12> TrapReference = {{
     "Nur Großbuchstaben: sin(W) kennt die Formel nicht.",
 }};
 
+std::string AccuracyText(const char* name)
+{
+    return Cp1252ToUtf8(std::string(SpecialFunctionAccuracyOf(name)));
+}
+
 std::string ReferenceText()
 {
     std::string text = "Funktionen (x ist das Argument; jede Funktion hat genau eines)\n";
@@ -195,10 +203,13 @@ std::string ReferenceText()
             line += ". Beispiel: ";
             line += entry.example;
             if (*entry.result) {
-                line += " = ";
+                // "≈ 1,4142" says its own relation.
+                line += std::string(entry.result).rfind("≈", 0) == 0 ? " " : " = ";
                 line += entry.result;
             }
             text += line + "\n";
+            if (const std::string accuracy = AccuracyText(entry.name); !accuracy.empty())
+                text += std::string(14, ' ') + "Genauigkeit: " + accuracy + "\n";
         }
     }
     text += "\nOperatoren (Stufe 3 bindet am stärksten; gleiche Stufen von links nach rechts)\n";

@@ -38,6 +38,9 @@ extern const std::array<SymbolEntry, 11> SymbolReference;
 
 extern const std::array<const char*, 12> TrapReference;
 
+// How a special function is computed and how accurate it is (UTF-8), empty for the other names.
+std::string AccuracyText(const char* name);
+
 // The whole reference as plain text (UTF-8), the functions grouped by family; what the command
 // line prints.
 std::string ReferenceText();

@@ -32,22 +32,40 @@ TEST(CliCheck, NotesWithTheirPlaces)
     };
     const Row rows[] = {
         {"a correct formula", {"check", "2*SIN(2*W)"}, 0, "2*SIN(2*W)\n  no note\n"},
-        {"text never read", {"check", "SIN(W))+5"}, 1,
+        {"text never read",
+         {"check", "SIN(W))+5"},
+         1,
          "SIN(W))+5\n  position 8: \"+5\" was not read: \")\" at position 7 closes no bracket and ends the formula\n"},
-        {"a number run into the angle", {"check", "2*SIN(3W)"}, 1,
+        {"a number run into the angle",
+         {"check", "2*SIN(3W)"},
+         1,
          "2*SIN(3W)\n  position 8: no multiplication sign: write 3*W (only 3 is read)\n"},
-        {"nothing inside the grid", {"check", "5)+3"}, 1,
+        {"nothing inside the grid",
+         {"check", "5)+3"},
+         1,
          "5)+3\n  position 3: \"+3\" was not read: \")\" at position 2 closes no bracket and ends the formula\n"
          "  no point drawn inside the grid: every radius lies beyond its rim\n"},
-        {"an unknown name", {"check", "FOO(W)"}, 1, "FOO(W)\n  position 1: \"FOO\" is no function name\n  no point drawn\n"},
-        {"two operators", {"check", "2**SIN(W)"}, 1,
+        {"an unknown name",
+         {"check", "FOO(W)"},
+         1,
+         "FOO(W)\n  position 1: \"FOO\" is no function name\n  no point drawn\n"},
+        {"two operators",
+         {"check", "2**SIN(W)"},
+         1,
          "2**SIN(W)\n  position 3: an operand is missing before \"*\" (0 is used)\n  no point drawn\n"},
         {"empty", {"check", ""}, 1, "\n  the formula is empty\n  no point drawn\n"},
-        {"a division by 0 with its angle", {"check", "1/W"}, 1,
+        {"a division by 0 with its angle",
+         {"check", "1/W"},
+         1,
          "1/W\n  at W = 0°: argument outside the domain or division by 0 (code 2)\n"},
         {"lower case is read as the window reads it", {"check", "sin(w)"}, 0, "SIN(W)\n  no note\n"},
-        {"the fields' notes", {"check", "--p", "1.2.3", "P"}, 1, "P\n  --p position 1: \"1.2.3\" is no number: it is read as 12\n  no point drawn\n"},
-        {"several formulas, German", {"check", "--german", "W", "2 3"}, 1,
+        {"the fields' notes",
+         {"check", "--p", "1.2.3", "P"},
+         1,
+         "P\n  --p position 1: \"1.2.3\" is no number: it is read as 12\n  no point drawn\n"},
+        {"several formulas, German",
+         {"check", "--german", "W", "2 3"},
+         1,
          "W\n  keine Anmerkung\n2 3\n  Zeichen 1: „2 3“ wird als eine Zahl gelesen: 23\n  kein Punkt gezeichnet\n"},
         {"a function of the angle", {"check", "WURZEL(W)+W3(W)+SINW(W)"}, 0, "WURZEL(W)+W3(W)+SINW(W)\n  no note\n"},
     };
@@ -80,7 +98,8 @@ TEST(CliCheck, RenderAnimateAndEvalTellTheFirstNote)
     const QString png = folder.filePath("a.png");
     Outcome outcome = Cli({"render", "--formula", "2*SIN(3W)", "--out", png});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.errors, "rosettarium-cli render: position 8: no multiplication sign: write 3*W (only 3 is read)\n");
+    EXPECT_EQ(outcome.errors,
+              "rosettarium-cli render: position 8: no multiplication sign: write 3*W (only 3 is read)\n");
     outcome = Cli({"render", "--formula", "5)+3", "--out", png});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.errors.contains("no point drawn inside the grid")) << outcome.errors.constData();

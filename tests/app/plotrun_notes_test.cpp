@@ -63,9 +63,9 @@ TEST(AngleToX, FunctionsOfTheAngleDraw)
         std::int64_t drawn; // samples with 0 < R <= 10 over 0..360 degrees
     };
     const Row rows[] = {
-        {"WURZEL(W)", 360},     // sqrt of 0 .. 2 pi: 0 is dropped
-        {"W3(W)", 360},         // cube root likewise
-        {"SINW(W)", 360},       // sin of W radians taken as degrees: small and positive
+        {"WURZEL(W)", 360}, // sqrt of 0 .. 2 pi: 0 is dropped
+        {"W3(W)", 360},     // cube root likewise
+        {"SINW(W)", 360},   // sin of W radians taken as degrees: small and positive
         {"2+SINW(W*180/PI)", 361},
     };
     for (const Row& row : rows) {

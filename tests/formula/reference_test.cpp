@@ -36,6 +36,20 @@ TEST(FormulaReference, CoversExactlyTheNamesOfTheFunctionTable)
     EXPECT_EQ(TableNames().size(), 72u);
 }
 
+TEST(FormulaReference, SpecialFunctionsShowTheirAccuracy)
+{
+    const std::string text = ReferenceText();
+    int shown = 0;
+    for (const FunctionEntry& entry : FunctionReference) {
+        const std::string accuracy = AccuracyText(entry.name);
+        if (accuracy.empty())
+            continue;
+        EXPECT_NE(text.find("Genauigkeit: " + accuracy), std::string::npos) << entry.name;
+        ++shown;
+    }
+    EXPECT_EQ(shown, 15);
+}
+
 TEST(FormulaReference, EveryFunctionIsInAShownFamilyAndTheText)
 {
     const std::string text = ReferenceText();
