@@ -9,6 +9,7 @@
 #include "animation/animationfile.h"
 #include "cli/plot_options.h"
 #include "curves/curvestore.h"
+#include "formula/notetext.h"
 #include "plotting/formatreal.h"
 
 #include <algorithm>
@@ -176,6 +177,16 @@ int RunAnimateCommand(const Arguments& args)
     if (pass.problem == AnimationPassProblem::TooManyFrames)
         return BadOptions(Command,
                           "the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
+
+    // The first frame's notes on the formula; checked on a thread of its own, so the frames are
+    // drawn exactly as without.
+    PlotRunInput first = options.plot.input;
+    if (!pass.params.empty())
+        first.paramValue = pass.params.front();
+    const PlotRunCheck check = CheckPlotRun(first);
+    if (!check.watch.notes.empty())
+        std::fprintf(stderr, "rosettarium-cli animate: %s\n",
+                     NoteLine(check.watch.notes.front(), NoteLanguage::English).c_str());
 
     ProgressBar bar;
     const AnimationExportReport report = ExportAnimation(
