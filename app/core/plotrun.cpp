@@ -112,7 +112,7 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
     return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
 }
 
-std::string RunPlotSvg(const PlotRunInput& input)
+std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
 {
     // The formula operator ";" may write P during the run; the caller's P and Q come back whatever happens.
     struct KeptParams {
@@ -126,7 +126,7 @@ std::string RunPlotSvg(const PlotRunInput& input)
     } kept;
     SvgCanvas canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
     const std::int32_t scale = PictureScale(input);
-    DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input);
+    DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
     return canvas.Document();
 }
 

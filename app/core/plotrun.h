@@ -77,7 +77,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
 // the same afterwards as before. Throws as RunPlot.
-std::string RunPlotSvg(const PlotRunInput& input);
+std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
 
 // Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
 bool IsSvgPath(const std::string& path);
