@@ -7,9 +7,9 @@
 // Google Benchmark's report goes to stderr; stdout gets the summary rows: each picture's median warm
 // time as a multiple of the floor, and its median cold time.
 #include "bench_summary.h"
-#include "bitmap.h"
-#include "curvelibrary.h"
-#include "plotrun.h"
+#include "curves/curvelibrary.h"
+#include "plot/bitmap.h"
+#include "plotting/plotrun.h"
 
 #include <algorithm>
 #include <chrono>

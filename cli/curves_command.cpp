@@ -1,13 +1,13 @@
 // rosettarium-cli curves: the names of the library's polar curves in the window list's order,
 // then the user's own curves (marked "<TAB>own"), and the changes of the own curves' file. The
 // store's messages go to standard error as the window shows them.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "curveorder.h"
-#include "curvestore.h"
-#include "plot_options.h"
+#include "cli/plot_options.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curveorder.h"
+#include "curves/curvestore.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Command-line plot options read as the window reads its fields: the formula and bound fields
 // force upper case character by character, the parameter field takes any text.
-#include "plot_options.h"
+#include "cli/plot_options.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "curvestore.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -36,29 +36,6 @@ auto FindEntry(const Table& table, const std::string& value) -> const std::remov
 {
     const auto entry = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return e.text == value; });
     return entry == std::end(table) ? nullptr : &*entry;
-}
-
-// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
-// then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
-std::string UpperCp1252(const std::string& utf8)
-{
-    std::string upper;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            upper.append(utf8, start, i - start);
-            continue;
-        }
-        uint8_t encoded[U8_MAX_LENGTH];
-        int32_t size = 0;
-        U8_APPEND_UNSAFE(encoded, size, u_toupper(c));
-        upper.append(reinterpret_cast<const char*>(encoded), size);
-    }
-    return Utf8ToCp1252(upper);
 }
 
 std::optional<int> ParseSide(const std::string& text)
@@ -151,6 +128,29 @@ std::string TakeOwnCurve(PlotOptions& options)
 }
 
 } // namespace
+
+// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
+// then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
+std::string UpperCp1252(const std::string& utf8)
+{
+    std::string upper;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            upper.append(utf8, start, i - start);
+            continue;
+        }
+        uint8_t encoded[U8_MAX_LENGTH];
+        int32_t size = 0;
+        U8_APPEND_UNSAFE(encoded, size, u_toupper(c));
+        upper.append(reinterpret_cast<const char*>(encoded), size);
+    }
+    return Utf8ToCp1252(upper);
+}
 
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 {

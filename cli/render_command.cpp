@@ -1,14 +1,16 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
 // name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The
 // options stand for the window's fields, check boxes, zoom buttons and curve list.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "bitmap.h"
-#include "curvelibrary.h"
-#include "curvestore.h"
-#include "fktint.h"
-#include "plot_options.h"
-#include "plotrun.h"
+#include "cli/plot_options.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
+#include "formula/fktint.h"
+#include "formula/notetext.h"
+#include "plot/bitmap.h"
+#include "plotting/plotrun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -202,19 +204,32 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// The first note on the formula and an empty picture, to standard error; label names the curve
+// among many.
+void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
+{
+    const std::string prefix = "rosettarium-cli render: " + (label.empty() ? std::string() : label + ": ");
+    if (!watch.notes.empty())
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), NoteLine(watch.notes.front(), NoteLanguage::English).c_str());
+    if (drawn && watch.drawnPoints == 0)
+        std::fprintf(stderr, "%sno point drawn\n", prefix.c_str());
+    else if (drawn && !watch.drawnInside)
+        std::fprintf(stderr, "%sno point drawn inside the grid: every radius lies beyond its rim\n", prefix.c_str());
+}
+
 // Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault,
 // 130 interrupted by Ctrl+C).
-int WritePicture(const PlotRunInput& input, const std::string& out, bool svg)
+int WritePicture(const PlotRunInput& input, const std::string& out, bool svg, const std::string& label = {})
 {
     ParamP = 0.0;
     std::string failure;
+    PlotRunWatch watch;
     try {
         std::string document;
         Bitmap picture;
         {
             const InterruptibleDrawing interruptible;
             SampleProgress progress;
-            PlotRunWatch watch;
             watch.progress = [&progress](std::int64_t done, std::int64_t total) {
                 return progress.Update(done, total);
             };
@@ -225,12 +240,14 @@ int WritePicture(const PlotRunInput& input, const std::string& out, bool svg)
         }
         failure = svg ? WriteSvg(out, document) : WritePng(out, picture);
     } catch (const ArithmeticFault& fault) {
+        TellNotes(watch, label, false);
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
     } catch (const PlotRunAbandoned&) {
         std::fprintf(stderr, "rosettarium-cli render: interrupted; %s not written\n", TargetName(out).c_str());
         return Interrupted;
     }
+    TellNotes(watch, label, true);
     if (!failure.empty()) {
         std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(out).c_str(), failure.c_str());
         return 1;
@@ -261,7 +278,7 @@ int WriteEveryCurve(const RenderOptions& options)
         for (int n = 2; !taken.insert(file).second; ++n)
             file = CurvePictureName(name) + "-" + std::to_string(n);
         const std::string path = (folder / std::filesystem::u8path(file + (svg ? ".svg" : ".png"))).u8string();
-        const int written = WritePicture(plot.input, path, svg);
+        const int written = WritePicture(plot.input, path, svg, Cp1252ToUtf8(name));
         if (written == Interrupted)
             return written;
         if (status == 0)

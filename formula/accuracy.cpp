@@ -1,5 +1,5 @@
 // Method and measured accuracy of the special functions, one line per name (see accuracy.h).
-#include "accuracy.h"
+#include "formula/accuracy.h"
 
 const std::array<SpecialFunctionAccuracy, 15> SpecialFunctionAccuracies = {{
     {"SI", "Potenzreihe bis x < 25 (Fehler bis 1,1e-5), dar\xFC"

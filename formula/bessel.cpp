@@ -1,7 +1,7 @@
 // Bessel functions of the first and second kind (J, Y) and the modified ones (I, K): rational
 // and polynomial approximations for orders 0 and 1, recurrences for order n.
 // Only J0 and J1 have formula names; the rest are reached through SpecialFunctionByCode.
-#include "specialfunctions.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 

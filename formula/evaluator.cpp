@@ -1,9 +1,10 @@
 // Recursive descent over the normalised formula: operands, the unary minus, the operator run of
 // each level and number tokens. Every operand is computed when it is read; nothing is built.
-#include "evaluator.h"
+#include "formula/evaluator.h"
 
-#include "fpfault.h"
-#include "functiontable.h"
+#include "formula/formulanotes.h"
+#include "formula/fpfault.h"
+#include "formula/functiontable.h"
 
 #include <charconv>
 #include <string_view>
@@ -147,8 +148,10 @@ double PConstant(EvalState& s)
 // "(", "|" or "[" and the expression after it, which ends at any closer or the end of the text.
 double BracketOperand(EvalState& s, Operand kind)
 {
-    ++s.Pos;
+    const std::size_t opener = s.Pos++;
     const double e = ParseExpression(s);
+    if (s.Notes)
+        NoteBracketEnd(s, opener);
     if (kind == Operand::Bar)
         return std::fabs(e);
     if (kind == Operand::Floor)
@@ -182,6 +185,8 @@ double BracketOperand(EvalState& s, Operand kind)
         return Euler;
     case Operand::Faulty:
         // Pos stays: ReadOperator reads the same character next.
+        if (s.Notes)
+            NoteFaultyOperand(s);
         FormulaError = 1;
         return 0;
     case Operand::Bracket:
@@ -229,9 +234,12 @@ double OperatorLoop(EvalState& s, double v)
     const std::uint8_t outerLevel = s.PendLevel;
     do {
         const double left = v;
+        const std::size_t operatorAt = s.Pos - 1;
         s.PendOp = s.CurOp;
         s.PendLevel = s.CurLevel;
         const double right = ParseTerm(s);
+        if (s.Notes && s.PendOp == ';')
+            NoteSemicolon(s, operatorAt, right);
         v = ApplyOperator(s.PendOp, left, right);
     } while (s.CurLevel >= s.PendLevel);
     s.PendOp = outerOp;
@@ -243,6 +251,7 @@ void ReadOperator(EvalState& s)
 {
     // The last character is never read as an operator.
     if (s.Pos >= s.Len) {
+        s.CurOp = EndMarker;
         s.CurLevel = 0;
         return;
     }
@@ -251,6 +260,8 @@ void ReadOperator(EvalState& s)
     const std::uint8_t level = OperatorLevels[s.CurOp];
     if (level == NotAnOperator) {
         // Consumed, and it closes the current sub-expression.
+        if (s.Notes)
+            NoteStrayCharacter(s);
         FormulaError = 1;
         s.CurLevel = 0;
         return;
@@ -287,8 +298,12 @@ double ScanNumber(EvalState& s)
     const std::size_t decimals = point == 0 ? 0 : s.Scan - point - 1;
     const std::size_t start = s.Pos;
     s.Pos = s.Scan;
-    if (breakAt != 0)
-        return WholeNumberValue(token.substr(0, breakAt - start));
+    if (breakAt != 0) {
+        const double value = WholeNumberValue(token.substr(0, breakAt - start));
+        if (s.Notes)
+            NoteBrokenNumber(s, start, value);
+        return value;
+    }
     if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
         return ExactDecimal(whole, decimals);
     return LongDecimalValue(token);

@@ -1,10 +1,11 @@
 // Reading a function call and the values of the 72 names, selected by position in FunctionNames.
 // A value starts at 0; a domain error gives 0 with code 2. A function of the plain argument uses
 // the platform's double routine; arithmetic around it runs in extended precision.
-#include "functiontable.h"
+#include "formula/functiontable.h"
 
-#include "fpfault.h"
-#include "specialnames.h"
+#include "formula/formulanotes.h"
+#include "formula/fpfault.h"
+#include "formula/specialnames.h"
 
 #include <cstdint>
 #include <random>
@@ -406,11 +407,20 @@ int LookupFunction(EvalState& s)
 
 double CallFunction(EvalState& s)
 {
+    const std::size_t start = s.Pos;
     const int position = LookupFunction(s);
     if (!IsNamePosition(position)) {
+        if (s.Notes)
+            NoteUnknownName(s, start);
         // No argument is read: ReadOperator takes the character after the parenthesis next.
         FormulaError = 1;
         return 0;
     }
-    return FunctionValue(position, ParseExpression(s));
+    if (!s.Notes)
+        return FunctionValue(position, ParseExpression(s));
+    NoteFunctionName(s, start);
+    const std::size_t opener = s.Pos - 1;
+    const double x = ParseExpression(s);
+    NoteBracketEnd(s, opener);
+    return FunctionValue(position, x);
 }

@@ -3,7 +3,7 @@
 // computed behind SpecialFunctionName (specialnames.h).
 #pragma once
 
-#include "evaluator.h"
+#include "formula/evaluator.h"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Gamma family (Gamma, ln Gamma, beta by ln Gamma, digamma) and the numeric code dispatcher
 // through which the interpreter reaches GAMMALN, DIGAMMA, BESSJ0 and BESSJ1.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // each term formed from the logarithm of the one before; Si and Ci from x = 25 on by their
 // asymptotic auxiliary functions, where the series has cancelled too much. Domain errors write
 // FormulaError 2.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 

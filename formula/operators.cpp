@@ -1,8 +1,8 @@
 // The arithmetic of the fourteen operator characters, with the guards, substitute values and
 // codes of each; the loops of "~" and of whole powers are bounded (see the limits below).
-#include "evaluator.h"
+#include "formula/evaluator.h"
 
-#include "fpfault.h"
+#include "formula/fpfault.h"
 
 #include <algorithm>
 #include <cstdint>

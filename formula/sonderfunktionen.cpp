@@ -1,9 +1,9 @@
 // Airy functions by power series and rational asymptotic forms; Jacobi elliptic functions by the
 // descending Landen transformation.
-#include "sonderfunktionen.h"
+#include "formula/sonderfunktionen.h"
 
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 // Fuzzes the curve file's reader: the input is a whole file. Besides crashes, sanitizer reports and
 // exceptions, a curve taken although it breaks a rule of the store, or one that does not come back
 // the same from the file the store would write, is a finding.
-#include "curvestore.h"
+#include "curves/curvestore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,9 +13,9 @@
 //   for; the curve's samples and the grid's lines meet the same angles in every picture.
 #pragma once
 
-#include "canvas.h"
-#include "glyphs.h"
-#include "pixelrect.h"
+#include "plot/canvas.h"
+#include "plot/glyphs.h"
+#include "plot/pixelrect.h"
 
 #include <algorithm>
 #include <cstdint>

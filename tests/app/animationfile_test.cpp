@@ -1,8 +1,8 @@
 // Animation files: GIF and WebP read back with the libraries' decoders give exactly the frames
 // written, with their delays and looping forever; a folder of PNG files holds every frame; a
 // failed or abandoned file leaves nothing behind.
+#include "animation/animationfile.h"
 #include "animation_decode.h"
-#include "animationfile.h"
 
 #include <QDir>
 #include <QImage>

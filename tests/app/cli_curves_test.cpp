@@ -1,6 +1,6 @@
 // rosettarium-cli curves: the list with the own curves after the library's, the changes of the
 // own curves' file with their exit codes, and render --curve with an own curve's fields.
-#include "curvelibrary.h"
+#include "curves/curvelibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The own curves' store: the file format, damaged files left untouched, the name rules, import
 // merging, setting a damaged file aside, and changes from several writers at once.
-#include "curvestore.h"
+#include "curves/curvestore.h"
 
-#include "cp1252.h"
-#include "datafolder.h"
+#include "cp1252/cp1252.h"
+#include "files/datafolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Output files: what each kind of target holds after a write (new name, regular file, hard links,
 // symbolic link, FIFO, device, standard output), and that a failed write reports the first
 // failure's reason and leaves the target as it was with no temporary behind.
-#include "outputfile.h"
+#include "files/outputfile.h"
 
 #include <gtest/gtest.h>
 

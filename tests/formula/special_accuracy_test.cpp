@@ -6,10 +6,10 @@
 // 1000 to 5000 points of that range (rounded up to two digits); the worst point of the scan is
 // the first row, so the bound is met and also reached: a change that makes a function better
 // fails here too, and then its figures in formula/accuracy.cpp and the README are due.
-#include "accuracy.h"
-#include "fktint.h"
-#include "functiontable.h"
-#include "specialnames.h"
+#include "formula/accuracy.h"
+#include "formula/fktint.h"
+#include "formula/functiontable.h"
+#include "formula/specialnames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Where the special functions' methods used to give plainly wrong results or faults: Si and Ci
 // beyond 25, ln |Gamma| of negative arguments, Jacobi's hyperbolic limit far out and the Airy
 // functions far left. Inside those ranges the true values; everywhere else the old values and codes.
+#include "formula/sonderfunktionen.h"
+#include "formula/specialfunctions.h"
 #include "formula_case.h"
-#include "sonderfunktionen.h"
-#include "specialfunctions.h"
 
 #include <cfenv>
 #include <cmath>

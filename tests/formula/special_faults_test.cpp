@@ -2,10 +2,10 @@
 // division-by-zero and overflow flags into ArithmeticFault, so ordinary arguments must raise
 // none of them, an unguarded domain must raise the one fault that ends the evaluation there,
 // and huge arguments must end quickly and quietly where the routines bound their work.
-#include "fktint.h"
-#include "sonderfunktionen.h"
-#include "specialfunctions.h"
-#include "specialnames.h"
+#include "formula/fktint.h"
+#include "formula/sonderfunktionen.h"
+#include "formula/specialfunctions.h"
+#include "formula/specialnames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The curve library as compiled-in data: 205 records of three Windows-1252 lines each.
 // Polar records carry their formula for R in W; the parametric records are carried by name
 // only, since nothing reads their x(K) and y(K) lines.
-#include "curvedata.h"
+#include "curves/curvedata.h"
 
 const std::array<CurveRecord, CurveRecordCount> CurveRecords = {{
     {"Lissajousche Kurve", "", ""}, // 1

@@ -1,8 +1,8 @@
 // Animated lossless WebP through libwebp's animation encoder, which itself writes only the
 // rectangle of a frame that changed. The whole file is assembled in memory, then written at once.
-#include "animationfile_formats.h"
+#include "animation/animationfile_formats.h"
 
-#include "outputfile.h"
+#include "files/outputfile.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>

@@ -3,14 +3,15 @@
 // rosettarium-cli draw and write the same pictures.
 #pragma once
 
-#include "curvesampling.h"
-#include "xygraph_frame.h"
+#include "plot/xygraph_frame.h"
+#include "plotting/curvesampling.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class Bitmap;
 class Canvas;
@@ -51,8 +52,16 @@ struct PlotRunWatch {
     // took over the plotting library.
     std::function<bool(std::int64_t done, std::int64_t total)> progress;
     std::int64_t drawnPoints = 0; // samples accepted and drawn
-    // FormulaError of the first sample rejected with a code other than 0, else 0.
+    bool drawnInside = false;     // some of them inside the rim of the grid
+    // FormulaError of the first sample rejected with a code other than 0, else 0, and its W.
     std::uint8_t rejectCode = 0;
+    double rejectDegrees = 0;
+    // Notes on the formula field (the W turned into X inside a word, what the interpreter read
+    // otherwise than written, then the first faulted sample), and on the bounds and P fields.
+    std::vector<FormulaNote> notes;
+    std::vector<FormulaNote> lowerNotes;
+    std::vector<FormulaNote> upperNotes;
+    std::vector<FormulaNote> paramNotes;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
@@ -79,6 +88,14 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 // the same afterwards as before. Throws as RunPlot.
 std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
 
+// What a run of input would draw and note, without a picture: the run is drawn on a thread of its
+// own, so that this thread's P, Q, outcome code and random numbers stay as they were.
+struct PlotRunCheck {
+    PlotRunWatch watch; // notes, points drawn, first faulted sample
+    std::string fault;  // the message of an arithmetic fault that ended the run, else empty
+};
+PlotRunCheck CheckPlotRun(const PlotRunInput& input);
+
 // Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
 bool IsSvgPath(const std::string& path);
 // Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
@@ -92,3 +109,14 @@ double ZoomOutStep(double zoomFactor);
 
 // Replaces every byte from by to, exactly and case-sensitively.
 void ReplaceChar(std::string& text, char from, char to);
+
+// The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
+// word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),
+// SINW(W) and W3(W) stay functions of the angle. Words are runs of capital letters and digits,
+// read across blanks as the interpreter does. notes, when given, receive a note for every other
+// word followed by "(" in which a W becomes X (WURZ(W) turns into XURZ(X)).
+std::string AngleToX(const std::string& formula, std::vector<FormulaNote>* notes = nullptr);
+
+// The first faulted sample as a note (none for code 3, which INT and HEAVISIDE leave at every
+// use, nor for code 1 when the formula has notes of its own that explain it).
+void AddSampleFaultNote(PlotRunWatch& watch);

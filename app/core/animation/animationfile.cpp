@@ -1,7 +1,7 @@
 // The choice of an animation file's format by its name, and the names of frame files.
-#include "animationfile.h"
+#include "animation/animationfile.h"
 
-#include "animationfile_formats.h"
+#include "animation/animationfile_formats.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // The user's data folder, as Qt's QStandardPaths::AppDataLocation computes it.
-#include "datafolder.h"
+#include "files/datafolder.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 // The curve of a plotting run: sample angles, the accept rule, negative radii, the kept samples.
-#include "curvesampling.h"
+#include "plotting/curvesampling.h"
 
-#include "fktint.h"
-#include "xygraph.h"
+#include "formula/fktint.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +85,8 @@ long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
 }
 
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report)
+               NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report,
+               std::vector<FormulaNote>* notes, const std::string* typed)
 {
     const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
     CurveTally counted;
@@ -100,14 +101,20 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
     for (std::int64_t index = first; index <= last; ++index) {
         const long double degrees = SampleDegrees(index, perDegree);
         const auto x = static_cast<double>(degrees * Pi / 180);
-        const double r = EvalFormula(formula, x);
+        // Every sample reads the text alike: the first one's notes hold for all.
+        const double r =
+            notes && index == first ? EvalFormulaNoted(formula, x, *notes, typed) : EvalFormula(formula, x);
         const bool drawn = pen.Add(r, static_cast<double>(degrees));
         if (kept && kept->radii.size() < MaxKeptSamples)
             kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
-        if (drawn)
+        if (drawn) {
+            if (counted.drawn == 0 || std::fabs(r) < counted.smallestDrawn)
+                counted.smallestDrawn = std::fabs(r);
             ++counted.drawn;
-        else if (counted.rejectCode == 0)
+        } else if (counted.rejectCode == 0 && FormulaError != 0) {
             counted.rejectCode = FormulaError;
+            counted.rejectDegrees = static_cast<double>(degrees);
+        }
         const std::int64_t done = index - first + 1;
         if (report && done % CurveReportSamples == 0)
             report(done, total);

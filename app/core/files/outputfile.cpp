@@ -1,9 +1,9 @@
 // Output files written whole or not at all: a temporary beside the target renamed over it, the
 // target's owner, group and mode carried over, hard links kept by an in-place overwrite that
 // starts only once the content is safe, and devices, FIFOs and standard output streamed.
-#include "outputfile.h"
+#include "files/outputfile.h"
 
-#include "fileaccess.h"
+#include "files/fileaccess.h"
 
 #include <algorithm>
 #include <atomic>

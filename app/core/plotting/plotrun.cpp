@@ -1,18 +1,20 @@
 // The plotting run: bitmap, polar grid and curve, rebuilt from the field texts every time.
 // Owns the run's bitmap for the length of one run; reads and writes only ParamP and ParamQ of the
 // interpreter and the plotting library's pen. Picture files are written through OutputFile.
-#include "plotrun.h"
+#include "plotting/plotrun.h"
 
-#include "canvas_svg.h"
-#include "fktint.h"
-#include "outputfile.h"
-#include "png.h"
-#include "xygraph.h"
+#include "files/outputfile.h"
+#include "formula/fktint.h"
+#include "formula/functiontable.h"
+#include "plot/canvas_svg.h"
+#include "plot/png.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -58,7 +60,113 @@ CurveReport ReportTo(PlotRunWatch& watch, std::uint64_t run)
     };
 }
 
+bool IsWordCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A field's value, with its notes when a watch wants them.
+double EvalField(const std::string& text, std::vector<FormulaNote>* notes)
+{
+    return notes ? EvalFormulaNoted(text, 0, *notes) : EvalFormula(text, 0);
+}
+
+// What the interpreter says inside a word whose W became X (XURZ) follows from that: the note on
+// the word says it.
+void DropNotesInsideTurnedWords(std::vector<FormulaNote>& notes)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> words;
+    for (const FormulaNote& note : notes) {
+        if (note.kind == NoteKind::AngleInName)
+            words.emplace_back(note.position, note.position + note.length);
+    }
+    if (words.empty())
+        return;
+    const auto inside = [&](const FormulaNote& note) {
+        return note.kind != NoteKind::AngleInName && std::any_of(words.begin(), words.end(), [&](const auto& w) {
+                   return note.position >= w.first && note.position < w.second;
+               });
+    };
+    notes.erase(std::remove_if(notes.begin(), notes.end(), inside), notes.end());
+}
+
+// The names a word may have meant: those it begins (WURZ: WURZEL, WURZEL3, WURZEL4), else the
+// nearest; at most three, blank-separated.
+std::string NamesFor(const std::string& word)
+{
+    std::string names;
+    int count = 0;
+    std::size_t start = 0;
+    while (start < FunctionNames.size() && count < 3) {
+        std::size_t end = FunctionNames.find(' ', start);
+        if (end == std::string_view::npos)
+            end = FunctionNames.size();
+        const std::string_view name = FunctionNames.substr(start, end - start);
+        if (name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
+            names += (names.empty() ? "" : " ") + std::string(name);
+            ++count;
+        }
+        start = end + 1;
+    }
+    if (!names.empty())
+        return names;
+    for (const std::string& name : NearestNames(word))
+        names += (names.empty() ? "" : " ") + name;
+    return names;
+}
+
 } // namespace
+
+std::string AngleToX(const std::string& formula, std::vector<FormulaNote>* notes)
+{
+    std::string text = formula;
+    std::vector<std::size_t> at; // the characters that are no blanks
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        if (formula[i] != ' ')
+            at.push_back(i);
+    }
+    std::size_t k = 0;
+    while (k < at.size()) {
+        if (!IsWordCharacter(formula[at[k]])) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        std::string word;
+        while (end < at.size() && IsWordCharacter(formula[at[end]]))
+            word += formula[at[end++]];
+        const bool call = end < at.size() && formula[at[end]] == '(';
+        if (!(call && IsFunctionName(word))) {
+            for (std::size_t j = k; j < end; ++j) {
+                if (formula[at[j]] == 'W')
+                    text[at[j]] = 'X';
+            }
+            if (notes && call && word.size() > 1 && word[0] >= 'A' && word.find('W') != std::string::npos) {
+                FormulaNote note;
+                note.kind = NoteKind::AngleInName;
+                note.position = at[k] + 1;
+                note.subject = formula.substr(at[k], at[end - 1] - at[k] + 1);
+                note.length = note.subject.size();
+                note.detail = NamesFor(word);
+                notes->push_back(std::move(note));
+            }
+        }
+        k = end;
+    }
+    return text;
+}
+
+void AddSampleFaultNote(PlotRunWatch& watch)
+{
+    const int code = watch.rejectCode;
+    if (code == 0 || code == 3 || (code == 1 && !watch.notes.empty()))
+        return;
+    FormulaNote note;
+    note.kind = NoteKind::SampleFault;
+    note.value = watch.rejectDegrees;
+    note.code = code;
+    watch.notes.push_back(std::move(note));
+}
 
 void ReplaceChar(std::string& text, char from, char to)
 {
@@ -79,13 +187,18 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     PlotPen->color = CurveBlue;
     PlotSetLineWidth(CurvePenWidth);
 
-    std::string formula = input.formula;
-    ReplaceChar(formula, 'W', 'X');
-    ParamP = input.paramValue ? *input.paramValue : EvalFormula(input.param, 0);
+    if (watch) {
+        watch->notes.clear();
+        watch->lowerNotes.clear();
+        watch->upperNotes.clear();
+        watch->paramNotes.clear();
+    }
+    const std::string formula = AngleToX(input.formula, watch ? &watch->notes : nullptr);
+    ParamP = input.paramValue ? *input.paramValue : EvalField(input.param, watch ? &watch->paramNotes : nullptr);
     const double paramUsed = ParamP;
     ParamQ = 1.0;
-    const double lower = EvalFormula(input.lower, 0);
-    double upper = EvalFormula(input.upper, 0);
+    const double lower = EvalField(input.lower, watch ? &watch->lowerNotes : nullptr);
+    double upper = EvalField(input.upper, watch ? &watch->upperNotes : nullptr);
     if (!(upper >= lower))
         upper = lower + ReversedRangeSpan;
     const std::int32_t perDegree = SamplesPerDegree(input.step);
@@ -97,10 +210,15 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     }
     CurveTally tally;
     const CurveReport report = watch && watch->progress ? ReportTo(*watch, run) : CurveReport();
-    DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally, report);
+    DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally, report,
+              watch ? &watch->notes : nullptr, &input.formula);
     if (watch) {
         watch->drawnPoints = tally.drawn;
+        watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;
         watch->rejectCode = tally.rejectCode;
+        watch->rejectDegrees = tally.rejectDegrees;
+        DropNotesInsideTurnedWords(watch->notes);
+        AddSampleFaultNote(*watch);
     }
     return paramUsed;
 }
@@ -128,6 +246,20 @@ std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
     const std::int32_t scale = PictureScale(input);
     DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
     return canvas.Document();
+}
+
+PlotRunCheck CheckPlotRun(const PlotRunInput& input)
+{
+    PlotRunCheck check;
+    std::thread worker([&] {
+        try {
+            RunPlotSvg(input, &check.watch);
+        } catch (const std::exception& fault) {
+            check.fault = fault.what();
+        }
+    });
+    worker.join();
+    return check;
 }
 
 bool IsSvgPath(const std::string& path)

@@ -2,10 +2,10 @@
 // the range by the loop mode. With the default settings a tick is exactly the window's original
 // one: the sum formed in extended precision, clamped at 10 and -10 with a turn, shown to
 // hundredths.
-#include "animation.h"
+#include "animation/animation.h"
 
-#include "fktint.h"
-#include "formatreal.h"
+#include "formula/fktint.h"
+#include "plotting/formatreal.h"
 
 #include <algorithm>
 #include <cmath>

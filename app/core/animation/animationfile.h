@@ -3,7 +3,7 @@
 // through OutputFile, so a failed or abandoned animation leaves nothing behind.
 #pragma once
 
-#include "bitmap.h"
+#include "plot/bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

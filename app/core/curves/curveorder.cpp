@@ -1,9 +1,9 @@
 // The German curve-name order through ICU's collator: locale "de_DE", secondary strength
 // (accents count, case does not), normalisation on, punctuation not ignored, no numeric
 // ordering of digit runs.
-#include "curveorder.h"
+#include "curves/curveorder.h"
 
-#include "cp1252.h"
+#include "cp1252/cp1252.h"
 
 #include <unicode/ucol.h>
 

@@ -3,8 +3,8 @@
 // A frame whose run faults repeats the frame before it, as the window keeps its last picture.
 #pragma once
 
-#include "animationfile.h"
-#include "plotrun.h"
+#include "animation/animationfile.h"
+#include "plotting/plotrun.h"
 
 #include <cstddef>
 #include <functional>

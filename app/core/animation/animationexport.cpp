@@ -1,10 +1,10 @@
 // The export loop: two bitmaps take turns, so that a run that faults halfway leaves the last good
 // picture whole for the frame to repeat.
-#include "animationexport.h"
+#include "animation/animationexport.h"
 
-#include "animationfile.h"
-#include "bitmap.h"
-#include "fktint.h"
+#include "animation/animationfile.h"
+#include "formula/fktint.h"
+#include "plot/bitmap.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // A folder of PNG files frame-00001.png, ... . The frames are written into a new folder beside
 // the target and moved into it only when all are written, so an abandoned or failed series
 // leaves nothing behind; a missing target folder is created (its parent must exist).
-#include "animationfile_formats.h"
+#include "animation/animationfile_formats.h"
 
-#include "outputfile.h"
-#include "png.h"
+#include "files/outputfile.h"
+#include "plot/png.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The read-out of a picture: the inverse polar mapping, the nearest sample, the German text.
-#include "readout.h"
+#include "plotting/readout.h"
 
-#include "formatreal.h"
+#include "plotting/formatreal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The parameter field's number text: the plotting library's fixed-point text, padded and trimmed.
-#include "formatreal.h"
+#include "plotting/formatreal.h"
 
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 

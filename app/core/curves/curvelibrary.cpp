@@ -1,9 +1,9 @@
 // The curve library's lines and the two reads the window makes of them: the sorted list of
 // polar names and the formula of a name. The records themselves live in curvedata.cpp.
-#include "curvelibrary.h"
+#include "curves/curvelibrary.h"
 
-#include "curvedata.h"
-#include "curveorder.h"
+#include "curves/curvedata.h"
+#include "curves/curveorder.h"
 
 #include <cctype>
 

@@ -3,6 +3,8 @@
 // drawn samples that lets a picture be read back. Draws through PlotMoveTo/PlotLineTo only.
 #pragma once
 
+#include "formula/formulanotes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,11 +39,13 @@ std::int64_t SampleIndex(double bound, std::int32_t perDegree);
 // W of sample index in degrees: index / perDegree, the nearest extended value to index x step.
 long double SampleDegrees(std::int64_t index, std::int32_t perDegree);
 
-// What DrawCurve drew: the samples accepted, and FormulaError of the first sample rejected with a
-// code other than 0 (else 0).
+// What DrawCurve drew: the samples accepted, and FormulaError and W of the first sample rejected
+// with a code other than 0 (else 0).
 struct CurveTally {
     std::int64_t drawn = 0;
     std::uint8_t rejectCode = 0;
+    double rejectDegrees = 0;
+    double smallestDrawn = 0; // the smallest |R| drawn (0 when none was)
 };
 // Called by DrawCurve after every CurveReportSamples samples with the samples done and the
 // samples in all; it ends the curve by throwing.
@@ -50,6 +54,9 @@ constexpr std::int64_t CurveReportSamples = 256;
 
 // Evaluates formula (W already turned into X) at every sample index first..last and draws the
 // accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
-// the samples, tally what was drawn, report the progress. Throws as EvalFormula and report.
+// the samples, tally what was drawn, report the progress, notes the notes on the formula met while
+// the first sample is evaluated (quoting typed, the formula as typed). Throws as EvalFormula and
+// report.
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {});
+               NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {},
+               std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr);

@@ -3,7 +3,7 @@
 // what the run left behind, and its text in German number format. Free of widgets.
 #pragma once
 
-#include "plotrun.h"
+#include "plotting/plotrun.h"
 
 #include <optional>
 #include <string>

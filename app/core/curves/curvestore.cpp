@@ -1,11 +1,11 @@
 // The curve file's format (JSON through nlohmann/json) and the store's changes under the lock.
-#include "curvestore.h"
+#include "curves/curvestore.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "datafolder.h"
-#include "fileaccess.h"
-#include "outputfile.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "files/datafolder.h"
+#include "files/fileaccess.h"
+#include "files/outputfile.h"
 
 #include <nlohmann/json.hpp>
 

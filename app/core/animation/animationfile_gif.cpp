@@ -1,10 +1,10 @@
 // Animated GIF through giflib. The pictures have few colours, so every frame is indexed exactly
 // (no dithering). After the first frame only the rectangle that changed is written, its unchanged
 // pixels transparent so that they stay as they were and compress to long runs.
-#include "animationfile_formats.h"
+#include "animation/animationfile_formats.h"
 
-#include "color.h"
-#include "outputfile.h"
+#include "files/outputfile.h"
+#include "plot/color.h"
 
 #include <gif_lib.h>
 

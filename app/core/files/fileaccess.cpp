@@ -1,5 +1,5 @@
 // File lock, whole reads and renames on POSIX systems and Windows.
-#include "fileaccess.h"
+#include "files/fileaccess.h"
 
 #include <cerrno>
 #include <cstdint>
