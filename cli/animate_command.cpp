@@ -9,6 +9,7 @@
 #include "animation/animationfile.h"
 #include "cli/plot_options.h"
 #include "curves/curvestore.h"
+#include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plotting/formatreal.h"
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -165,6 +167,20 @@ private:
     int filled_ = -1;
 };
 
+// The largest radius any frame draws; a frame whose run faults counts for nothing.
+double LargestRadiusOfFrames(PlotRunInput input, const std::vector<double>& params)
+{
+    double largest = 0;
+    for (const double p : params) {
+        input.paramValue = p;
+        try {
+            largest = std::max(largest, LargestDrawnRadius(input));
+        } catch (const ArithmeticFault&) {
+        }
+    }
+    return largest;
+}
+
 } // namespace
 
 int RunAnimateCommand(const Arguments& args)
@@ -187,6 +203,11 @@ int RunAnimateCommand(const Arguments& args)
     if (!check.watch.notes.empty())
         std::fprintf(stderr, "rosettarium-cli animate: %s\n",
                      NoteLine(check.watch.notes.front(), NoteLanguage::English).c_str());
+
+    if (options.plot.fit) {
+        if (const std::optional<double> zoom = FitZoomFactor(LargestRadiusOfFrames(first, pass.params)))
+            options.plot.input.zoomFactor = *zoom;
+    }
 
     ProgressBar bar;
     const AnimationExportReport report = ExportAnimation(

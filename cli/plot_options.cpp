@@ -177,6 +177,10 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
         options.input.rotateGrid = true;
         return std::string();
     }
+    if (name == "--fit") {
+        options.fit = true;
+        return std::string();
+    }
     if (!TakesPlotValue(name))
         return std::nullopt;
     const std::optional<std::string> value = OptionValue(args, i);
@@ -189,6 +193,8 @@ std::string PlotOptionConflict(const PlotOptions& options)
 {
     if (options.curve && options.formulaGiven)
         return "--formula and --curve exclude each other";
+    if (options.fit && options.zoomClicks != 0)
+        return "--fit and --zoom exclude each other";
     return {};
 }
 

@@ -1,7 +1,7 @@
 // The options every picture command shares: the window's fields, check boxes, zoom buttons, curve
 // list and view choices as command-line options (--formula, --curve, --from, --to, --p, --zoom,
-// --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own options
-// themselves.
+// --fit, --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own
+// options themselves.
 #pragma once
 
 #include "cli/commands.h"
@@ -23,6 +23,8 @@ struct PlotOptions {
     bool upperGiven = false;
     bool paramGiven = false;
     int zoomClicks = 0;
+    // --fit: the zoom at which the curve's largest drawn radius lies just inside the rim.
+    bool fit = false;
     std::optional<double> curveStep; // an own curve's step width, once loaded
 };
 

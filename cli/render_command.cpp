@@ -219,12 +219,16 @@ void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
 
 // Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault,
 // 130 interrupted by Ctrl+C).
-int WritePicture(const PlotRunInput& input, const std::string& out, bool svg, const std::string& label = {})
+int WritePicture(PlotRunInput input, const std::string& out, bool svg, bool fit, const std::string& label = {})
 {
     ParamP = 0.0;
     std::string failure;
     PlotRunWatch watch;
     try {
+        if (fit) {
+            if (const std::optional<double> zoom = FitZoomFactor(LargestDrawnRadius(input)))
+                input.zoomFactor = *zoom;
+        }
         std::string document;
         Bitmap picture;
         {
@@ -278,7 +282,7 @@ int WriteEveryCurve(const RenderOptions& options)
         for (int n = 2; !taken.insert(file).second; ++n)
             file = CurvePictureName(name) + "-" + std::to_string(n);
         const std::string path = (folder / std::filesystem::u8path(file + (svg ? ".svg" : ".png"))).u8string();
-        const int written = WritePicture(plot.input, path, svg, Cp1252ToUtf8(name));
+        const int written = WritePicture(plot.input, path, svg, plot.fit, Cp1252ToUtf8(name));
         if (written == Interrupted)
             return written;
         if (status == 0)
@@ -300,8 +304,9 @@ int RunRenderCommand(const Arguments& args)
     }
     int status = 0;
     for (const RenderOptions& options : pictures) {
-        const int written = options.everyCurve ? WriteEveryCurve(options)
-                                               : WritePicture(options.plot.input, *options.out, WantsSvg(options));
+        const int written = options.everyCurve
+                                ? WriteEveryCurve(options)
+                                : WritePicture(options.plot.input, *options.out, WantsSvg(options), options.plot.fit);
         if (written == Interrupted)
             return written;
         if (status == 0)

@@ -39,7 +39,7 @@ _rosettarium_cli()
         --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay)
             return ;;
     esac
-    local plot="--formula --curve --from --to --p --zoom --no-grid --rotate --size --step --negative"
+    local plot="--formula --curve --from --to --p --zoom --fit --no-grid --rotate --size --step --negative"
     case $command in
         eval) COMPREPLY=($(compgen -W "--x --p --q --r --help" -- "$cur")) ;;
         render) COMPREPLY=($(compgen -W "$plot --scale --format --out --help" -- "$cur")) ;;

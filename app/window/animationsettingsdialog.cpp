@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -27,6 +29,15 @@ QDoubleSpinBox* MakePField(double value, QWidget* parent)
     return field;
 }
 
+QSpinBox* MakeSideField(int value, QWidget* parent)
+{
+    auto* field = new QSpinBox(parent);
+    field->setRange(MinAnimationFrameSide, MaxAnimationFrameSide);
+    field->setSuffix(QStringLiteral(" px"));
+    field->setValue(value);
+    return field;
+}
+
 } // namespace
 
 AnimationSettingsDialog::AnimationSettingsDialog(const AnimationSettings& settings, QWidget* parent) : QDialog(parent)
@@ -47,6 +58,15 @@ AnimationSettingsDialog::AnimationSettingsDialog(const AnimationSettings& settin
         Mode->addItem(QString::fromUtf8(text));
     Mode->setCurrentIndex(int(std::find(std::begin(Modes), std::end(Modes), settings.mode) - std::begin(Modes)));
 
+    FrameWidth = MakeSideField(settings.frameWidth, this);
+    FrameWidth->setObjectName(QStringLiteral("FrameWidth"));
+    FrameHeight = MakeSideField(settings.frameHeight, this);
+    FrameHeight->setObjectName(QStringLiteral("FrameHeight"));
+    auto* frameSize = new QHBoxLayout;
+    frameSize->addWidget(FrameWidth);
+    frameSize->addWidget(new QLabel(QStringLiteral("×"), this));
+    frameSize->addWidget(FrameHeight);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -56,6 +76,7 @@ AnimationSettingsDialog::AnimationSettingsDialog(const AnimationSettings& settin
     form->addRow(QStringLiteral("P bis:"), PTo);
     form->addRow(QStringLiteral("Takt:"), Interval);
     form->addRow(QStringLiteral("Ablauf:"), Mode);
+    form->addRow(QStringLiteral("Bildgröße beim Speichern:"), frameSize);
     form->addRow(buttons);
 }
 
@@ -66,6 +87,8 @@ AnimationSettings AnimationSettingsDialog::Settings() const
     settings.pTo = PTo->value();
     settings.intervalMs = Interval->value();
     settings.mode = Modes[std::max(Mode->currentIndex(), 0)];
+    settings.frameWidth = FrameWidth->value();
+    settings.frameHeight = FrameHeight->value();
     return settings;
 }
 

@@ -1,5 +1,6 @@
 // "Animation einstellen …": the range of P, the tick interval and the loop mode of the window's
-// animation. A range whose start is not below its end is refused with a message.
+// animation, and the size of a saved animation's frames. A range whose start is not below its end is refused with a
+// message.
 #pragma once
 
 #include "animation/animation.h"
@@ -21,4 +22,6 @@ public:
     QDoubleSpinBox* PTo;
     QSpinBox* Interval;
     QComboBox* Mode;
+    QSpinBox* FrameWidth;
+    QSpinBox* FrameHeight;
 };

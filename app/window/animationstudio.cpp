@@ -148,8 +148,12 @@ bool AnimationStudio::Export(const QString& path)
     Progress->show();
 
     const std::string file = path.toStdString(); // UTF-8, as every output path
-    worker_ =
-        QThread::create([this, input = *shown, params = std::move(pass.params), file, delay = settings.intervalMs] {
+    // The frames have the settings' size, whatever size the window's picture has.
+    PlotRunInput input = *shown;
+    input.width = settings.frameWidth;
+    input.height = settings.frameHeight;
+    worker_ = QThread::create(
+        [this, input = std::move(input), params = std::move(pass.params), file, delay = settings.intervalMs] {
             report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
                 QMetaObject::invokeMethod(
                     this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);

@@ -6,8 +6,10 @@
 #include "curves/curveorder.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +69,16 @@ CurveListPanel::CurveListPanel(QWidget* parent) : QWidget(parent)
     LB7->setUniformItemSizes(true);
     SetBaseColour(LB7, PanelColour);
     connect(LB7, &CurveListBox::picked, this, &CurveListPanel::picked);
+}
+
+void CurveListPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int height = this->height();
+    P28->resize(P28->width(), height);
+    P29->resize(P29->width(), height);
+    const int entries = std::max((height - 1 - 2 * CurveListBorder) / CurveItemHeight, 1);
+    LB7->resize(LB7->width(), 2 * CurveListBorder + entries * CurveItemHeight);
 }
 
 void CurveListPanel::Fill(const std::vector<std::string>& ownNames)

@@ -44,6 +44,10 @@ signals:
     // The user picked an entry (see CurveListBox).
     void picked();
 
+protected:
+    // LB7 and its margins take the panel's height; LB7 shows whole entries only.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void AddOwnEntries(std::vector<std::string> names);
     void SetToolTips();

@@ -45,6 +45,13 @@ QString FormulaCodeMeaning(std::uint8_t code)
     }
 }
 
+// What makes a curve new for "Immer einpassen": its formula, range and sampling.
+std::string CurveKey(const PlotRunInput& input)
+{
+    return input.formula + '\n' + input.lower + '\n' + input.upper + '\n' + std::to_string(input.step) + '\n' +
+           std::to_string(int(input.negative));
+}
+
 QString DrawnText(std::int64_t points)
 {
     if (points == 1)
@@ -109,6 +116,17 @@ bool PlotRunner::RunOnce()
         box->ShowPicture(picture);
         view->Show(spareReadBack);
         run.paramValue = paramUsed;
+        shownLargest = watch.largestDrawn;
+        // A new curve drawn at another zoom than its fitted one is drawn again, fitted.
+        if (alwaysFit && runTrigger != Trigger::Step && CurveKey(run) != fittedCurve) {
+            fittedCurve = CurveKey(run);
+            const std::optional<double> fitted = FitZoomFactor(shownLargest);
+            if (fitted && *fitted != ZoomFactor) {
+                ZoomFactor = *fitted;
+                runWanted = true;
+                wantedTrigger = runTrigger;
+            }
+        }
         shownRun = std::move(run);
         ShowRunSummary(watch);
     } catch (const PlotRunAbandoned&) {
@@ -164,4 +182,23 @@ void PlotRunner::ResetZoom()
 {
     ZoomFactor = 1.0;
     Request(Trigger::Event);
+}
+
+void PlotRunner::FitZoom()
+{
+    if (!shownRun)
+        return;
+    const std::optional<double> fitted = FitZoomFactor(shownLargest);
+    if (!fitted)
+        return;
+    ZoomFactor = *fitted;
+    Request(Trigger::Event);
+}
+
+void PlotRunner::SetAlwaysFit(bool on)
+{
+    alwaysFit = on;
+    fittedCurve.clear();
+    if (on)
+        Request(Trigger::Event);
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 class PlotBox;
 class PlotView;
@@ -48,6 +49,12 @@ public:
     void ZoomOut();
     void ZoomByWheel(int notches);
     void ResetZoom();
+    // "Einpassen": the zoom at which the shown curve's largest radius lies just inside the rim,
+    // then a run; nothing when the picture shows no curve.
+    void FitZoom();
+    // "Immer einpassen": every run of a new formula, range, sampling step or negative-radii
+    // choice is fitted; animation steps and zoom clicks are not.
+    void SetAlwaysFit(bool on);
 
 signals:
     // An arithmetic fault ended a run; its message.
@@ -75,6 +82,10 @@ private:
     QElapsedTimer runClock;
     qint64 lastYieldMs = 0;
     std::optional<PlotRunInput> shownRun;
+    double shownLargest = 0; // the largest |R| of the shown picture's curve
+    bool alwaysFit = false;
+    // What the last fitted run drew from, besides P and the zoom.
+    std::string fittedCurve;
     // The read-back the next run fills, traded with the read-out's after each picture.
     PlotReadBack spareReadBack;
 };

@@ -27,6 +27,8 @@ const QString AnimationFromKey = QStringLiteral("session/animationFrom");
 const QString AnimationToKey = QStringLiteral("session/animationTo");
 const QString AnimationIntervalKey = QStringLiteral("session/animationInterval");
 const QString AnimationModeKey = QStringLiteral("session/animationMode");
+const QString AnimationWidthKey = QStringLiteral("session/animationWidth");
+const QString AnimationHeightKey = QStringLiteral("session/animationHeight");
 const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart");
 
 } // namespace
@@ -70,6 +72,8 @@ void Session::Save() const
     settings.setValue(AnimationToKey, animation.pTo);
     settings.setValue(AnimationIntervalKey, animation.intervalMs);
     settings.setValue(AnimationModeKey, int(animation.mode));
+    settings.setValue(AnimationWidthKey, animation.frameWidth);
+    settings.setValue(AnimationHeightKey, animation.frameHeight);
 }
 
 void Session::RestoreAnimation(const QSettings& settings)
@@ -78,6 +82,8 @@ void Session::RestoreAnimation(const QSettings& settings)
     animation.pFrom = settings.value(AnimationFromKey, animation.pFrom).toDouble();
     animation.pTo = settings.value(AnimationToKey, animation.pTo).toDouble();
     animation.intervalMs = settings.value(AnimationIntervalKey, animation.intervalMs).toInt();
+    animation.frameWidth = settings.value(AnimationWidthKey, animation.frameWidth).toInt();
+    animation.frameHeight = settings.value(AnimationHeightKey, animation.frameHeight).toInt();
     const int mode = settings.value(AnimationModeKey, int(animation.mode)).toInt();
     // Settings edited by hand into something the animation cannot run are left as they are.
     if (!AnimationSettingsValid(animation) || mode < int(AnimationMode::Bounce) || mode > int(AnimationMode::Once))

@@ -5,8 +5,10 @@
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "window/animationstudio.h"
+#include "window/clientarea.h"
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
+#include "window/fitactions.h"
 #include "window/owncurves.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
@@ -31,10 +33,11 @@
 namespace {
 
 const QString WindowCaption = QStringLiteral("Rosettarium");
-constexpr int ColumnWidth = 249; // P22, the left column
-constexpr int ClientWidth = ColumnWidth + PictureWidth;
-constexpr int ClientHeight = PictureHeight;
 constexpr int FontPixels = 12;
+// The frame a window manager puts around the window, until it is known: a title bar.
+constexpr QMargins FrameGuess(0, 30, 0, 0);
+// The frame is known only after the window manager has framed the window.
+constexpr int FrameKnownMs = 300;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -89,7 +92,7 @@ void Tfsortier::SetLook()
     setWindowTitle(WindowCaption);
     setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     // Verdana is missing on most Linux systems; pin its stand-in so the layout is the same everywhere.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
     QFont windowFont(QStringLiteral("Verdana"));
@@ -100,15 +103,15 @@ void Tfsortier::SetLook()
 // P4 holds the left column P22 (the fields above, the curve list below) and the plot box PB6.
 void Tfsortier::BuildClientArea()
 {
-    clientArea = new QWidget(this);
-    clientArea->setFixedSize(ClientWidth, ClientHeight);
+    auto* area = new ClientArea(this);
+    clientArea = area;
     setCentralWidget(clientArea);
-    P4 = MakePanel(clientArea, "P4", {0, 0, ClientWidth, ClientHeight}, Qt::white);
-    P22 = MakePanel(P4, "P22", {0, 0, ColumnWidth, ClientHeight}, PanelColour);
+    P4 = area->Panel();
+    P22 = area->Column();
     fields = new FieldsPanel(P22);
     curveList = new CurveListPanel(P22);
     PB6 = MakeNamed<PlotBox>("PB6", P4);
-    PB6->setGeometry(ColumnWidth, 0, PictureWidth, PictureHeight);
+    area->SetParts(curveList, PB6);
     setTabOrder(fields->LastInTabOrder(), curveList->List());
 }
 
@@ -147,6 +150,9 @@ void Tfsortier::BuildStatusBar()
     runStatusLabel->setTextFormat(Qt::PlainText);
     readoutLabel = new QLabel(statusBar());
     readoutLabel->setTextFormat(Qt::PlainText);
+    // Long texts are cut rather than widen the window.
+    runStatusLabel->setMinimumWidth(1);
+    readoutLabel->setMinimumWidth(1);
     statusBar()->addWidget(runStatusLabel, 1);
     statusBar()->addPermanentWidget(readoutLabel);
 }
@@ -160,6 +166,7 @@ void Tfsortier::BuildParts()
     new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, this);
+    new FitActions(runner, viewMenu, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -182,12 +189,36 @@ void Tfsortier::ConnectHandlers()
     connect(ResetZoomAction, &QAction::triggered, runner, &PlotRunner::ResetZoom);
 }
 
-// The window takes the size of the client area and the two bars, and keeps it, centred.
+// The window starts with the client area's own size and the two bars, centred, where the screen
+// has room for it with its frame, else as large as the room.
 void Tfsortier::PlaceOnScreen()
 {
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
-    move(screen()->availableGeometry().center() - rect().center());
+    // Not adjustSize, which keeps a window to two thirds of the screen.
+    resize(sizeHint());
+    const QRect available = screen()->availableGeometry();
+    const QRect place = StartGeometry(available, FrameGuess, size(), minimumSizeHint());
+    if (place.size() == size()) {
+        move(available.center() - rect().center());
+        return;
+    }
+    resize(place.size());
+    move(place.topLeft() - QPoint(FrameGuess.left(), FrameGuess.top()));
+}
+
+// Once the window manager has framed the window: a frame beyond the free area moves the window in,
+// smaller where it must.
+void Tfsortier::KeepOnScreen()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (available.contains(frame))
+        return;
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    setGeometry(StartGeometry(available, margins, size(), minimumSizeHint()));
 }
 
 void Tfsortier::showEvent(QShowEvent* event)
@@ -196,6 +227,8 @@ void Tfsortier::showEvent(QShowEvent* event)
     if (!shownBefore) {
         shownBefore = true;
         FormShow();
+        QTimer::singleShot(0, this, &Tfsortier::KeepOnScreen);
+        QTimer::singleShot(FrameKnownMs, this, &Tfsortier::KeepOnScreen);
     }
 }
 

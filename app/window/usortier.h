@@ -8,8 +8,9 @@
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
-// interpreter's outcome code. A menu bar above and a status bar below frame the fixed
-// 1008 x 690 client area.
+// interpreter's outcome code. A menu bar above and a status bar below frame the client area,
+// 1008 x 690 where the screen has room; the window can be resized, maximised and shown full
+// screen (ClientArea, FitActions).
 #pragma once
 
 #include "window/animationclock.h"
@@ -98,6 +99,7 @@ private:
     void BuildParts();
     void ConnectHandlers();
     void PlaceOnScreen();
+    void KeepOnScreen();
     // What the next run draws: the fields, the grid switches, the zoom, PB6's size and the view.
     PlotRunInput InputFromFields() const;
     // Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text

@@ -108,8 +108,7 @@ void WindowTest::startState()
     auto* LB7 = window->findChild<QListWidget*>("LB7");
     QCOMPARE(window->windowTitle(), QString("Rosettarium"));
     QCOMPARE(window->centralWidget()->size(), QSize(1008, 690));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
-    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(window->font().family(), QString("Verdana"));
     QCOMPARE(window->font().pixelSize(), 12);
 

@@ -68,7 +68,9 @@ bool AtEnd(double p, bool up, bool down, const AnimationSettings& settings)
 bool AnimationSettingsValid(const AnimationSettings& settings)
 {
     return std::isfinite(settings.pFrom) && std::isfinite(settings.pTo) && settings.pFrom < settings.pTo &&
-           settings.intervalMs >= MinAnimationIntervalMs && settings.intervalMs <= MaxAnimationIntervalMs;
+           settings.intervalMs >= MinAnimationIntervalMs && settings.intervalMs <= MaxAnimationIntervalMs &&
+           settings.frameWidth >= MinAnimationFrameSide && settings.frameWidth <= MaxAnimationFrameSide &&
+           settings.frameHeight >= MinAnimationFrameSide && settings.frameHeight <= MaxAnimationFrameSide;
 }
 
 AnimationTick AnimationStep(double p, bool ascending, long double step, const AnimationSettings& settings)

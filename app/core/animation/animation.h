@@ -19,7 +19,14 @@ struct AnimationSettings {
     double pTo = 10.0;
     int intervalMs = 50;
     AnimationMode mode = AnimationMode::Bounce;
+    // The size of a saved animation's frames, whatever size the window's picture has.
+    int frameWidth = 759;
+    int frameHeight = 690;
 };
+
+// The sides a saved animation's frames may have.
+constexpr int MinAnimationFrameSide = 100;
+constexpr int MaxAnimationFrameSide = 4096;
 
 constexpr int MinAnimationIntervalMs = 10;
 constexpr int MaxAnimationIntervalMs = 10000;
@@ -29,8 +36,9 @@ constexpr std::size_t MaxAnimationFrames = 10000;
 constexpr int AnimationParamWidth = 1;
 constexpr int AnimationParamDecimals = 2;
 
-// Whether the settings can run: a finite range with pFrom < pTo and an interval from
-// MinAnimationIntervalMs to MaxAnimationIntervalMs.
+// Whether the settings can run: a finite range with pFrom < pTo, an interval from
+// MinAnimationIntervalMs to MaxAnimationIntervalMs and frame sides from MinAnimationFrameSide to
+// MaxAnimationFrameSide.
 bool AnimationSettingsValid(const AnimationSettings& settings);
 
 struct AnimationTick {

@@ -110,6 +110,7 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         if (drawn) {
             if (counted.drawn == 0 || std::fabs(r) < counted.smallestDrawn)
                 counted.smallestDrawn = std::fabs(r);
+            counted.largestDrawn = std::max(counted.largestDrawn, std::fabs(r));
             ++counted.drawn;
         } else if (counted.rejectCode == 0 && FormulaError != 0) {
             counted.rejectCode = FormulaError;

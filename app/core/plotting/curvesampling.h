@@ -46,6 +46,7 @@ struct CurveTally {
     std::uint8_t rejectCode = 0;
     double rejectDegrees = 0;
     double smallestDrawn = 0; // the smallest |R| drawn (0 when none was)
+    double largestDrawn = 0;  // the largest |R| drawn (0 when none was)
 };
 // Called by DrawCurve after every CurveReportSamples samples with the samples done and the
 // samples in all; it ends the curve by throwing.

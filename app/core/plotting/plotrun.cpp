@@ -6,6 +6,7 @@
 #include "files/outputfile.h"
 #include "formula/fktint.h"
 #include "formula/functiontable.h"
+#include "plot/bitmap.h"
 #include "plot/canvas_svg.h"
 #include "plot/png.h"
 #include "plot/xygraph.h"
@@ -27,8 +28,18 @@ constexpr long double RimRadius = 2.4L;
 constexpr float TurnedGrid = 90.0f;
 constexpr std::int32_t CurvePenWidth = 2;
 constexpr long double ZoomStep = 1.1L;
+// Fitting the zoom goes at most this many clicks either way from 1 (1.1^1000 is about 1e41).
+constexpr int MaxFitClicks = 1000;
+// A curve is measured for fitting on a picture this wide and high: its radii do not depend on it.
+constexpr int MeasureSide = 200;
 // An empty range gets this many degrees past its lower bound.
 constexpr double ReversedRangeSpan = 180.0;
+
+// The radius the rim stands for at a zoom, as the polar grid is given it.
+double RimAt(double zoomFactor)
+{
+    return static_cast<float>(RimRadius * zoomFactor);
+}
 
 std::int32_t PictureScale(const PlotRunInput& input)
 {
@@ -215,6 +226,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     if (watch) {
         watch->drawnPoints = tally.drawn;
         watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;
+        watch->largestDrawn = tally.largestDrawn;
         watch->rejectCode = tally.rejectCode;
         watch->rejectDegrees = tally.rejectDegrees;
         DropNotesInsideTurnedWords(watch->notes);
@@ -292,4 +304,44 @@ double ZoomInStep(double zoomFactor)
 double ZoomOutStep(double zoomFactor)
 {
     return static_cast<double>(zoomFactor * ZoomStep);
+}
+
+std::optional<double> FitZoomFactor(double largestRadius)
+{
+    if (!(largestRadius > 0) || !std::isfinite(largestRadius))
+        return std::nullopt;
+    double zoom = 1.0;
+    if (largestRadius > RimAt(zoom)) {
+        for (int click = 0; click < MaxFitClicks && largestRadius > RimAt(zoom); ++click)
+            zoom = ZoomOutStep(zoom);
+        return zoom;
+    }
+    for (int click = 0; click < MaxFitClicks; ++click) {
+        const double closer = ZoomInStep(zoom);
+        if (largestRadius > RimAt(closer))
+            break;
+        zoom = closer;
+    }
+    return zoom;
+}
+
+double LargestDrawnRadius(const PlotRunInput& input)
+{
+    struct KeptParams {
+        double p = ParamP;
+        double q = ParamQ;
+        ~KeptParams()
+        {
+            ParamP = p;
+            ParamQ = q;
+        }
+    } kept;
+    PlotRunInput measured = input;
+    measured.width = MeasureSide;
+    measured.height = MeasureSide;
+    measured.scale = 1;
+    Bitmap bitmap;
+    PlotRunWatch watch;
+    RunPlotInto(bitmap, measured, nullptr, &watch);
+    return watch.largestDrawn;
 }

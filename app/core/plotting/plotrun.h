@@ -56,6 +56,7 @@ struct PlotRunWatch {
     std::function<bool(std::int64_t done, std::int64_t total)> progress;
     std::int64_t drawnPoints = 0; // samples accepted and drawn
     bool drawnInside = false;     // some of them inside the rim of the grid
+    double largestDrawn = 0;      // the largest |R| of them (0 when none was drawn)
     // FormulaError of the first sample rejected with a code other than 0, else 0, and its W.
     std::uint8_t rejectCode = 0;
     double rejectDegrees = 0;
@@ -109,6 +110,15 @@ std::string WriteSvg(const std::string& path, const std::string& document);
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);
 double ZoomOutStep(double zoomFactor);
+
+// The zoom at which a curve whose largest drawn |R| is largestRadius lies just inside the rim: the
+// fewest zoom-out clicks from 1 after which the rim holds it, or, when the rim at 1 holds it, the
+// most zoom-in clicks after which it still does (clicks as ZoomInStep and ZoomOutStep make them).
+// None when nothing was drawn (largestRadius not above 0).
+std::optional<double> FitZoomFactor(double largestRadius);
+// The largest |R| a run of input draws, 0 when it draws none; no picture is kept, and ParamP and
+// ParamQ are the same afterwards as before. Throws as RunPlot.
+double LargestDrawnRadius(const PlotRunInput& input);
 
 // Replaces every byte from by to, exactly and case-sensitively.
 void ReplaceChar(std::string& text, char from, char to);

@@ -1,0 +1,43 @@
+// clientarea: the window's client area and its place on the screen. The left column keeps its
+// layout at its width and scrolls when the window is lower than the column needs; the plot box
+// takes the rest. At the default size everything stands where it always stood (1008 x 690).
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QScrollArea>
+#include <QSize>
+#include <QWidget>
+
+// The place of a window that wants the size wanted (its frame excluded) on a screen whose free
+// area is available, the frame around it being frame: wanted where the area holds it with its
+// frame, else as much as the area holds, but never below minimum. Centred in the area, and the
+// frame's top left inside it.
+QRect StartGeometry(const QRect& available, const QMargins& frame, const QSize& wanted, const QSize& minimum);
+
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClientArea(QWidget* parent);
+
+    // P4, the panel over the whole area, and P22, the left column; the column's lower part and
+    // the plot box are put in with SetParts.
+    QWidget* Panel() const { return P4; }
+    QWidget* Column() const { return P22; }
+    void SetParts(QWidget* lowerColumn, QWidget* box);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Arrange();
+
+    QWidget* P4;
+    QScrollArea* columnScroll;
+    QWidget* P22;
+    QWidget* lower = nullptr;
+    QWidget* box = nullptr;
+};

@@ -1,0 +1,106 @@
+// Fitting the zoom to a curve: the whole number of zoom clicks at which the largest drawn radius
+// lies just inside the rim, from the run's accepted samples.
+#include "formula/fktint.h"
+#include "plotting/plotrun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The rim's radius at a zoom, as the grid is given it.
+double Rim(double zoomFactor)
+{
+    return static_cast<float>(2.4L * zoomFactor);
+}
+
+// The zoom after clicks (positive out, negative in), one click at a time as the buttons make it.
+double AfterClicks(int clicks)
+{
+    double zoom = 1.0;
+    for (int click = 0; click < std::abs(clicks); ++click)
+        zoom = clicks > 0 ? ZoomOutStep(zoom) : ZoomInStep(zoom);
+    return zoom;
+}
+
+PlotRunInput Curve(const std::string& formula)
+{
+    PlotRunInput input;
+    input.formula = formula;
+    return input;
+}
+
+struct FitCase {
+    const char* formula;
+    double largest; // the largest R drawn, 0 to 360 degrees
+    int clicks;     // zoom-out clicks of the fitted zoom, negative for zoom-in
+};
+
+const FitCase FitCases[] = {
+    {"W", 2 * 3.14159265358979323846, 11}, // the start spiral ends at 2 pi
+    {"1+2*COS(W)", 3.0, 3},                // the limacon's outer loop at W = 0
+    {"3*COS(5*W)", 3.0, 3},                // the five-petal rose
+    {"2*SIN(2*W)", 2.0, -1},               // the four-leaf clover: a click closer still holds it
+    {"0.1", 0.1, -33},                     // a small circle comes near
+    {"10", 10.0, 15},                      // the largest radius ever drawn
+};
+
+} // namespace
+
+TEST(FitZoom, FramesTheLargestDrawnRadius)
+{
+    for (const FitCase& row : FitCases) {
+        SCOPED_TRACE(row.formula);
+        ParamP = 0.0;
+        const double largest = LargestDrawnRadius(Curve(row.formula));
+        EXPECT_NEAR(largest, row.largest, 1e-6);
+        const std::optional<double> zoom = FitZoomFactor(largest);
+        ASSERT_TRUE(zoom);
+        EXPECT_EQ(*zoom, AfterClicks(row.clicks));
+        // Just inside: the rim holds it, one click closer would not.
+        EXPECT_LE(largest, Rim(*zoom));
+        EXPECT_GT(largest, Rim(ZoomInStep(*zoom)));
+    }
+}
+
+TEST(FitZoom, NothingDrawnLeavesTheZoom)
+{
+    for (const double largest : {0.0, -1.0, std::nan(""), HUGE_VAL})
+        EXPECT_FALSE(FitZoomFactor(largest)) << largest;
+    EXPECT_EQ(LargestDrawnRadius(Curve("-1")), 0.0);
+}
+
+TEST(FitZoom, RadiusOnTheRimStaysAtOne)
+{
+    EXPECT_EQ(FitZoomFactor(Rim(1.0)), 1.0);
+    EXPECT_EQ(FitZoomFactor(std::nextafter(Rim(1.0), 10.0)), AfterClicks(1));
+}
+
+TEST(FitZoom, TinyRadiiStopAtTheClickLimit)
+{
+    const std::optional<double> zoom = FitZoomFactor(1e-300);
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(*zoom, AfterClicks(-1000));
+}
+
+TEST(FitZoom, MeasuringKeepsPAndQ)
+{
+    ParamP = 7.5;
+    ParamQ = -2.0;
+    PlotRunInput input = Curve("P;1");
+    input.param = "3";
+    LargestDrawnRadius(input);
+    EXPECT_EQ(ParamP, 7.5);
+    EXPECT_EQ(ParamQ, -2.0);
+}
+
+TEST(FitZoom, MirroredNegativeRadiiCount)
+{
+    PlotRunInput input = Curve("-2+SIN(W)");
+    EXPECT_EQ(LargestDrawnRadius(input), 0.0); // no radius above 0
+    input.negative = NegativeRadii::Mirror;
+    EXPECT_NEAR(LargestDrawnRadius(input), 3.0, 1e-9); // at W = 270
+}
