@@ -14,9 +14,9 @@
 
 namespace {
 
-// Where a step's operands come from: the top value and the one below it (Stacked), or the top
-// value and a number or X in the step, on either side.
-enum class Form : std::uint8_t { Stacked, RightConstant, RightX, LeftConstant, LeftX };
+// Where a step's operands come from: the top value and the one below it (Stacked), the top value
+// and a number or X in the step, on either side, or a number and X (no stack).
+enum class Form : std::uint8_t { Stacked, RightConstant, RightX, LeftConstant, LeftX, ConstantX, XConstant };
 
 enum class Code : std::uint8_t {
     PushConstant, // the values below move down one; the top is the step's number
@@ -33,26 +33,41 @@ enum class Code : std::uint8_t {
     SumRightX,
     SumLeftConstant,
     SumLeftX,
+    SumConstantX,
+    SumXConstant,
     Difference,
     DifferenceRightConstant,
     DifferenceRightX,
     DifferenceLeftConstant,
     DifferenceLeftX,
+    DifferenceConstantX,
+    DifferenceXConstant,
     Product,
     ProductRightConstant,
     ProductRightX,
     ProductLeftConstant,
     ProductLeftX,
+    ProductConstantX,
+    ProductXConstant,
     Quotient,
     QuotientRightConstant,
     QuotientRightX,
     QuotientLeftConstant,
     QuotientLeftX,
+    QuotientConstantX,
+    QuotientXConstant,
     Power,
     PowerRightConstant,
     PowerRightX,
     PowerLeftConstant,
     PowerLeftX,
+    PowerConstantX,
+    PowerXConstant,
+    // A product with a number of at most ShortBits significant bits, by form.
+    ShortProductRightConstant,
+    ShortProductLeftConstant,
+    ShortProductConstantX,
+    ShortProductXConstant,
     Operator,
     // The frequent names, then every name by its position.
     Sine,
@@ -86,6 +101,24 @@ Code FrequentOperator(unsigned char op)
         return Code::Power;
     default:
         return Code::Operator;
+    }
+}
+
+// A number of at most this many significant bits times any double has at most 64 of them: the
+// product is exact in the extended format, and "*" computes it in double.
+constexpr int ShortBits = 64 - 53;
+
+Code ShortProduct(Form form)
+{
+    switch (form) {
+    case Form::LeftConstant:
+        return Code::ShortProductLeftConstant;
+    case Form::ConstantX:
+        return Code::ShortProductConstantX;
+    case Form::XConstant:
+        return Code::ShortProductXConstant;
+    default:
+        return Code::ShortProductRightConstant;
     }
 }
 
@@ -139,6 +172,18 @@ bool IsPlainFunction(int position)
         NamePosition("COTH"),    NamePosition("SZ"),      NamePosition("W5"),
     };
     return std::find(std::begin(plain), std::end(plain), position) != std::end(plain);
+}
+
+// Names whose computation raises a fault flag only where it stores a value that is not finite, and
+// so ends the evaluation: an evaluation that ends normally leaves the flags as it found them.
+bool LeavesFlagsClear(int position)
+{
+    constexpr int clear[] = {
+        NamePosition("SINH"), NamePosition("COSH"), NamePosition("TANH"), NamePosition("COT"),
+        NamePosition("ARCTAN"), NamePosition("SINW"), NamePosition("COSW"), NamePosition("LG"),
+        NamePosition("LD"), NamePosition("SEC"), NamePosition("CSC"),
+    };
+    return std::find(std::begin(clear), std::end(clear), position) != std::end(clear);
 }
 
 // Operators that read neither the code nor P and write nothing but a code other than 0.
@@ -250,20 +295,34 @@ public:
         if (left.kind == Operand::Kind::Constant && right.kind == Operand::Kind::Constant && IsPlainOperator(op) &&
             ComputedAtOnce([&] { return ApplyOperator(op, left.value, right.value); }, value))
             return Constant(value);
-        if (left.kind != Operand::Kind::Stacked && right.kind != Operand::Kind::Stacked)
+        const bool leftX = left.kind == Operand::Kind::X;
+        const bool rightX = right.kind == Operand::Kind::X;
+        if (leftX && rightX)
             Place(left);
         Step step{FrequentOperator(op), op};
         if (left.kind == Operand::Kind::Stacked && right.kind == Operand::Kind::Stacked) {
             step.form = Form::Stacked;
             --stacked_;
         } else if (left.kind == Operand::Kind::Stacked) {
-            step.form = right.kind == Operand::Kind::X ? Form::RightX : Form::RightConstant;
+            step.form = rightX ? Form::RightX : Form::RightConstant;
+            step.value = right.value;
+        } else if (right.kind == Operand::Kind::Stacked) {
+            step.form = leftX ? Form::LeftX : Form::LeftConstant;
+            step.value = left.value;
+        } else if (left.kind == Operand::Kind::Constant && right.kind == Operand::Kind::Constant) {
+            Place(left);
+            step.form = Form::RightConstant;
             step.value = right.value;
         } else {
-            step.form = left.kind == Operand::Kind::X ? Form::LeftX : Form::LeftConstant;
-            step.value = left.value;
+            // A number and X: the step pushes its result.
+            step.form = leftX ? Form::XConstant : Form::ConstantX;
+            step.value = leftX ? right.value : left.value;
+            mostStacked_ = std::max(mostStacked_, ++stacked_);
         }
-        if (step.code != Code::Operator)
+        const bool constantForm = step.form != Form::Stacked && step.form != Form::RightX && step.form != Form::LeftX;
+        if (step.code == Code::Product && constantForm && SignificantBits(step.value) <= ShortBits)
+            step.code = ShortProduct(step.form);
+        else if (step.code != Code::Operator)
             step.code = static_cast<Code>(static_cast<int>(step.code) + static_cast<int>(step.form));
         Append(step);
         return {};
@@ -358,6 +417,12 @@ CompiledFormula::CompiledFormula(const std::string& text) : text_(text)
     if (!compiled_)
         steps_.clear();
     steps_.shrink_to_fit();
+    // The operators, names and stack steps of their own codes compare quietly and raise a fault
+    // flag only with a value that is not finite, which ends the evaluation.
+    leavesFlagsClear_ = std::all_of(steps_.begin(), steps_.end(), [](const Step& step) {
+        return (step.code != Code::Operator && step.code != Code::Function && step.code != Code::UserFunction) ||
+               (step.code == Code::Function && LeavesFlagsClear(step.position));
+    });
 }
 
 CompiledFormula::~CompiledFormula() = default;
@@ -374,18 +439,41 @@ double CompiledFormula::Evaluate(double x) const
         FormulaError = 1;
         return 0;
     }
-    FormulaError = 0;
     ClearStaleFaults();
-    double r = Run(x);
+    return Clamped(Run(x));
+}
+
+void CompiledFormula::EvaluateSeries(const double* xs, std::size_t count, double* values, std::uint8_t* codes,
+                                     std::size_t& done) const
+{
+    done = 0;
+    if (!compiled_ || CheckXRange || steps_.empty() || !leavesFlagsClear_) {
+        for (; done < count; ++done) {
+            values[done] = Evaluate(xs[done]);
+            codes[done] = FormulaError;
+        }
+        return;
+    }
+    // Every evaluation starts from clear flags, and none of these leaves any raised.
+    ClearStaleFaults();
+    for (; done < count; ++done) {
+        values[done] = Clamped(Run(xs[done]));
+        codes[done] = FormulaError;
+    }
+}
+
+double CompiledFormula::Clamped(double r)
+{
     if (std::isgreater(r, FormulaLimit)) {
-        r = FormulaLimit;
         FormulaError = 4;
+        return FormulaLimit;
     }
     return r;
 }
 
 double CompiledFormula::Run(double x) const
 {
+    FormulaError = 0;
     // The top value lives in `top`; the values below it in `below`, the last at below[pending - 1].
     double below[MaxPendingValues + 1];
     double* next = below;
@@ -407,6 +495,14 @@ double CompiledFormula::Run(double x) const
         break;                                                                                                         \
     case Code::Name##LeftX:                                                                                            \
         top = Operation(x, top);                                                                                       \
+        break;                                                                                                         \
+    case Code::Name##ConstantX:                                                                                        \
+        *next++ = top;                                                                                                 \
+        top = Operation(step->value, x);                                                                               \
+        break;                                                                                                         \
+    case Code::Name##XConstant:                                                                                        \
+        *next++ = top;                                                                                                 \
+        top = Operation(x, step->value);                                                                               \
         break;
 
     for (;; ++step) {
@@ -445,6 +541,20 @@ double CompiledFormula::Run(double x) const
             ROSETTARIUM_FORMS(Product, OperatorProduct)
             ROSETTARIUM_FORMS(Quotient, OperatorQuotient)
             ROSETTARIUM_FORMS(Power, OperatorPower)
+        case Code::ShortProductRightConstant:
+            top = OperatorShortProduct(top, step->value);
+            break;
+        case Code::ShortProductLeftConstant:
+            top = OperatorShortProduct(step->value, top);
+            break;
+        case Code::ShortProductConstantX:
+            *next++ = top;
+            top = OperatorShortProduct(step->value, x);
+            break;
+        case Code::ShortProductXConstant:
+            *next++ = top;
+            top = OperatorShortProduct(x, step->value);
+            break;
         case Code::Operator: {
             Operands operands{top, top};
             switch (step->form) {
@@ -462,6 +572,14 @@ double CompiledFormula::Run(double x) const
                 break;
             case Form::LeftX:
                 operands.left = x;
+                break;
+            case Form::ConstantX:
+                *next++ = top;
+                operands = {step->value, x};
+                break;
+            case Form::XConstant:
+                *next++ = top;
+                operands = {x, step->value};
                 break;
             }
             top = ApplyOperator(step->op, operands.left, operands.right);

@@ -5,6 +5,7 @@
 // order in which the interpreter computes. EvalFormula stays the reference.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,15 +28,26 @@ public:
     // F1..F5), as every caller of EvalFormula does.
     double Evaluate(double x) const;
 
+    // Evaluate at xs[0], xs[1], ... in turn, each value into values and its FormulaError into codes;
+    // done counts the evaluations finished. Throws as Evaluate, with done short of count. Cheaper
+    // than single calls: the floating-point flags, which every evaluation starts from clear, are
+    // cleared once for the series where the steps can leave none raised.
+    void EvaluateSeries(const double* xs, std::size_t count, double* values, std::uint8_t* codes,
+                        std::size_t& done) const;
+
     // False when Evaluate hands the text to EvalFormula.
     bool IsCompiled() const { return compiled_; }
 
     struct Step;
 
 private:
+    // The steps from a code of 0, and the clamp of the result from above.
     double Run(double x) const;
+    static double Clamped(double r);
 
     std::string text_;
     bool compiled_ = false;
+    // No step leaves a fault flag raised when the evaluation ends without a fault.
+    bool leavesFlagsClear_ = false;
     std::vector<Step> steps_;
 };

@@ -93,12 +93,26 @@ inline double OperatorMean(double left, double right)
 }
 
 // "*" and the middle dot.
+inline bool ProductOutOfRange(double left, double right)
+{
+    return std::isgreaterequal(std::fabs(left), FormulaLimit) || std::isgreaterequal(std::fabs(right), FormulaLimit);
+}
+
 inline double OperatorProduct(double left, double right)
 {
-    if (std::isgreaterequal(std::fabs(left), FormulaLimit) || std::isgreaterequal(std::fabs(right), FormulaLimit))
+    if (ProductOutOfRange(left, right))
         return OperatorError(FormulaLimit);
     return ExactInExtendedProduct(left, right) ? StoredStep(left * right, left, right)
                                                : StoredStep(Extended(left) * right, left, right);
+}
+
+// "*" where one operand is known to have at most 11 significant bits: the product is exact in the
+// extended format (ExactInExtendedProduct holds), so it is computed in double.
+inline double OperatorShortProduct(double left, double right)
+{
+    if (ProductOutOfRange(left, right))
+        return OperatorError(FormulaLimit);
+    return StoredStep(left * right, left, right);
 }
 
 inline double OperatorQuotient(double left, double right)

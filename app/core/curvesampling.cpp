@@ -1,10 +1,12 @@
 // The curve of a plotting run: sample angles, the accept rule, negative radii, the kept samples.
 #include "curvesampling.h"
 
+#include "compiledformula.h"
 #include "fktint.h"
 #include "xygraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -96,21 +98,40 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         if (last >= first)
             kept->radii.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, MaxKeptSamples)));
     }
+    // Translated once; the samples between two reports are evaluated as one series, then drawn.
+    const CompiledFormula compiled(formula);
     CurvePen pen(negative);
-    for (std::int64_t index = first; index <= last; ++index) {
-        const long double degrees = SampleDegrees(index, perDegree);
-        const auto x = static_cast<double>(degrees * Pi / 180);
-        const double r = EvalFormula(formula, x);
-        const bool drawn = pen.Add(r, static_cast<double>(degrees));
-        if (kept && kept->radii.size() < MaxKeptSamples)
-            kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
-        if (drawn)
-            ++counted.drawn;
-        else if (counted.rejectCode == 0)
-            counted.rejectCode = FormulaError;
-        const std::int64_t done = index - first + 1;
-        if (report && done % CurveReportSamples == 0)
-            report(done, total);
+    std::array<double, CurveReportSamples> xs;
+    std::array<double, CurveReportSamples> radii;
+    std::array<std::uint8_t, CurveReportSamples> codes;
+    // Draws the first `count` samples of the series from index `start`.
+    const auto draw = [&](std::int64_t start, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double r = radii[i];
+            const bool drawn = pen.Add(r, static_cast<double>(SampleDegrees(start + std::int64_t(i), perDegree)));
+            if (kept && kept->radii.size() < MaxKeptSamples)
+                kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
+            if (drawn)
+                ++counted.drawn;
+            else if (counted.rejectCode == 0)
+                counted.rejectCode = codes[i];
+        }
+    };
+    for (std::int64_t start = first; start <= last;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(last - start + 1, CurveReportSamples));
+        for (std::size_t i = 0; i < count; ++i)
+            xs[i] = static_cast<double>(SampleDegrees(start + std::int64_t(i), perDegree) * Pi / 180);
+        std::size_t done = 0;
+        try {
+            compiled.EvaluateSeries(xs.data(), count, radii.data(), codes.data(), done);
+        } catch (const ArithmeticFault&) {
+            draw(start, done); // the samples before the fault are drawn, as they were evaluated
+            throw;
+        }
+        draw(start, count);
+        start += std::int64_t(count);
+        if (report && (start - first) % CurveReportSamples == 0)
+            report(start - first, total);
     }
     if (tally)
         *tally = counted;

@@ -205,6 +205,17 @@ TEST(CompiledFormula, AgreesOnRandomTexts)
     EXPECT_GE(samples.size(), 60000u);
 }
 
+// A series carries P from one evaluation to the next and stops at the first fault, as calls do.
+TEST(CompiledFormula, SeriesAgreesWithCallsInTurn)
+{
+    FormulaWriter writer(1217);
+    std::vector<std::string> texts = {"SIN(2*X)", "X;P+1", "P*X^2;P-1", "1/X", "MCARLO(7)*X", "COSH(X)+P", "LN(X)"};
+    for (int i = 0; i < 300; ++i)
+        texts.push_back(writer.Formula());
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        EXPECT_EQ(DifferentialSeriesMismatch(texts[t], Xs, Ps[t % Ps.size()], 1.0, {"X", "P;2", "", "", ""}), "");
+}
+
 // A sum of texts with every name, each one's argument a step of its own.
 TEST(CompiledFormula, AgreesOnEveryName)
 {

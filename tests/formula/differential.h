@@ -7,6 +7,7 @@
 #include "compiledformula.h"
 #include "fktint.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -98,4 +99,61 @@ inline std::string DifferentialMismatch(const std::vector<DifferentialSample>& s
         return text.str();
     }
     return {};
+}
+
+// Empty when CompiledFormula::EvaluateSeries over xs gives what EvalFormula gives at each of xs in
+// turn from the same P and Q (P carried from one to the next), up to the same fault; else the first
+// difference.
+inline std::string DifferentialSeriesMismatch(const std::string& text, const std::vector<double>& xs, double p, double q,
+                                              const std::array<std::string, 5>& userTexts = {})
+{
+    struct Series {
+        std::vector<DifferentialOutcome> outcomes; // the evaluations finished, then the one that faulted
+    };
+    const auto run = [&](bool compiled) {
+        Series series;
+        std::thread([&] {
+            UserFunctionTexts = userTexts;
+            ParamP = p;
+            ParamQ = q;
+            FormulaError = 9;
+            std::vector<double> values(xs.size());
+            std::vector<std::uint8_t> codes(xs.size());
+            std::size_t done = 0;
+            std::string fault;
+            try {
+                if (compiled) {
+                    CompiledFormula(text).EvaluateSeries(xs.data(), xs.size(), values.data(), codes.data(), done);
+                } else {
+                    for (; done < xs.size(); ++done) {
+                        values[done] = EvalFormula(text, xs[done]);
+                        codes[done] = FormulaError;
+                    }
+                }
+            } catch (const ArithmeticFault& caught) {
+                fault = caught.what();
+            }
+            for (std::size_t i = 0; i < done; ++i)
+                series.outcomes.push_back({DifferentialBits(values[i]), codes[i], 0, ""});
+            series.outcomes.push_back({0, FormulaError, DifferentialBits(ParamP), fault});
+        }).join();
+        return series;
+    };
+    const Series interpreted = run(false);
+    const Series replayed = run(true);
+    if (interpreted.outcomes == replayed.outcomes)
+        return {};
+    std::ostringstream out;
+    out << "series of \"" << text << "\" from P = " << p << ": " << interpreted.outcomes.size() << " outcomes interpreted, "
+        << replayed.outcomes.size() << " compiled";
+    for (std::size_t i = 0; i < std::min(interpreted.outcomes.size(), replayed.outcomes.size()); ++i) {
+        if (!(interpreted.outcomes[i] == replayed.outcomes[i])) {
+            out << "; first difference at " << i << ": value bits " << std::hex << interpreted.outcomes[i].value << " / "
+                << replayed.outcomes[i].value << std::dec << ", code " << interpreted.outcomes[i].code << " / "
+                << replayed.outcomes[i].code << ", fault \"" << interpreted.outcomes[i].fault << "\" / \""
+                << replayed.outcomes[i].fault << "\"";
+            break;
+        }
+    }
+    return out.str();
 }
