@@ -2,8 +2,8 @@
 // against muparser on the same formulas in its syntax: once with the expression set anew and
 // evaluated at every sample (what EvalFormula does, parsing at every call), once parsed once and
 // evaluated 361 times (muparser's bytecode). The compiled formula is timed beside them as the
-// plotting run uses it: translated once, the samples evaluated as a series. Before timing, EvalFormula and muparser must agree wherever both
-// are defined, and the compiled formula must give EvalFormula's bits and code at every sample.
+// plotting run uses it: translated once, the samples evaluated as a series. Before timing, EvalFormula and muparser
+// must agree wherever both are defined, and the compiled formula must give EvalFormula's bits and code at every sample.
 // Per-formula times go to stderr with Google Benchmark's report; stdout gets the summary.
 //
 // Differences in semantics met in the translation: our "^" is left-associative and a unary minus
@@ -325,8 +325,8 @@ int main(int argc, char** argv)
         compiled.push_back(reporter.MedianNs(std::string("compiled ") + t->ours) / Samples);
         parse.push_back(reporter.MedianNs(std::string("mu-parse ") + t->ours) / Samples);
         bytecode.push_back(reporter.MedianNs(std::string("mu-bytecode ") + t->ours) / Samples);
-        std::cerr << Fixed(ours.back(), 1) << " | " << Fixed(compiled.back(), 1) << " | " << Fixed(parse.back(), 1) << " | " << Fixed(bytecode.back(), 1)
-                  << " | " << t->ours << "\n";
+        std::cerr << Fixed(ours.back(), 1) << " | " << Fixed(compiled.back(), 1) << " | " << Fixed(parse.back(), 1)
+                  << " | " << Fixed(bytecode.back(), 1) << " | " << t->ours << "\n";
     }
     if (std::find(ours.begin(), ours.end(), 0.0) != ours.end() ||
         std::find(compiled.begin(), compiled.end(), 0.0) != compiled.end())
@@ -346,8 +346,8 @@ int main(int argc, char** argv)
     PrintRow("muparser, parsed once, bytecode evaluated", Fixed(bytecodeMean, 1) + " ns/eval",
              "EvalFormula = " + Fixed(oursMean / bytecodeMean, 2) + " ×", "≤ 4 ×",
              Verdict(oursMean / bytecodeMean <= 4));
-    PrintRow("Compiled formula (translated once, samples as a series), geometric mean", Fixed(compiledMean, 1) + " ns/eval",
-             "= " + Fixed(compiledMean / bytecodeMean, 2) + " × muparser bytecode", "≤ 1.0 ×",
-             Verdict(compiledMean / bytecodeMean <= 1.0));
+    PrintRow("Compiled formula (translated once, samples as a series), geometric mean",
+             Fixed(compiledMean, 1) + " ns/eval", "= " + Fixed(compiledMean / bytecodeMean, 2) + " × muparser bytecode",
+             "≤ 1.0 ×", Verdict(compiledMean / bytecodeMean <= 1.0));
     return 0;
 }

@@ -159,16 +159,16 @@ bool IsUserFunction(int position)
 bool IsPlainFunction(int position)
 {
     constexpr int plain[] = {
-        NamePosition("SQR"),     NamePosition("SQRT"),    NamePosition("EXP"),    NamePosition("LN"),
-        NamePosition("ABS"),     NamePosition("SIN"),     NamePosition("COS"),    NamePosition("TAN"),
-        NamePosition("ARCCOS"),  NamePosition("LG"),      NamePosition("ARCTAN"), NamePosition("SINH"),
-        NamePosition("COSH"),    NamePosition("TANH"),    NamePosition("COT"),    NamePosition("LD"),
-        NamePosition("ARCSIN"),  NamePosition("ARSINH"),  NamePosition("ARCOSH"), NamePosition("ARTANH"),
+        NamePosition("SQR"),     NamePosition("SQRT"),    NamePosition("EXP"),     NamePosition("LN"),
+        NamePosition("ABS"),     NamePosition("SIN"),     NamePosition("COS"),     NamePosition("TAN"),
+        NamePosition("ARCCOS"),  NamePosition("LG"),      NamePosition("ARCTAN"),  NamePosition("SINH"),
+        NamePosition("COSH"),    NamePosition("TANH"),    NamePosition("COT"),     NamePosition("LD"),
+        NamePosition("ARCSIN"),  NamePosition("ARSINH"),  NamePosition("ARCOSH"),  NamePosition("ARTANH"),
         NamePosition("SEC"),     NamePosition("WURZEL"),  NamePosition("WURZEL3"), NamePosition("EHOCH"),
-        NamePosition("WURZEL4"), NamePosition("W3"),      NamePosition("W4"),     NamePosition("CSC"),
-        NamePosition("FRAC"),    NamePosition("SINW"),    NamePosition("COSW"),   NamePosition("TANW"),
+        NamePosition("WURZEL4"), NamePosition("W3"),      NamePosition("W4"),      NamePosition("CSC"),
+        NamePosition("FRAC"),    NamePosition("SINW"),    NamePosition("COSW"),    NamePosition("TANW"),
         NamePosition("COTW"),    NamePosition("ARCTANW"), NamePosition("ARCSINW"), NamePosition("GSUMME"),
-        NamePosition("ARCCOT"),  NamePosition("ARCSEC"),  NamePosition("TIME"),   NamePosition("ARCCSC"),
+        NamePosition("ARCCOT"),  NamePosition("ARCSEC"),  NamePosition("TIME"),    NamePosition("ARCCSC"),
         NamePosition("COTH"),    NamePosition("SZ"),      NamePosition("W5"),
     };
     return std::find(std::begin(plain), std::end(plain), position) != std::end(plain);
@@ -179,9 +179,9 @@ bool IsPlainFunction(int position)
 bool LeavesFlagsClear(int position)
 {
     constexpr int clear[] = {
-        NamePosition("SINH"), NamePosition("COSH"), NamePosition("TANH"), NamePosition("COT"),
+        NamePosition("SINH"),   NamePosition("COSH"), NamePosition("TANH"), NamePosition("COT"),
         NamePosition("ARCTAN"), NamePosition("SINW"), NamePosition("COSW"), NamePosition("LG"),
-        NamePosition("LD"), NamePosition("SEC"), NamePosition("CSC"),
+        NamePosition("LD"),     NamePosition("SEC"),  NamePosition("CSC"),
     };
     return std::find(std::begin(clear), std::end(clear), position) != std::end(clear);
 }
@@ -189,8 +189,8 @@ bool LeavesFlagsClear(int position)
 // Operators that read neither the code nor P and write nothing but a code other than 0.
 bool IsPlainOperator(unsigned char op)
 {
-    return op == '+' || op == '-' || op == '&' || op == '#' || op == '<' || op == '>' || op == '*' ||
-           op == MiddleDot || op == '/' || op == '%';
+    return op == '+' || op == '-' || op == '&' || op == '#' || op == '<' || op == '>' || op == '*' || op == MiddleDot ||
+           op == '/' || op == '%';
 }
 
 // The value of a step on constants when it leaves no code, no fault flag and a finite value;

@@ -15,9 +15,9 @@ namespace {
 const double Infinity = std::numeric_limits<double>::infinity();
 const double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
-const std::vector<double> Xs = {0.0,     -0.0,    1.0,      -1.0,     0.5,      1.5707963267948966, 3.0,
-                                -2.5,    17.3,    1e-300,   1e6,      -1e300,   1e308,              Infinity,
-                                -Infinity, NotANumber, 4.9e-324, 9.3e18, 2147483647.0, 0.017453292519943295};
+const std::vector<double> Xs = {
+    0.0, -0.0,   1.0,   -1.0,     0.5,       1.5707963267948966, 3.0,      -2.5,   17.3,         1e-300,
+    1e6, -1e300, 1e308, Infinity, -Infinity, NotANumber,         4.9e-324, 9.3e18, 2147483647.0, 0.017453292519943295};
 const std::vector<double> Ps = {0.0, 1.0, 2.0, -1.5, 0.5, 1e10, 3.0};
 
 // Every sample of texts at every X with a few P and Q.
@@ -41,39 +41,182 @@ TEST(CompiledFormula, AgreesOnChosenTexts)
     const std::string big20 = "1" + std::string(20, '0');
     const std::vector<std::string> texts = {
         // operators, levels and the unary minus
-        "1+2*3", "8-3-2", "2^3^2", "2*3^2", "2^-1", "2*-3", "2--3", "(-2^2)", "-X^2", "+X", "(-X^2)", "(-3^2)",
-        "7%3", "(0-7)%3", "7.5%2", "7%0", "5~2", "5~0", "X~3", "4#9", "(0-4)#9", "4&8", "3<2", "3>2", "X<P>1",
-        "2;5", "P;X+P", "(1;7)+P", "8\\3", "(0-8)\\3", "X\\P", "X^P", "X^0.5", "(0-X)^3", "X^12", "0.99^100000",
-        "1.0001^2000000", "INT(X)^2", "X*2\xB7 3", "10^10", "10^11", "10^12.5", "X*X*X*X",
+        "1+2*3",
+        "8-3-2",
+        "2^3^2",
+        "2*3^2",
+        "2^-1",
+        "2*-3",
+        "2--3",
+        "(-2^2)",
+        "-X^2",
+        "+X",
+        "(-X^2)",
+        "(-3^2)",
+        "7%3",
+        "(0-7)%3",
+        "7.5%2",
+        "7%0",
+        "5~2",
+        "5~0",
+        "X~3",
+        "4#9",
+        "(0-4)#9",
+        "4&8",
+        "3<2",
+        "3>2",
+        "X<P>1",
+        "2;5",
+        "P;X+P",
+        "(1;7)+P",
+        "8\\3",
+        "(0-8)\\3",
+        "X\\P",
+        "X^P",
+        "X^0.5",
+        "(0-X)^3",
+        "X^12",
+        "0.99^100000",
+        "1.0001^2000000",
+        "INT(X)^2",
+        "X*2\xB7 3",
+        "10^10",
+        "10^11",
+        "10^12.5",
+        "X*X*X*X",
         // operands and numbers
-        "K2", "K7", "K", "KX", "PI", "PHI", "\xC9", "P", "Q", "R", "X", "1.2.3", "1\xE9" "5", "3.5\xE9", ".5", ".",
-        "5.", "1E5", "2,5", "1 000", "0.0000000000000000000000001", "123456789012345678901234567890",
-        "99999999999999999.5", big308 + "+" + big308, "X+" + big308, "1" + std::string(400, '0'),
-        std::string(400, '9') + "..1", "LN(0)+" + std::string(400, '9') + "..1",
+        "K2",
+        "K7",
+        "K",
+        "KX",
+        "PI",
+        "PHI",
+        "\xC9",
+        "P",
+        "Q",
+        "R",
+        "X",
+        "1.2.3",
+        "1\xE9"
+        "5",
+        "3.5\xE9",
+        ".5",
+        ".",
+        "5.",
+        "1E5",
+        "2,5",
+        "1 000",
+        "0.0000000000000000000000001",
+        "123456789012345678901234567890",
+        "99999999999999999.5",
+        big308 + "+" + big308,
+        "X+" + big308,
+        "1" + std::string(400, '0'),
+        std::string(400, '9') + "..1",
+        "LN(0)+" + std::string(400, '9') + "..1",
         // brackets, closers and faulty operands
-        "[2.5]", "[0-2.5]", "[0-2]", "|0-3|", "(1+2", "1+2)*3", "X+", "2X", "2X+1", "x", "2*+3", "(X]*|X)", "[X|+1",
-        "((((X))))", "SIN(X", "SIN", "T(1)", "HE(1)", "SINX(1)", "S(4)", "E(1)", "A(0-2)", "W(9)", "V(X)", "F(X)",
-        " ", "", "  -X", "X$2", "(X)(X)", "X)+1", "-(-X^2)",
+        "[2.5]",
+        "[0-2.5]",
+        "[0-2]",
+        "|0-3|",
+        "(1+2",
+        "1+2)*3",
+        "X+",
+        "2X",
+        "2X+1",
+        "x",
+        "2*+3",
+        "(X]*|X)",
+        "[X|+1",
+        "((((X))))",
+        "SIN(X",
+        "SIN",
+        "T(1)",
+        "HE(1)",
+        "SINX(1)",
+        "S(4)",
+        "E(1)",
+        "A(0-2)",
+        "W(9)",
+        "V(X)",
+        "F(X)",
+        " ",
+        "",
+        "  -X",
+        "X$2",
+        "(X)(X)",
+        "X)+1",
+        "-(-X^2)",
         // functions
-        "SIN(2*X)", "COS(X)^2", "TAN(X)", "SQRT(X)", "SQR(X)", "EXP(X)", "LN(X)", "ABS(X)", "SINH(X)", "COSH(X)",
-        "TANH(X)", "COTH(X)", "INT(X)", "SGN(X)", "HEAVISIDE(X)", "LOG(X;2)", "WP(X;3)", "EXPP(X;2)", "BETA(X;3)",
-        "SN(X)", "CN(X)", "DN(X)", "GAMMA(X)", "GAMMALN(X)", "DIGAMMA(X)", "BESSJ0(SQRT(0-1))", "AI(X)", "BI(X)",
-        "EULERPHI(X)", "MCARLO(0)+MCARLO(6)+MCARLO(X)", "MCARLO(" + big20 + ")", "ARSINH(0-10000000000)",
-        "ARCSEC(X)", "TIME(X)", "SZ(X)", "GSUMME(X)", "GAUSS(X)", "W5(X)", "W3(0-8)", "W4(0-16)", "FRAC(X)",
-        "SIN(PI/4)+COS(1)*LN(2)", "SQRT(0-4)", "LN(0)+SGN(1)", "COSH(60)", "SQRT(2)^2", "COTH(0)", "TAN(PI/2)",
+        "SIN(2*X)",
+        "COS(X)^2",
+        "TAN(X)",
+        "SQRT(X)",
+        "SQR(X)",
+        "EXP(X)",
+        "LN(X)",
+        "ABS(X)",
+        "SINH(X)",
+        "COSH(X)",
+        "TANH(X)",
+        "COTH(X)",
+        "INT(X)",
+        "SGN(X)",
+        "HEAVISIDE(X)",
+        "LOG(X;2)",
+        "WP(X;3)",
+        "EXPP(X;2)",
+        "BETA(X;3)",
+        "SN(X)",
+        "CN(X)",
+        "DN(X)",
+        "GAMMA(X)",
+        "GAMMALN(X)",
+        "DIGAMMA(X)",
+        "BESSJ0(SQRT(0-1))",
+        "AI(X)",
+        "BI(X)",
+        "EULERPHI(X)",
+        "MCARLO(0)+MCARLO(6)+MCARLO(X)",
+        "MCARLO(" + big20 + ")",
+        "ARSINH(0-10000000000)",
+        "ARCSEC(X)",
+        "TIME(X)",
+        "SZ(X)",
+        "GSUMME(X)",
+        "GAUSS(X)",
+        "W5(X)",
+        "W3(0-8)",
+        "W4(0-16)",
+        "FRAC(X)",
+        "SIN(PI/4)+COS(1)*LN(2)",
+        "SQRT(0-4)",
+        "LN(0)+SGN(1)",
+        "COSH(60)",
+        "SQRT(2)^2",
+        "COTH(0)",
+        "TAN(PI/2)",
         // user functions, nested to the limit
-        "F1(X)", "F2(X)+F3(2)", "F4(X)*F5(X)", "F1(F2(X))", std::string(300, '(') + "X",
-        std::string(250, '(') + "F1(X)", std::string(120, '(') + "F3(X)", "0" + std::string(100, '+') + "X",
+        "F1(X)",
+        "F2(X)+F3(2)",
+        "F4(X)*F5(X)",
+        "F1(F2(X))",
+        std::string(300, '(') + "X",
+        std::string(250, '(') + "F1(X)",
+        std::string(120, '(') + "F3(X)",
+        "0" + std::string(100, '+') + "X",
         // the ";" reaches P inside and outside
-        "LOG(8;2)+P", "(P;2)+P", "SIN(X;P+1)*P",
+        "LOG(8;2)+P",
+        "(P;2)+P",
+        "SIN(X;P+1)*P",
     };
     std::vector<std::string> all = texts;
     std::string deep = "X";
     for (int i = 0; i < 80; ++i)
         deep = "P+(" + deep + ")";
     all.push_back(deep); // more pending values than the steps replay
-    const std::array<std::string, 5> userTexts = {
-        "X*2;P+1", "MCARLO(10)+X", std::string(200, '(') + "F4(X)", "LN(X)+INT(X)", "F1(X)+SIN(X)"};
+    const std::array<std::string, 5> userTexts = {"X*2;P+1", "MCARLO(10)+X", std::string(200, '(') + "F4(X)",
+                                                  "LN(X)+INT(X)", "F1(X)+SIN(X)"};
     EXPECT_EQ(DifferentialMismatch(Samples(all, Ps.size()), userTexts), "");
 }
 
@@ -127,8 +270,8 @@ private:
     {
         if (Chance(4))
             return Pick({"E", "$", "x", " ", ",", "--", "=", "\xE9", "\xC9"});
-        return Pick({"+", "-", "&", "#", "<", ">", ";", "*", "/", "%", "~", "\xB7", "^", "\\", "+", "-", "*", "/",
-                     "^"});
+        return Pick(
+            {"+", "-", "&", "#", "<", ">", ";", "*", "/", "%", "~", "\xB7", "^", "\\", "+", "-", "*", "/", "^"});
     }
 
     std::string Factor(int depth)
@@ -152,8 +295,8 @@ private:
     std::string Name()
     {
         if (Chance(10))
-            return Pick({"S", "SQ", "E", "C", "CO", "A", "AR", "ARC", "ARCT", "F", "L", "V", "W", "T", "G", "I", "HE",
-                         "LO", "SINX", "sin", "B", "M", "N", "O", "J", "D"});
+            return Pick({"S", "SQ", "E", "C",  "CO", "A",    "AR",  "ARC", "ARCT", "F", "L", "V", "W",
+                         "T", "G",  "I", "HE", "LO", "SINX", "sin", "B",   "M",    "N", "O", "J", "D"});
         const std::string_view names = FunctionNames;
         std::vector<std::string_view> all;
         for (std::size_t start = 0; start < names.size();) {
@@ -176,7 +319,10 @@ private:
         case 2:
             return Pick({"5.", ".5", ".", "0.1", "0,5", "007", "1 5"});
         case 3:
-            return Pick({"1.2.3", "3.5\xE9", "1\xE9" "5", "..", "2.\xE9.", "\xE9"});
+            return Pick({"1.2.3", "3.5\xE9",
+                         "1\xE9"
+                         "5",
+                         "..", "2.\xE9.", "\xE9"});
         case 4:
             return std::string(1 + Below(25), '9');
         case 5:

@@ -93,9 +93,9 @@ inline std::string DifferentialMismatch(const std::vector<DifferentialSample>& s
         };
         std::ostringstream text;
         text.precision(17);
-        text << "\"" << samples[i].text << "\" at X = " << samples[i].x << ", P = " << samples[i].p << ", Q = " << samples[i].q
-             << " (sample " << i << "): EvalFormula " << describe(interpreted[i]) << "; compiled "
-             << describe(replayed[i]);
+        text << "\"" << samples[i].text << "\" at X = " << samples[i].x << ", P = " << samples[i].p
+             << ", Q = " << samples[i].q << " (sample " << i << "): EvalFormula " << describe(interpreted[i])
+             << "; compiled " << describe(replayed[i]);
         return text.str();
     }
     return {};
@@ -104,8 +104,8 @@ inline std::string DifferentialMismatch(const std::vector<DifferentialSample>& s
 // Empty when CompiledFormula::EvaluateSeries over xs gives what EvalFormula gives at each of xs in
 // turn from the same P and Q (P carried from one to the next), up to the same fault; else the first
 // difference.
-inline std::string DifferentialSeriesMismatch(const std::string& text, const std::vector<double>& xs, double p, double q,
-                                              const std::array<std::string, 5>& userTexts = {})
+inline std::string DifferentialSeriesMismatch(const std::string& text, const std::vector<double>& xs, double p,
+                                              double q, const std::array<std::string, 5>& userTexts = {})
 {
     struct Series {
         std::vector<DifferentialOutcome> outcomes; // the evaluations finished, then the one that faulted
@@ -144,12 +144,12 @@ inline std::string DifferentialSeriesMismatch(const std::string& text, const std
     if (interpreted.outcomes == replayed.outcomes)
         return {};
     std::ostringstream out;
-    out << "series of \"" << text << "\" from P = " << p << ": " << interpreted.outcomes.size() << " outcomes interpreted, "
-        << replayed.outcomes.size() << " compiled";
+    out << "series of \"" << text << "\" from P = " << p << ": " << interpreted.outcomes.size()
+        << " outcomes interpreted, " << replayed.outcomes.size() << " compiled";
     for (std::size_t i = 0; i < std::min(interpreted.outcomes.size(), replayed.outcomes.size()); ++i) {
         if (!(interpreted.outcomes[i] == replayed.outcomes[i])) {
-            out << "; first difference at " << i << ": value bits " << std::hex << interpreted.outcomes[i].value << " / "
-                << replayed.outcomes[i].value << std::dec << ", code " << interpreted.outcomes[i].code << " / "
+            out << "; first difference at " << i << ": value bits " << std::hex << interpreted.outcomes[i].value
+                << " / " << replayed.outcomes[i].value << std::dec << ", code " << interpreted.outcomes[i].code << " / "
                 << replayed.outcomes[i].code << ", fault \"" << interpreted.outcomes[i].fault << "\" / \""
                 << replayed.outcomes[i].fault << "\"";
             break;
