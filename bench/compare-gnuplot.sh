@@ -46,7 +46,7 @@ peak_mb() {
 # The whole library in one process, into a fresh folder each time.
 library_runs=5
 hyperfine --shell=none --runs "$library_runs" --prepare "rm -rf $work/library" --export-json "$work/library.json" \
-    "$cli render --curve all --out '$work/library'" > /dev/null
+    "$cli render --curve all --out '$work/library/'" > /dev/null
 library_s=$(jq '.results[0].median' "$work/library.json")
 library_cpu_s=$(jq '.results[0].user + .results[0].system' "$work/library.json")
 

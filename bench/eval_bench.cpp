@@ -15,10 +15,10 @@
 // by 0, square root of a negative, results above 1e10), muparser gives inf or nan: such samples are
 // not compared.
 #include "bench_summary.h"
-#include "compiledformula.h"
-#include "curvelibrary.h"
-#include "fktint.h"
-#include "plotrun.h"
+#include "curves/curvelibrary.h"
+#include "formula/compiledformula.h"
+#include "formula/fktint.h"
+#include "plotting/plotrun.h"
 
 #include <muParser.h>
 

@@ -10,11 +10,11 @@
 // time as a multiple of the floor, its median cold time, the family's warm time and the spread of
 // the floor over its repetitions.
 #include "bench_summary.h"
-#include "bitmap.h"
-#include "curvelibrary.h"
-#include "curvesampling.h"
-#include "fktint.h"
-#include "plotrun.h"
+#include "curves/curvelibrary.h"
+#include "formula/fktint.h"
+#include "plot/bitmap.h"
+#include "plotting/curvesampling.h"
+#include "plotting/plotrun.h"
 
 #include <algorithm>
 #include <chrono>

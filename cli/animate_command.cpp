@@ -2,14 +2,15 @@
 // (by the name or --format; "--out -" with --format is standard output), or as PNG frames into a
 // folder. The P values are those the window's ticks would show with the
 // same range, step width and loop mode; each frame is the picture render draws for its P.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "animation.h"
-#include "animationexport.h"
-#include "animationfile.h"
-#include "curvestore.h"
-#include "formatreal.h"
-#include "plot_options.h"
+#include "animation/animation.h"
+#include "animation/animationexport.h"
+#include "animation/animationfile.h"
+#include "cli/plot_options.h"
+#include "curves/curvestore.h"
+#include "formula/notetext.h"
+#include "plotting/formatreal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,16 @@ int RunAnimateCommand(const Arguments& args)
     if (pass.problem == AnimationPassProblem::TooManyFrames)
         return BadOptions(Command,
                           "the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
+
+    // The first frame's notes on the formula; checked on a thread of its own, so the frames are
+    // drawn exactly as without.
+    PlotRunInput first = options.plot.input;
+    if (!pass.params.empty())
+        first.paramValue = pass.params.front();
+    const PlotRunCheck check = CheckPlotRun(first);
+    if (!check.watch.notes.empty())
+        std::fprintf(stderr, "rosettarium-cli animate: %s\n",
+                     NoteLine(check.watch.notes.front(), NoteLanguage::English).c_str());
 
     ProgressBar bar;
     const AnimationExportReport report = ExportAnimation(

@@ -19,3 +19,5 @@ int RunEvalCommand(const Arguments& args);
 int RunRenderCommand(const Arguments& args);
 int RunCurvesCommand(const Arguments& args);
 int RunAnimateCommand(const Arguments& args);
+int RunCheckCommand(const Arguments& args);
+int RunFunctionsCommand(const Arguments& args);

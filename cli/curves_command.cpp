@@ -1,13 +1,13 @@
 // rosettarium-cli curves: the names of the library's polar curves in the window list's order,
 // then the user's own curves (marked "<TAB>own"), and the changes of the own curves' file. The
 // store's messages go to standard error as the window shows them.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "curveorder.h"
-#include "curvestore.h"
-#include "plot_options.h"
+#include "cli/plot_options.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curveorder.h"
+#include "curves/curvestore.h"
 
 #include <cmath>
 #include <cstdio>
@@ -108,7 +108,7 @@ int Add(const Arguments& args)
     for (const auto& [utf8, target] : texts) {
         const std::optional<std::string> text = StoreText(*utf8);
         if (!text)
-            return Refuse("„" + *utf8 + "“ enthält Zeichen außerhalb von Windows-1252.");
+            return Refuse("„" + EscapeControls(*utf8) + "“ enthält Zeichen außerhalb von Windows-1252.");
         *target = *text;
     }
     return Report(CurveStore().Add(curve));
@@ -124,6 +124,10 @@ int WithOneArgument(std::string_view command, const Arguments& args)
         return Report(CurveStore().Export(argument));
     if (command == "import")
         return Report(CurveStore().Import(argument));
+    // A name with a character Windows-1252 lacks names no curve: converted, it would name another.
+    if (!FitsCp1252(argument))
+        return Refuse("Eine eigene Kurve „" + EscapeControls(argument) +
+                      "“ gibt es nicht: der Name enthält Zeichen außerhalb von Windows-1252.");
     return Report(CurveStore().Remove(Utf8ToCp1252(argument)));
 }
 

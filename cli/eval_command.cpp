@@ -1,10 +1,11 @@
 // rosettarium-cli eval: evaluates the formula given on the command line, or every line of
 // standard input, and prints VALUE, CODE and P per formula (or the fault and its message).
-#include "commands.h"
-#include "standard_output.h"
+#include "cli/commands.h"
+#include "cli/standard_output.h"
 
-#include "cp1252.h"
-#include "fktint.h"
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
+#include "plotting/plotrun.h"
 
 #include <charconv>
 #include <cmath>
@@ -75,8 +76,14 @@ bool EvaluateAndPrint(const std::string& utf8, const EvalOptions& options)
     ParamP = options.p;
     ParamQ = options.q;
     ParamR = options.r;
+    const std::string formula = Utf8ToCp1252(utf8);
+    // The window turns the angle W into X; here the formula goes to the interpreter as it stands.
+    if (formula.find('W') != std::string::npos && AngleToX(formula) != formula)
+        std::fprintf(stderr,
+                     "rosettarium-cli eval: the interpreter knows X, not W: the window turns the angle W into X "
+                     "(use X and --x here, or check and render for formulas in W)\n");
     try {
-        const double value = EvalFormula(Utf8ToCp1252(utf8), options.x);
+        const double value = EvalFormula(formula, options.x);
         std::printf("%s\t%d\t%s\n", FormatNumber(value).c_str(), FormulaError, FormatNumber(ParamP).c_str());
     } catch (const ArithmeticFault& fault) {
         std::printf("fault\t%d\t%s\t%s\n", FormulaError, FormatNumber(ParamP).c_str(), fault.what());

@@ -1,10 +1,10 @@
 // Command-line plot options read as the window reads its fields: the formula and bound fields
 // force upper case character by character, the parameter field takes any text.
-#include "plot_options.h"
+#include "cli/plot_options.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "curvestore.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -38,29 +38,6 @@ auto FindEntry(const Table& table, const std::string& value) -> const std::remov
     return entry == std::end(table) ? nullptr : &*entry;
 }
 
-// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
-// then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
-std::string UpperCp1252(const std::string& utf8)
-{
-    std::string upper;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            upper.append(utf8, start, i - start);
-            continue;
-        }
-        uint8_t encoded[U8_MAX_LENGTH];
-        int32_t size = 0;
-        U8_APPEND_UNSAFE(encoded, size, u_toupper(c));
-        upper.append(reinterpret_cast<const char*>(encoded), size);
-    }
-    return Utf8ToCp1252(upper);
-}
-
 std::optional<int> ParseSide(const std::string& text)
 {
     const std::optional<int> side = ParseInt(text);
@@ -86,6 +63,9 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         options.input.formula = UpperCp1252(value);
         options.formulaGiven = true;
     } else if (name == "--curve") {
+        // Converted, a name with a character Windows-1252 lacks would name another curve.
+        if (!FitsCp1252(value))
+            return "unknown curve " + EscapeControls(value) + " (it has characters beyond Windows-1252)";
         options.curve = Utf8ToCp1252(value);
     } else if (name == "--from") {
         options.input.lower = UpperCp1252(value);
@@ -131,7 +111,7 @@ std::string TakeOwnCurve(PlotOptions& options)
     const auto own = std::find_if(reading.curves.begin(), reading.curves.end(),
                                   [&](const OwnCurve& curve) { return curve.name == *options.curve; });
     if (own == reading.curves.end()) {
-        std::string reason = "unknown curve " + Cp1252ToUtf8(*options.curve);
+        std::string reason = "unknown curve " + EscapeControls(Cp1252ToUtf8(*options.curve));
         for (const std::string& problem : reading.problems)
             reason += "\n" + problem;
         return reason;
@@ -148,6 +128,29 @@ std::string TakeOwnCurve(PlotOptions& options)
 }
 
 } // namespace
+
+// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
+// then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
+std::string UpperCp1252(const std::string& utf8)
+{
+    std::string upper;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            upper.append(utf8, start, i - start);
+            continue;
+        }
+        uint8_t encoded[U8_MAX_LENGTH];
+        int32_t size = 0;
+        U8_APPEND_UNSAFE(encoded, size, u_toupper(c));
+        upper.append(reinterpret_cast<const char*>(encoded), size);
+    }
+    return Utf8ToCp1252(upper);
+}
 
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 {

@@ -4,8 +4,8 @@
 // themselves.
 #pragma once
 
-#include "commands.h"
-#include "plotrun.h"
+#include "cli/commands.h"
+#include "plotting/plotrun.h"
 
 #include <cstddef>
 #include <optional>
@@ -44,6 +44,10 @@ std::string FinishPlotOptions(PlotOptions& options);
 
 // The value of option args[i], moving i onto it; nothing when the arguments end first.
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i);
+
+// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
+// then converted to Windows-1252.
+std::string UpperCp1252(const std::string& utf8);
 
 // Whether text is well-formed UTF-8 (file names are taken as typed only then).
 bool IsUtf8(const std::string& text);

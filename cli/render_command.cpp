@@ -1,13 +1,16 @@
 // rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
 // name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The
 // options stand for the window's fields, check boxes, zoom buttons and curve list.
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "bitmap.h"
-#include "curvelibrary.h"
-#include "fktint.h"
-#include "plot_options.h"
-#include "plotrun.h"
+#include "cli/plot_options.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
+#include "formula/fktint.h"
+#include "formula/notetext.h"
+#include "plot/bitmap.h"
+#include "plotting/plotrun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +26,6 @@ constexpr const char* Command = "render";
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
 constexpr const char* OutOption = "--out";
-constexpr const char* EveryCurve = "all";
 
 struct RenderOptions {
     PlotOptions plot;
@@ -91,9 +93,14 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
     if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
         return BadOptions(Command, "the picture may be at most " + std::to_string(MaxPictureSide) +
                                        " pixels a side (--size times --scale)");
-    if (options.plot.curve == std::string(EveryCurve)) {
+    if (options.plot.curve == std::string(EveryCurveName)) {
         if (const std::string conflict = PlotOptionConflict(options.plot); !conflict.empty())
             return BadOptions(Command, conflict);
+        // A picture's name would become a folder of pictures.
+        std::error_code error;
+        if (options.out->empty() || (options.out->back() != '/' &&
+                                     !std::filesystem::is_directory(std::filesystem::u8path(*options.out), error)))
+            return BadOptions(Command, "--curve all takes --out FOLDER/ (ending in / or an existing folder)");
         options.everyCurve = true;
         options.plot.curve.reset();
         return std::nullopt; // each curve's options are finished when it is drawn
@@ -128,23 +135,39 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     return pictures;
 }
 
+// The first note on the formula and an empty picture, to standard error; label names the curve
+// among many.
+void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
+{
+    const std::string prefix = "rosettarium-cli render: " + (label.empty() ? std::string() : label + ": ");
+    if (!watch.notes.empty())
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), NoteLine(watch.notes.front(), NoteLanguage::English).c_str());
+    if (drawn && watch.drawnPoints == 0)
+        std::fprintf(stderr, "%sno point drawn\n", prefix.c_str());
+    else if (drawn && !watch.drawnInside)
+        std::fprintf(stderr, "%sno point drawn inside the grid: every radius lies beyond its rim\n", prefix.c_str());
+}
+
 // Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault).
-int WritePicture(const PlotRunInput& input, const std::string& out, bool svg)
+int WritePicture(const PlotRunInput& input, const std::string& out, bool svg, const std::string& label = {})
 {
     ParamP = 0.0;
     std::string failure;
+    PlotRunWatch watch;
     try {
         if (svg) {
-            failure = WriteSvg(out, RunPlotSvg(input));
+            failure = WriteSvg(out, RunPlotSvg(input, &watch));
         } else {
             Bitmap picture;
-            RunPlotInto(picture, input);
+            RunPlotInto(picture, input, nullptr, &watch);
             failure = WritePng(out, picture);
         }
     } catch (const ArithmeticFault& fault) {
+        TellNotes(watch, label, false);
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
     }
+    TellNotes(watch, label, true);
     if (!failure.empty()) {
         std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(out).c_str(), failure.c_str());
         return 1;
@@ -175,7 +198,7 @@ int WriteEveryCurve(const RenderOptions& options)
         for (int n = 2; !taken.insert(file).second; ++n)
             file = CurvePictureName(name) + "-" + std::to_string(n);
         const std::string path = (folder / std::filesystem::u8path(file + (svg ? ".svg" : ".png"))).u8string();
-        const int written = WritePicture(plot.input, path, svg);
+        const int written = WritePicture(plot.input, path, svg, Cp1252ToUtf8(name));
         if (status == 0)
             status = written;
     }

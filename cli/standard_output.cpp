@@ -1,5 +1,5 @@
 // Standard output of the commands, checked up to its close.
-#include "standard_output.h"
+#include "cli/standard_output.h"
 
 #include <cerrno>
 #include <cstdio>

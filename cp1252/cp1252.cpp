@@ -1,5 +1,5 @@
 // The Windows-1252 codec: a byte for every code point it has, UTF-8 for every byte.
-#include "cp1252.h"
+#include "cp1252/cp1252.h"
 
 #include <array>
 #include <cstdint>

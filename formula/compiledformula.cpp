@@ -4,11 +4,11 @@
 // is kept in a register; a number or X waits as an operand of the step that takes it, since reading
 // it later gives the same value. Operators and names of constant operands are computed at once
 // where that writes no code and cannot fault (never for the steps that read the code, P or Q).
-#include "compiledformula.h"
+#include "formula/compiledformula.h"
 
-#include "fpfault.h"
-#include "operators.h"
-#include "parse.h"
+#include "formula/fpfault.h"
+#include "formula/operators.h"
+#include "formula/parse.h"
 
 #include <algorithm>
 
@@ -350,6 +350,8 @@ public:
         return true;
     }
     void CloseLevel() { --levels_; }
+    // The translation records no notes.
+    static void NoteSemicolon(const EvalState&, std::size_t, const Operand&) {}
 
     // The result on top of the stack, and the end.
     void Finish(Operand result)
@@ -410,7 +412,7 @@ CompiledFormula::CompiledFormula(const std::string& text) : text_(text)
         return; // EvalFormula's early return
     // The descent reads up to EndPadding positions beyond the last character.
     const std::string padded = normalised + std::string(EndPadding, char(EndMarker));
-    EvalState state{padded.data(), normalised.size(), 1, 1, 0, 0, 0, 0, 0};
+    EvalState state{padded.data(), normalised.size(), 1, 1, 0, 0, 0, 0, 0, nullptr};
     Compiler compiler(steps_);
     compiler.Finish(ParseExpression(state, compiler));
     compiled_ = compiler.MostPending() <= MaxPendingValues;

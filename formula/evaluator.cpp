@@ -1,9 +1,10 @@
 // The interpreter's back end of the descent in parse.h, the operator characters' levels and number
 // tokens. Every operand is computed when it is read; nothing is built.
-#include "evaluator.h"
+#include "formula/evaluator.h"
 
-#include "fpfault.h"
-#include "parse.h"
+#include "formula/formulanotes.h"
+#include "formula/fpfault.h"
+#include "formula/parse.h"
 
 #include <charconv>
 #include <string_view>
@@ -108,6 +109,7 @@ struct Interpretation {
     static double Magnitude(double e) { return std::fabs(e); }
     static double IntegerPart(double e) { return IntegerPartBelow(e); }
     static double Function(int position, double x) { return FunctionValue(position, x); }
+    static void NoteSemicolon(const EvalState& s, std::size_t at, double p) { ::NoteSemicolon(s, at, p); }
     static bool OpenLevel()
     {
         if (NestingDepth >= MaxNesting)
@@ -145,6 +147,7 @@ bool ReadOperator(EvalState& s)
 {
     // The last character is never read as an operator.
     if (s.Pos >= s.Len) {
+        s.CurOp = EndMarker;
         s.CurLevel = 0;
         return true;
     }
@@ -153,6 +156,8 @@ bool ReadOperator(EvalState& s)
     const std::uint8_t level = OperatorLevels[s.CurOp];
     if (level == NotAnOperator) {
         // Consumed, and it closes the current sub-expression.
+        if (s.Notes)
+            NoteStrayCharacter(s);
         s.CurLevel = 0;
         return false;
     }
@@ -189,8 +194,12 @@ double ScanNumber(EvalState& s)
     const std::size_t decimals = point == 0 ? 0 : s.Scan - point - 1;
     const std::size_t start = s.Pos;
     s.Pos = s.Scan;
-    if (breakAt != 0)
-        return WholeNumberValue(token.substr(0, breakAt - start));
+    if (breakAt != 0) {
+        const double value = WholeNumberValue(token.substr(0, breakAt - start));
+        if (s.Notes)
+            NoteBrokenNumber(s, start, value);
+        return value;
+    }
     if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
         return ExactDecimal(whole, decimals);
     return LongDecimalValue(token);

@@ -4,7 +4,7 @@
 // Function names and their computations live in functiontable.h.
 #pragma once
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <array>
 #include <cstddef>
@@ -23,6 +23,8 @@ constexpr unsigned char EndMarker = 0;
 // markers, so that reading needs no bounds test.
 constexpr std::size_t EndPadding = 2;
 
+class NoteSink;
+
 // State of one EvalFormula call, shared by the evaluator and the function dispatch.
 // Positions are 1-based. There is no stack of pending operators: the chain of active
 // OperatorLoop calls holds it, each keeping the pair it replaced in its own frame.
@@ -32,10 +34,11 @@ struct EvalState {
     std::size_t Pos;        // next character to read
     std::size_t Scan;       // scratch position for number tokens and function names
     double X;               // the variable X
-    unsigned char CurOp;    // operator last read by ReadOperator
+    unsigned char CurOp;    // character last read by ReadOperator; EndMarker when it read none
     std::uint8_t CurLevel;  // its level 1..3; 0: the current sub-expression ends here
     unsigned char PendOp;   // operator applied by the innermost active OperatorLoop
     std::uint8_t PendLevel; // its level; 0 when no OperatorLoop is active
+    NoteSink* Notes;        // records notes on the text when set (formulanotes.h); null mostly
 
     unsigned char At(std::size_t position) const { return static_cast<unsigned char>(Text[position - 1]); }
 };

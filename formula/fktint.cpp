@@ -1,10 +1,11 @@
 // EvalFormula and the interpreter's globals: normalises a private copy of the text, has the
 // evaluator compute it and clamps the result from above. Nothing is cached between calls: every
 // call copies, normalises and parses its text anew (an ordinary text in a buffer on the stack).
-#include "fktint.h"
+#include "formula/fktint.h"
 
-#include "evaluator.h"
-#include "fpfault.h"
+#include "formula/evaluator.h"
+#include "formula/formulanotes.h"
+#include "formula/fpfault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,12 +77,14 @@ std::size_t FindMinusPower(const char* text, std::size_t n, std::size_t from)
 }
 
 // Evaluates a normalised text that is followed by EndPadding end markers.
-double Evaluate(std::string_view text, double x)
+double Evaluate(std::string_view text, double x, NoteSink* notes = nullptr)
 {
     FormulaError = 0;
     ClearStaleFaults();
-    EvalState state{text.data(), text.size(), 1, 1, x, 0, 0, 0, 0};
+    EvalState state{text.data(), text.size(), 1, 1, x, 0, 0, 0, 0, notes};
     double r = ParseExpression(state);
+    if (notes)
+        NoteEnd(state);
     if (std::isgreater(r, FormulaLimit)) {
         r = FormulaLimit;
         FormulaError = 4;
@@ -115,4 +118,23 @@ double EvalFormula(const std::string& text, double x)
     }
     std::string buffer(NormalisedCapacity(text.size()), '\0');
     return Evaluate(Normalise(text, buffer.data()), x);
+}
+
+double EvalFormulaNoted(const std::string& text, double x, std::vector<FormulaNote>& notes, const std::string* typed)
+{
+    const bool typedFits = typed && typed->size() == text.size();
+    NoteSink sink(typedFits ? *typed : text, notes);
+    if (CheckXRange && (std::isless(x, -XRangeLimit) || std::isgreater(x, XRangeLimit)))
+        return EvalFormula(text, x);
+    if (text.empty() || text.find_first_not_of(' ') == std::string::npos)
+        sink.Add({NoteKind::Empty, 0, 0, {}, {}});
+    if (text.empty()) {
+        FormulaError = 1;
+        return 0;
+    }
+    std::string buffer(NormalisedCapacity(text.size()), '\0');
+    const std::string_view normalised = Normalise(text, buffer.data());
+    sink.MapPositions(normalised);
+    sink.NoteBlanksInNumbers();
+    return Evaluate(normalised, x, &sink);
 }

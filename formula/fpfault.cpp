@@ -1,7 +1,7 @@
 // Turns the raised fault flags into the ArithmeticFault that leaves EvalFormula.
-#include "fpfault.h"
+#include "formula/fpfault.h"
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 void RaiseArithmeticFault(int flags)
 {

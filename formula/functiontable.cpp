@@ -1,10 +1,10 @@
 // Reading a function call and the values of the 72 names, selected by position in FunctionNames.
 // A value starts at 0; a domain error gives 0 with code 2. A function of the plain argument uses
 // the platform's double routine; arithmetic around it runs in extended precision.
-#include "functiontable.h"
+#include "formula/functiontable.h"
 
-#include "fpfault.h"
-#include "specialnames.h"
+#include "formula/fpfault.h"
+#include "formula/specialnames.h"
 
 #include <cstdint>
 #include <random>

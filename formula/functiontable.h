@@ -3,8 +3,8 @@
 // computed behind SpecialFunctionName (specialnames.h).
 #pragma once
 
-#include "evaluator.h"
-#include "fpfault.h"
+#include "formula/evaluator.h"
+#include "formula/fpfault.h"
 
 #include <stdexcept>
 #include <string_view>

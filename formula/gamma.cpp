@@ -1,7 +1,7 @@
 // Gamma family (Gamma, ln Gamma, beta by ln Gamma, digamma) and the numeric code dispatcher
 // through which the interpreter reaches GAMMALN, DIGAMMA, BESSJ0 and BESSJ1.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 
@@ -43,11 +43,49 @@ bool BesselOrder(double order, int& n)
     return true;
 }
 
+// The six-term Lanczos series itself: ln Gamma(x) for x > 0, no meaning for x < 0.
+double LanczosLnGamma(double x, bool& failed)
+{
+    double y = Extended(x) - 1;
+    double tmp = Extended(y) + 5.5;
+    if (tmp <= 0 || tmp > LnGammaMaxShifted) {
+        failed = true;
+        return 0.0;
+    }
+    tmp = (Extended(y) + 0.5) * std::log(Extended(tmp)) - tmp;
+    double series = 1.0;
+    for (const double c : LanczosCoefficients) {
+        y = Extended(y) + 1;
+        if (y == 0) {
+            failed = true;
+            return 0.0;
+        }
+        series = series + c / Extended(y);
+    }
+    const double s = LanczosFactor * series;
+    if (s <= 0) {
+        failed = true;
+        return 0.0;
+    }
+    return std::log(Extended(s)) + tmp;
+}
+
+// ln |Gamma(x)| = ln pi - ln |sin pi x| - ln Gamma(1 - x) for negative non-integers x; the
+// sine takes the distance to the nearest integer, which is exact, so that it keeps its digits
+// next to the poles.
+double ReflectedLnGamma(double x, bool& failed)
+{
+    const double distance = x - std::nearbyint(x);
+    const double lnSine = std::log(std::fabs(std::sin(Pi * Extended(distance))));
+    const double lnGammaOneMinusX = LanczosLnGamma(1 - Extended(x), failed);
+    return std::log(Pi) - Extended(lnSine) - lnGammaOneMinusX;
+}
+
 } // namespace
 
 // Gamma(x) by the 6.1.36 polynomial after unit steps of Gamma(x + 1) = x Gamma(x) into [1, 2].
-// Relative error of the polynomial about 3e-7. Fails (FormulaError 4, result 0) at 0, -1, -2, ...
-// and above 43. Negative arguments step upward once per unit of |x|; the product underflows to
+// Measured relative error 2.5e-7, for negative arguments too. Fails (FormulaError 4, result 0)
+// at 0, -1, -2, ... and above 43. Negative arguments step upward once per unit of |x|; the product underflows to
 // zero within a few hundred steps, after which only its sign can still change.
 double GammaFunction(double x)
 {
@@ -75,32 +113,18 @@ double GammaFunction(double x)
     return f * Extended(p);
 }
 
-// ln Gamma(x) by the six-term Lanczos series, absolute error about 2e-10. Accepts
-// -4.5 < x <= 20.5 except the poles 0, -1, ..., -4; fails where the series sum is not positive.
+// ln |Gamma(x)| by the six-term Lanczos series. Accepts -4.5 < x <= 20.5 except the poles
+// 0, -1, ..., -4; fails where the series sum is not positive. The series holds only for x > 0:
+// where it answers for a negative x, the value comes from the reflection formula instead.
+// Measured absolute error: 2.1e-10 for 1 <= x <= 20.5, 3.5e-11 for 1e-6 <= x < 1, 1.6e-10 for
+// the accepted negative x. Below 1e-6 the digits of x lost in x - 1 grow into the result
+// (2.5e-5 relative at 1e-14).
 double LnGamma(double x, bool& failed)
 {
-    double y = Extended(x) - 1;
-    double tmp = Extended(y) + 5.5;
-    if (tmp <= 0 || tmp > LnGammaMaxShifted) {
-        failed = true;
-        return 0.0;
-    }
-    tmp = (Extended(y) + 0.5) * std::log(Extended(tmp)) - tmp;
-    double series = 1.0;
-    for (const double c : LanczosCoefficients) {
-        y = Extended(y) + 1;
-        if (y == 0) {
-            failed = true;
-            return 0.0;
-        }
-        series = series + c / Extended(y);
-    }
-    const double s = LanczosFactor * series;
-    if (s <= 0) {
-        failed = true;
-        return 0.0;
-    }
-    return std::log(Extended(s)) + tmp;
+    const double series = LanczosLnGamma(x, failed);
+    if (failed || x >= 0)
+        return series;
+    return ReflectedLnGamma(x, failed);
 }
 
 // B(a, b) = exp(ln Gamma(a) + ln Gamma(b) - ln Gamma(a + b)); fails when the exponent reaches 50.
@@ -118,8 +142,9 @@ double BetaByLnGamma(double a, double b, bool& failed)
 }
 
 // psi(x): reflection for x < 0, -gamma - 1/x next to 0, otherwise at most 20 steps of
-// psi(y) = psi(y + 1) - 1/y up to y >= 20 and the asymptotic series there (error below 1e-15).
-// Fails at 0 and within 1e-5 above a negative integer in magnitude.
+// psi(y) = psi(y + 1) - 1/y up to y >= 20 and the asymptotic series there (measured absolute
+// error 3.2e-15 for 0 < x <= 100, relative 2.5e-14 for -20 < x < 0). Fails at 0 and within 1e-5
+// above a negative integer in magnitude.
 double Digamma(double x, bool& failed)
 {
     // x < 0: psi(x) = psi(1 - x) + pi / tan(pi (1 - x)).

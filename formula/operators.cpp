@@ -1,6 +1,6 @@
 // The arithmetic of the fourteen operator characters, with the guards, substitute values and
 // codes of each; the loops of "~" and of whole powers are bounded (see the limits below).
-#include "operators.h"
+#include "formula/operators.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // The loops of "~" and of whole powers and the rarer operators live in operators.cpp.
 #pragma once
 
-#include "evaluator.h"
-#include "fpfault.h"
+#include "formula/evaluator.h"
+#include "formula/fpfault.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,11 +7,13 @@
 // VariableX, VariableP, VariableQ, VariableR; Faulty (an operand that is none: code 1, value 0);
 // SyntaxError (code 1); Negate; Apply (an operator); Magnitude ("|"); IntegerPart ("["); Function
 // (a name position and its argument); OpenLevel, false when no further bracket or call may open,
-// and CloseLevel.
+// and CloseLevel; NoteSemicolon, for a state that records notes (formulanotes.h), which only the
+// interpreter's states do.
 #pragma once
 
-#include "evaluator.h"
-#include "functiontable.h"
+#include "formula/evaluator.h"
+#include "formula/formulanotes.h"
+#include "formula/functiontable.h"
 
 #include <string_view>
 
@@ -69,10 +71,19 @@ private:
 template <class Back>
 typename Back::Value CallFunction(EvalState& s, Back& back)
 {
+    const std::size_t start = s.Pos;
     const int position = LookupFunction(s);
-    if (!IsNamePosition(position))
+    if (!IsNamePosition(position)) {
+        if (s.Notes)
+            NoteUnknownName(s, start);
         return back.Faulty(); // ReadOperator takes the character after the parenthesis next
+    }
+    if (s.Notes)
+        NoteFunctionName(s, start);
+    const std::size_t opener = s.Pos - 1;
     const typename Back::Value argument = ParseExpression(s, back);
+    if (s.Notes)
+        NoteBracketEnd(s, opener);
     return back.Function(position, argument);
 }
 
@@ -80,8 +91,10 @@ typename Back::Value CallFunction(EvalState& s, Back& back)
 template <class Back>
 typename Back::Value BracketOperand(EvalState& s, Back& back, OperandKind kind)
 {
-    ++s.Pos;
+    const std::size_t opener = s.Pos++;
     const typename Back::Value e = ParseExpression(s, back);
+    if (s.Notes)
+        NoteBracketEnd(s, opener);
     if (kind == OperandKind::Bar)
         return back.Magnitude(e);
     if (kind == OperandKind::Floor)
@@ -124,6 +137,8 @@ template <class Back>
         return back.Constant(Euler);
     case OperandKind::Faulty:
         // Pos stays: ReadOperator reads the same character next.
+        if (s.Notes)
+            NoteFaultyOperand(s);
         return back.Faulty();
     case OperandKind::Bracket:
     case OperandKind::Bar:
@@ -166,9 +181,12 @@ typename Back::Value OperatorLoop(EvalState& s, Back& back, typename Back::Value
     const std::uint8_t outerLevel = s.PendLevel;
     do {
         const typename Back::Value left = v;
+        const std::size_t operatorAt = s.Pos - 1;
         s.PendOp = s.CurOp;
         s.PendLevel = s.CurLevel;
         const typename Back::Value right = ParseTerm(s, back);
+        if (s.Notes && s.PendOp == ';')
+            back.NoteSemicolon(s, operatorAt, right);
         v = back.Apply(s.PendOp, left, right);
     } while (s.CurLevel >= s.PendLevel);
     s.PendOp = outerOp;

@@ -1,11 +1,12 @@
 // Airy functions by power series and rational asymptotic forms; Jacobi elliptic functions by the
 // descending Landen transformation.
-#include "sonderfunktionen.h"
+#include "formula/sonderfunktionen.h"
 
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -79,6 +80,9 @@ constexpr std::array<Extended, 6> BD = {
     -0.055082814716354961115L,
 };
 
+// |u| beyond which 1/cosh u rounds to 0 in double and tanh u to +-1 (from about 745 on).
+constexpr double HyperbolicSaturation = 1000;
+
 constexpr int LandenSteps = 13;
 constexpr Extended LandenTolerance = 0.0003L;
 
@@ -112,9 +116,11 @@ std::pair<double, double> AiryPowerSeries(double x)
 
 } // namespace
 
-// Ai and Bi: power series for |x| <= 2.09 (to 5e-8 relative), rational approximations of the
-// asymptotic forms beyond (Bi by the series up to 8.3203353); about 1e-8 relative across the
-// branch limits. Never fails; above 25.77 Bi would exceed 1e37 and is replaced by 1e10.
+// Ai and Bi: power series for |x| <= 2.09 (stopped at 5e-8 relative), rational approximations of
+// the asymptotic forms beyond (Bi by the series up to 8.3203353); about 1e-8 relative across the
+// branch limits. Measured: absolute error 5.1e-10 (Ai) and 1.5e-9 (Bi) for |x| <= 2.09, 4e-13
+// from -1000 to -2.09; relative 1.4e-14 (Ai) and 5.3e-9 (Bi) from 2.09 to 25.77. Never fails;
+// above 25.77 Bi would exceed 1e37 and is replaced by 1e10.
 void AiryFunctions(double x, double& ai, double& bi)
 {
     // x > 25.77: fixed pair.
@@ -126,14 +132,19 @@ void AiryFunctions(double x, double& ai, double& bi)
     // x < -2.09: oscillating asymptotic form with phase zeta + pi/4.
     if (x < -AirySeriesLimit) {
         double t = std::sqrt(-Extended(x));
-        const double zeta = -2 * Extended(x) * t / 3;
+        // zeta = (2/3) |x|^(3/2) passes the double range below about -4.17e205; there it stays
+        // extended. So far out the phase means nothing (x's own spacing moves it by more than
+        // 2 pi from about -1e11 on), but the result keeps its size k and stays finite.
+        const Extended exactZeta = -2 * Extended(x) * t / 3;
+        const bool zetaFitsDouble = exactZeta <= std::numeric_limits<double>::max();
+        const Extended zeta = zetaFitsDouble ? Stored(exactZeta) : exactZeta;
         t = std::sqrt(Extended(t));
         const double k = InvSqrtPi / Extended(t);
-        const double z = 1 / Extended(zeta);
+        const double z = 1 / zeta;
         const double zz = Extended(z) * z;
         const double uf = 1 + zz * Horner(AFN, zz) / Horner(AFD, zz);
         const double ug = z * Horner(AGN, zz) / Horner(AGD, zz);
-        const double theta = zeta + QuarterPi;
+        const Extended theta = zetaFitsDouble ? Stored(zeta + QuarterPi) : zeta + QuarterPi;
         const double f = std::sin(Extended(theta));
         const double g = std::cos(Extended(theta));
         ai = k * (Extended(f) * uf - Extended(g) * ug);
@@ -167,12 +178,21 @@ void AiryFunctions(double x, double& ai, double& bi)
 }
 
 // sn, cn, dn by the descending Landen transformation (at most 13 steps, stopping when the
-// means agree to 3e-4 relative, which leaves about 1e-10 in the results). mc = 0 gives the
-// hyperbolic limit; mc < 0 (k > 1) is reduced to modulus 1/k at argument k u. Never fails.
+// means agree to 3e-4 relative). The early stop leaves an error that grows with |u|: measured
+// 3e-7 absolute for |u| <= 60 (dn for k > 1: 1e-6). mc = 0 gives the hyperbolic limit, correct
+// to the last bit; mc < 0 (k > 1) is reduced to modulus 1/k at argument k u. Never fails.
 void JacobiElliptic(double u, double mc, double& sn, double& cn, double& dn)
 {
     // mc = 0: sn = tanh u, cn = dn = 1/cosh u.
     if (mc == 0) {
+        // Far out cosh would overflow; 1/cosh has long been below the smallest double there
+        // and tanh is +-1 to the last bit.
+        if (std::fabs(u) > HyperbolicSaturation) {
+            cn = 0;
+            dn = 0;
+            sn = u > 0 ? 1 : -1;
+            return;
+        }
         cn = 1 / std::cosh(Extended(u));
         dn = cn;
         sn = std::tanh(Extended(u));

@@ -1,5 +1,6 @@
-// sonderfunktionen: the Airy functions Ai, Bi and the Jacobi elliptic functions sn, cn, dn behind
-// the formula names AI, BI, SN, CN and DN. Stateless; neither routine reports an error or
+// sonderfunktionen ("special functions"), the module of its own beside fktint: the Airy functions
+// Ai, Bi and the Jacobi elliptic functions sn, cn, dn behind the formula names AI, BI, SN, CN and DN
+// (the other special routines are specialfunctions.h). Stateless; neither routine reports an error or
 // touches FormulaError.
 #pragma once
 

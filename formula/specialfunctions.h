@@ -1,11 +1,12 @@
-// Special functions of fktint behind the interpreter's names GAMMA, BETA, GAMMALN, DIGAMMA,
-// BESSJ0, BESSJ1, SI, CI, EI and EULERPHI, and the numeric code dispatcher.
+// The routines of the special functions that belong to fktint: GAMMA, BETA, GAMMALN, DIGAMMA,
+// BESSJ0, BESSJ1, SI, CI, EI and EULERPHI, and the numeric code dispatcher. The Airy and Jacobi
+// routines are the module sonderfunktionen.h; which name calls which routine is specialnames.h.
 // Every routine is stateless; domain errors go to FormulaError or to the caller's failure flag.
 // Single steps run in long double and every named intermediate is stored as double, which fixes
 // the results to the last digit.
 #pragma once
 
-#include "fpfault.h"
+#include "formula/fpfault.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
 // The fifteen special-function names of the function table: which routine each position calls,
 // with which second input (P for BETA, Q for SN, CN and DN), and how failures become codes.
-#include "specialnames.h"
+#include "formula/specialnames.h"
 
-#include "fktint.h"
-#include "functiontable.h"
-#include "sonderfunktionen.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/functiontable.h"
+#include "formula/sonderfunktionen.h"
+#include "formula/specialfunctions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Euler's totient for EULERPHI, counted by brute force with Euclid's algorithm.
 // Out-of-range arguments write FormulaError 1.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <cmath>
 

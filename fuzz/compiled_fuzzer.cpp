@@ -3,8 +3,8 @@
 // and P of two small tables of ordinary and extreme values, and once as a series over the X: value
 // bits, FormulaError, P afterwards and the fault must agree. The number of comparisons is printed
 // when the run ends.
-#include "cp1252.h"
-#include "differential.h"
+#include "cp1252/cp1252.h"
+#include "tests/formula/differential.h"
 
 #include <atomic>
 #include <cstddef>

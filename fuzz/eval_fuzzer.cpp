@@ -2,8 +2,9 @@
 // ordinary and extreme values; the rest is the formula text. ArithmeticFault is an expected
 // outcome; anything else that escapes, a sanitizer report or a time-out is a finding. The same
 // bytes also go through the UTF-8 conversions that the window and the command line apply.
-#include "cp1252.h"
-#include "fktint.h"
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
+#include "formula/formulanotes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,32 @@ std::clock_t EvaluationTime(const std::string& formula, double x, double p)
     return std::clock() - start;
 }
 
+// Asking for notes changes neither value, code nor P, and every note lies inside the text.
+void CheckNotes(const std::string& formula, double x, double p)
+{
+    ParamP = p;
+    ParamQ = 1.0;
+    double plain = 0;
+    std::uint8_t plainCode = 0;
+    try {
+        plain = EvalFormula(formula, x);
+        plainCode = FormulaError;
+    } catch (const ArithmeticFault&) {
+        return;
+    }
+    const double plainP = ParamP;
+    ParamP = p;
+    std::vector<FormulaNote> notes;
+    const double noted = EvalFormulaNoted(formula, x, notes);
+    const bool same = plain == noted || (plain != plain && noted != noted);
+    if (!same || plainCode != FormulaError || !(plainP == ParamP || (plainP != plainP && ParamP != ParamP)))
+        std::abort();
+    for (const FormulaNote& note : notes) {
+        if (note.position > formula.size() + 1 || note.position + note.length > formula.size() + 1)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -69,5 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      static_cast<long>(TimeLimit * 1000 / CLOCKS_PER_SEC));
         std::abort();
     }
+    // MCARLO draws from the generator: both evaluations must draw alike, so skip texts with it.
+    if (formula.find("MC") == std::string::npos)
+        CheckNotes(formula, x, p);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzzes the command line's plot options: the input, split at its zero bytes, is the argument
 // list, read as the picture commands read it. Besides crashes and sanitizer reports, options that
 // are taken although they describe no possible run are a finding.
-#include "plot_options.h"
+#include "cli/plot_options.h"
 
 #include <cmath>
 #include <cstddef>

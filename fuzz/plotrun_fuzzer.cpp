@@ -1,7 +1,7 @@
 // Fuzzes the widget-free plotting run onto its bitmap; the input is read as plotrun_input.h says.
 // An ArithmeticFault is an expected outcome; a crash, a sanitizer report or a time-out is a finding.
-#include "bitmap.h"
-#include "fktint.h"
+#include "formula/fktint.h"
+#include "plot/bitmap.h"
 #include "plotrun_input.h"
 
 #include <cstddef>

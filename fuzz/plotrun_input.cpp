@@ -1,7 +1,7 @@
 // Decoding of the plotting-run fuzzers' input; see plotrun_input.h.
 #include "plotrun_input.h"
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <cmath>
 #include <string>

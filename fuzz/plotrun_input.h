@@ -3,7 +3,7 @@
 // and the SVG target so that both read the same bytes as the same run.
 #pragma once
 
-#include "plotrun.h"
+#include "plotting/plotrun.h"
 
 #include <cstddef>
 #include <cstdint>

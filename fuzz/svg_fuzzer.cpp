@@ -1,7 +1,7 @@
 // Fuzzes the plotting run onto the SVG canvas; the input is read as plotrun_input.h says. Besides
 // crashes and sanitizer reports, a document that is not whole, or has a number that is not finite,
 // is a finding.
-#include "fktint.h"
+#include "formula/fktint.h"
 #include "plotrun_input.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // bitmap: the Bitmap's size, fill and pixel access, and its pixel memory: huge-page allocation
 // and the per-thread pool of released buffers.
-#include "bitmap.h"
+#include "plot/bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>

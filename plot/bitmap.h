@@ -2,8 +2,8 @@
 // (huge-page allocation and the per-thread pool that recycles released buffers).
 #pragma once
 
-#include "color.h"
-#include "raster_canvas.h"
+#include "plot/color.h"
+#include "plot/raster_canvas.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // canvas: the state that every canvas shares (current position, text alignment, raster operation
 // and graphics mode).
-#include "canvas.h"
+#include "plot/canvas.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // Bitmap's pixels, SvgCanvas as vectors) draws alike.
 #pragma once
 
-#include "color.h"
+#include "plot/color.h"
 
 #include <cstdint>
 #include <string>

@@ -15,9 +15,9 @@
 //   steps, which a family of curves meets once per curve.
 #pragma once
 
-#include "canvas.h"
-#include "glyphs.h"
-#include "pixelrect.h"
+#include "plot/canvas.h"
+#include "plot/glyphs.h"
+#include "plot/pixelrect.h"
 
 #include <algorithm>
 #include <cstdint>

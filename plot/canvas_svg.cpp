@@ -1,13 +1,13 @@
 // canvas svg: the raster canvas's pixel rules written as SVG geometry. A path of pixels drawn with
 // a pen of width w is a stroke of width w through the centres of its w x w stamps; a filled area
 // keeps its pixel edges.
-#include "canvas_svg.h"
+#include "plot/canvas_svg.h"
 
-#include "bitmap.h"
-#include "canvas_rules.h"
-#include "cp1252.h"
-#include "glyphs.h"
-#include "png.h"
+#include "cp1252/cp1252.h"
+#include "plot/bitmap.h"
+#include "plot/canvas_rules.h"
+#include "plot/glyphs.h"
+#include "plot/png.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,8 +4,8 @@
 // Consecutive lines of one pen that continue each other become one polyline.
 #pragma once
 
-#include "canvas.h"
-#include "pixelrect.h"
+#include "plot/canvas.h"
+#include "plot/pixelrect.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 // color: the system colour table of the light theme, a colour value's channels, and the pixel word
 // of a colour and back.
-#include "color.h"
+#include "plot/color.h"
 
 #include <array>
 #include <cstddef>

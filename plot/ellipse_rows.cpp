@@ -1,6 +1,6 @@
 // ellipse rows: the span of every row of an ellipse measured on pixel centres, its outline and
 // inside, and the cache of the rows of every box size drawn.
-#include "ellipse_rows.h"
+#include "plot/ellipse_rows.h"
 
 #include <algorithm>
 #include <cmath>

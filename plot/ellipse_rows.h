@@ -2,7 +2,7 @@
 // outline pieces around its inside, and the per-thread cache that keeps them by box size.
 #pragma once
 
-#include "bitmap.h"
+#include "plot/bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // parameter field and the ring labels): to the nearest unit of the last digit, an exact half away
 // from zero. std::to_chars ignores the locale but rounds an exact half to even, so exact halves
 // are found from the value's binary fraction and rounded through their outer neighbour.
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <charconv>

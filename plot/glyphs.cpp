@@ -1,5 +1,5 @@
 // glyphs: font sizes, face choice, kerning look-up and text widths over the glyph tables.
-#include "glyphs.h"
+#include "plot/glyphs.h"
 
 #include <algorithm>
 

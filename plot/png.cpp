@@ -1,9 +1,9 @@
 // png: the PNG file of a picture. The chunks are laid out here; zlib deflates the image data and
 // gives the chunk checksums. Rows are indexed and deflated one at a time, so no second copy of
 // the picture is ever made: in a short process every fresh page costs a page fault.
-#include "png.h"
+#include "plot/png.h"
 
-#include "color.h"
+#include "plot/color.h"
 
 #include <zlib.h>
 

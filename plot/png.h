@@ -3,7 +3,7 @@
 // areas of a plot compress well at any level and the fastest is several times faster.
 #pragma once
 
-#include "bitmap.h"
+#include "plot/bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

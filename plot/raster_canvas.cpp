@@ -1,10 +1,10 @@
 // raster canvas: lines, rectangles, ellipses, polygons, pixels and bitmap copies of RasterCanvas.
 // Each primitive first cuts its shape to the bitmap, then walks only the pixels that can show.
-#include "raster_canvas.h"
+#include "plot/raster_canvas.h"
 
-#include "bitmap.h"
-#include "canvas_rules.h"
-#include "ellipse_rows.h"
+#include "plot/bitmap.h"
+#include "plot/canvas_rules.h"
+#include "plot/ellipse_rows.h"
 
 #include <algorithm>
 #include <cmath>

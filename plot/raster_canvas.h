@@ -3,8 +3,8 @@
 // glyph tables, so that pictures are the same pixel for pixel on every platform.
 #pragma once
 
-#include "canvas.h"
-#include "pixelrect.h"
+#include "plot/canvas.h"
+#include "plot/pixelrect.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 // raster canvas text: TextOut, TextWidth and TextHeight of RasterCanvas. Labels are drawn from the
 // glyph tables (glyphs.h) straight into the bitmap's pixels, each glyph's rows of set bits as runs
 // in the font colour.
-#include "raster_canvas.h"
+#include "plot/raster_canvas.h"
 
-#include "bitmap.h"
-#include "canvas_rules.h"
-#include "glyphs.h"
+#include "plot/bitmap.h"
+#include "plot/canvas_rules.h"
+#include "plot/glyphs.h"
 
 namespace {
 

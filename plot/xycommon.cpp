@@ -1,5 +1,5 @@
 // xycommon: the drawing context, the style table, colour helpers and the shape primitives.
-#include "xycommon.h"
+#include "plot/xycommon.h"
 
 #include <cmath>
 #include <stdexcept>

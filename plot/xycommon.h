@@ -3,7 +3,7 @@
 // and the text output. Graph set-up (xygraph) fills the context in; nothing here binds a canvas.
 #pragma once
 
-#include "canvas.h"
+#include "plot/canvas.h"
 
 #include <array>
 #include <cstdint>

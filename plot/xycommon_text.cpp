@@ -1,5 +1,5 @@
 // xycommon text output: labels aligned to an anchor point, plain or in a background box.
-#include "xycommon.h"
+#include "plot/xycommon.h"
 
 namespace {
 

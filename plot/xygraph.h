@@ -4,7 +4,7 @@
 // xycommon primitives and the bound canvas, never creates or releases one.
 #pragma once
 
-#include "xycommon.h"
+#include "plot/xycommon.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // xygraph frame: the polar frame as a value, the inverse of MapPolar, and the pixel scale.
-#include "xygraph_frame.h"
+#include "plot/xygraph_frame.h"
 
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <cmath>

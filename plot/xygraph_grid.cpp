@@ -1,5 +1,5 @@
 // xygraph grid: turns the current graph polar and draws its grid of rings, radial lines and labels.
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <cmath>

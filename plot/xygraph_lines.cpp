@@ -1,6 +1,6 @@
 // xygraph lines: polylines in world coordinates, clipped to the rim circle of a polar graph or to
 // the plot rectangle, and the end pixel that a one-pixel line gets only when the next move comes.
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <cmath>
 #include <utility>

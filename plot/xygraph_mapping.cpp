@@ -1,5 +1,5 @@
 // xygraph mapping: world points to pixels (raw offsets or the polar frame) and the 1-2-5 ring step.
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <algorithm>
 #include <array>

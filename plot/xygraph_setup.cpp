@@ -1,7 +1,7 @@
 // xygraph set-up: binding the library to a canvas, the label font and the eight graph slots.
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
-#include "bitmap.h"
+#include "plot/bitmap.h"
 
 #include <algorithm>
 #include <utility>

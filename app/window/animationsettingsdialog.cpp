@@ -1,4 +1,4 @@
-#include "animationsettingsdialog.h"
+#include "window/animationsettingsdialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

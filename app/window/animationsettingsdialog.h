@@ -2,7 +2,7 @@
 // animation. A range whose start is not below its end is refused with a message.
 #pragma once
 
-#include "animation.h"
+#include "animation/animation.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,8 +1,8 @@
-#include "animationstudio.h"
+#include "window/animationstudio.h"
 
-#include "animationsettingsdialog.h"
-#include "formatreal.h"
-#include "usortier.h"
+#include "plotting/formatreal.h"
+#include "window/animationsettingsdialog.h"
+#include "window/usortier.h"
 
 #include <QFileDialog>
 #include <QMenu>

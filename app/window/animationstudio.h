@@ -3,7 +3,7 @@
 // animation on a worker thread with a progress dialog while the window stays usable.
 #pragma once
 
-#include "animationexport.h"
+#include "animation/animationexport.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The window's own controls: the upper-case edit, the step-width spin edit that refuses typing, the
 // curve list that reports user picks, the plot box that shows finished pictures, and the zoom glyphs.
-#include "controls.h"
+#include "window/controls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

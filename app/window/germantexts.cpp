@@ -1,4 +1,4 @@
-#include "germantexts.h"
+#include "window/germantexts.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

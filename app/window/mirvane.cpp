@@ -1,7 +1,7 @@
 // mirvane: the program entry. Creates the main window and runs the message loop.
-#include "datafolder.h"
-#include "germantexts.h"
-#include "usortier.h"
+#include "files/datafolder.h"
+#include "window/germantexts.h"
+#include "window/usortier.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // The "Kurven" menu and LB7's own entries, on top of the curve store shared with the CLI.
-#include "owncurves.h"
+#include "window/owncurves.h"
 
-#include "cp1252.h"
-#include "curveorder.h"
-#include "usortier.h"
+#include "cp1252/cp1252.h"
+#include "curves/curveorder.h"
+#include "window/usortier.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // order among the library's) and loading an own curve into the fields. The file is the store's.
 #pragma once
 
-#include "curvestore.h"
+#include "curves/curvestore.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The plotting run at the window's boundary: bitmaps become QImages, QString paths UTF-8.
-#include "plotimage.h"
+#include "window/plotimage.h"
 
-#include "bitmap.h"
-#include "outputfile.h"
-#include "png.h"
+#include "files/outputfile.h"
+#include "plot/bitmap.h"
+#include "plot/png.h"
 
 #include <memory>
 

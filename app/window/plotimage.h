@@ -2,7 +2,7 @@
 // copy) and the picture files written from QImages and QString paths. Nothing is drawn here.
 #pragma once
 
-#include "plotrun.h"
+#include "plotting/plotrun.h"
 
 #include <QImage>
 #include <QString>

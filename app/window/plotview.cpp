@@ -1,8 +1,8 @@
 // plotview: the view choices, the pixel scale of the box's screen and the read-out under the mouse.
-#include "plotview.h"
+#include "window/plotview.h"
 
-#include "controls.h"
-#include "readout.h"
+#include "plotting/readout.h"
+#include "window/controls.h"
 
 #include <QEvent>
 #include <QMouseEvent>

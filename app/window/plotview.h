@@ -4,7 +4,7 @@
 // and hands it what the run left behind; it draws nothing itself.
 #pragma once
 
-#include "plotrun.h"
+#include "plotting/plotrun.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 // The last session in QSettings under the application's organisation and name.
-#include "session.h"
+#include "window/session.h"
 
-#include "owncurves.h"
-#include "usortier.h"
+#include "window/owncurves.h"
+#include "window/usortier.h"
 
 #include <QSettings>
 #include <cmath>

@@ -1,17 +1,17 @@
 // The main window Tfsortier: builds its controls at their fixed places, wires them to the handlers
 // named after them and runs every picture through the shared plotting run. Owns ZoomFactor and
 // SimAscending; the interpreter's outcome code is never read here.
-#include "usortier.h"
+#include "window/usortier.h"
 
-#include "animationstudio.h"
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "fktint.h"
-#include "owncurves.h"
-#include "plotimage.h"
-#include "plotview.h"
-#include "session.h"
-#include "xygraph.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "formula/fktint.h"
+#include "plot/xygraph.h"
+#include "window/animationstudio.h"
+#include "window/owncurves.h"
+#include "window/plotimage.h"
+#include "window/plotview.h"
+#include "window/session.h"
 
 #include <QApplication>
 #include <QClipboard>

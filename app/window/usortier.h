@@ -5,10 +5,10 @@
 // A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
 #pragma once
 
-#include "animation.h"
-#include "controls.h"
-#include "formatreal.h"
-#include "plotimage.h"
+#include "animation/animation.h"
+#include "plotting/formatreal.h"
+#include "window/controls.h"
+#include "window/plotimage.h"
 
 #include <QAction>
 #include <QCheckBox>

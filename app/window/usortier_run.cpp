@@ -2,10 +2,10 @@
 // then and shows its progress in the status bar; an event that asks for a run meanwhile has the
 // run in progress abandoned and the newest request run after it, so runs never nest and the
 // window never freezes. After each run the status bar says what was drawn.
-#include "usortier.h"
+#include "window/usortier.h"
 
-#include "plotimage.h"
-#include "plotview.h"
+#include "window/plotimage.h"
+#include "window/plotview.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // The animation model: one tick with each loop mode, the backward step, and the P values of one
 // pass that the saved animation shows.
-#include "animation.h"
-#include "formatreal.h"
+#include "animation/animation.h"
+#include "plotting/formatreal.h"
 
 #include <gtest/gtest.h>
 

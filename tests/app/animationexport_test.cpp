@@ -1,10 +1,10 @@
 // ExportAnimation draws on the calling thread while another encodes: its files must be byte for
 // byte those of drawing each frame and adding it at once on one thread, faulted frames included,
 // and its progress the same calls.
-#include "animationexport.h"
-#include "animationfile.h"
-#include "bitmap.h"
-#include "fktint.h"
+#include "animation/animationexport.h"
+#include "animation/animationfile.h"
+#include "formula/fktint.h"
+#include "plot/bitmap.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -111,8 +111,8 @@ TEST(AnimationExport, ACancelLeavesNothing)
     input.formula = "P*SIN(2*W)";
     input.width = 160;
     input.height = 120;
-    const AnimationExportReport report = ExportAnimation(
-        input, {0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, path, 40, [](std::size_t done, std::size_t) { return done < 4; });
+    const AnimationExportReport report = ExportAnimation(input, {0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, path, 40,
+                                                         [](std::size_t done, std::size_t) { return done < 4; });
     EXPECT_TRUE(report.cancelled);
     EXPECT_FALSE(std::ifstream(path).good());
 }

@@ -1,13 +1,16 @@
 // Animation files: GIF and WebP read back with the libraries' decoders give exactly the frames
 // written, with their delays and looping forever; a folder of PNG files holds every frame; a
 // failed or abandoned file leaves nothing behind.
+#include "animation/animationfile.h"
 #include "animation_decode.h"
-#include "animationfile.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <vector>
@@ -144,6 +147,24 @@ TEST_F(AnimationFileTest, FailedOrAbandonedFilesLeaveNothing)
         file->AddFrame(View(frames[0]));
     }
     EXPECT_EQ(Entries(), QStringList());
+}
+
+// A killed export's staging folder goes with the next export to the same folder; one of a process
+// still at work stays.
+TEST_F(AnimationFileTest, AKilledExportsFramesAreRemovedByTheNext)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString stale = QString("frames.part-%1-123").arg(gone);
+    const QString live = QString("frames.part-%1-456").arg(getpid());
+    for (const QString& name : {stale, live}) {
+        ASSERT_TRUE(QDir(QString::fromStdString(Path(""))).mkdir(name));
+        QFile(QString::fromStdString(Path("")) + "/" + name + "/frame-00001.png").open(QIODevice::WriteOnly);
+    }
+    ASSERT_EQ(Write(Path("frames") + "/", TestFrames(), 50), "");
+    EXPECT_EQ(Entries(), (QStringList{"frames", live}));
 }
 
 } // namespace

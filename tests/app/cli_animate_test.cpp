@@ -1,9 +1,9 @@
 // rosettarium-cli animate: the frames of the GIF and WebP written, read back with giflib and
 // libwebp, are the pictures render draws for the P values of each loop mode; delays and looping;
 // faulted frames; bad options and failed writes leave no file.
-#include "animation.h"
+#include "animation/animation.h"
 #include "animation_decode.h"
-#include "formatreal.h"
+#include "plotting/formatreal.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // rosettarium-cli curves: the list with the own curves after the library's, the changes of the
 // own curves' file with their exit codes, and render --curve with an own curve's fields.
-#include "curvelibrary.h"
+#include "curves/curvelibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +186,80 @@ TEST_F(CliCurvesTest, DamagedFileIsListedAsFarAsReadableAndSetAside)
     EXPECT_NE(aside.out.find("curves-beiseite-"), std::string::npos);
     EXPECT_EQ(Add("Neu").exitCode, 0);
     EXPECT_EQ(Run({"curves", "--own"}).out, "Gut\town\nNeu\town\n");
+}
+
+TEST_F(CliCurvesTest, ANumberTooLargeIsADamagedRecordForEveryCommand)
+{
+    const std::string hostile = R"({"format": "rosettarium-curves", "version": 1, "curves": [)"
+                                R"({"name": "Gut", "formula": "W"}, {"name": "B", "formula": "W", "step": 1e400}]})";
+    const fs::path incoming = folder / "incoming.json";
+    std::ofstream(incoming, std::ios::binary) << hostile;
+    const Outcome import = Run({"curves", "import", incoming.string()});
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_NE(import.errors.find("Datensatz 2 („B“): \"step\" ist zu groß (1e400)"), std::string::npos)
+        << import.errors;
+
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << hostile;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"list", {"curves", "--own"}, 0, "ist zu groß"},
+        {"add", {"curves", "add", "Neu", "--formula", "W"}, 1, "beschädigt"},
+        {"remove", {"curves", "remove", "Gut"}, 1, "beschädigt"},
+        {"render", {"render", "--curve", "Gut", "--out", (folder / "gut.png").string()}, 0, ""},
+        {"animate", {"animate", "--curve", "Gut", "--p-to", "-9.9", "--out", (folder / "gut.gif").string()}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(ReadBytes(file), hostile);
+    }
+    EXPECT_EQ(Run({"curves", "set-aside"}).exitCode, 0);
+    EXPECT_EQ(Run({"curves", "--own"}).out, "Gut\town\n");
+}
+
+TEST_F(CliCurvesTest, ANameBeyondWindows1252NamesNoCurve)
+{
+    ASSERT_EQ(Add("Rose?").exitCode, 0);
+    ASSERT_EQ(Add("?").exitCode, 0);
+    const std::string before = ReadBytes(file);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"remove with an emoji", {"curves", "remove", "Rose😀"}, 1, "„Rose😀“ gibt es nicht: der Name enthält Zeichen"},
+        {"remove with a byte that is no UTF-8", {"curves", "remove", "\xff"}, 1, "außerhalb von Windows-1252"},
+        {"remove with an escape", {"curves", "remove", "\x1b[31m\u20ac\u2603"}, 1, "„\\x1B[31m€☃“ gibt es nicht"},
+        {"render with an emoji",
+         {"render", "--curve", "Rose😀", "--out", (folder / "x.png").string()},
+         2,
+         "unknown curve Rose😀 (it has characters beyond Windows-1252)"},
+        {"animate with a byte that is no UTF-8",
+         {"animate", "--curve", "\xff", "--out", (folder / "x.gif").string()},
+         2,
+         "beyond Windows-1252"},
+        {"render of an unknown name with an escape",
+         {"render", "--curve", "\x1b]0;x", "--out", (folder / "x.png").string()},
+         2,
+         "unknown curve \\x1B]0;x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+    EXPECT_FALSE(fs::exists(folder / "x.png"));
 }
 
 } // namespace

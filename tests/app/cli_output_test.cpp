@@ -75,6 +75,12 @@ TEST_F(CliOutputTest, LostOutputFailsWithTheReason)
         {"render to standard output closed", "\"$0\" render --out - >&-", 1, BadDescriptor},
         {"animate to standard output on a full device",
          "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 60x50 --format gif --out - >/dev/full", 1, NoSpace},
+        {"render to a pipe whose reader left",
+         "{ sleep 0.3; \"$0\" render --out -; echo $? >\"$1/status\"; } | { exec <&-; }; exit $(cat \"$1/status\")", 1,
+         "Broken pipe"},
+        {"curves to a pipe whose reader left",
+         "{ sleep 0.3; \"$0\" curves; echo $? >\"$1/status\"; } | { exec <&-; }; exit $(cat \"$1/status\")", 1,
+         "Broken pipe"},
         {"render to a file with standard output closed", "\"$0\" render --out \"$1/bild.png\" >&-", 0, ""},
         {"eval with standard output closed but nothing to print", "\"$0\" eval </dev/null >&-", 0, ""},
     };

@@ -220,7 +220,7 @@ TEST_F(CliRenderTest, EveryOutEndsOnePictureWithItsOwnOptions)
 TEST_F(CliRenderTest, CurveAllWritesEveryLibraryCurveIntoTheFolder)
 {
     const QString folder = Out("bibliothek");
-    ASSERT_EQ(Render({"--curve", "all", "--no-grid", "--out", folder}).exitCode, 0);
+    ASSERT_EQ(Render({"--curve", "all", "--no-grid", "--out", folder + "/"}).exitCode, 0);
     const QStringList files = QDir(folder).entryList(QDir::Files);
     EXPECT_EQ(files.size(), 83);
     for (const QString& file : files)
@@ -229,16 +229,31 @@ TEST_F(CliRenderTest, CurveAllWritesEveryLibraryCurveIntoTheFolder)
     ASSERT_EQ(Render({"--curve", "Vierblättriges Kleeblatt", "--no-grid", "--out", Out("alone.png")}).exitCode, 0);
     EXPECT_EQ(QImage(folder + "/Vierblaettriges-Kleeblatt.png"), QImage(Out("alone.png")));
 
-    ASSERT_EQ(Render({"--curve", "all", "--format", "svg", "--out", Out("vektor")}).exitCode, 0);
+    ASSERT_EQ(Render({"--curve", "all", "--format", "svg", "--out", Out("vektor/")}).exitCode, 0);
     EXPECT_EQ(QDir(Out("vektor")).entryList({"*.svg"}, QDir::Files).size(), 83);
+    // An existing folder needs no "/".
+    ASSERT_EQ(Render({"--curve", "all", "--format", "svg", "--out", Out("vektor")}).exitCode, 0);
 }
 
-TEST_F(CliRenderTest, CurveAllRefusesAFileAsItsFolder)
+TEST_F(CliRenderTest, CurveAllRefusesAnythingButAFolder)
 {
     ASSERT_EQ(Render({"--out", Out("start.png")}).exitCode, 0);
-    const Outcome outcome = Render({"--curve", "all", "--out", Out("start.png")});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_FALSE(outcome.errors.isEmpty());
+    const struct {
+        const char* behaviour;
+        QString out;
+        int exitCode;
+    } rows[] = {
+        {"an existing file", Out("start.png"), 2},
+        {"a new name without /", Out("neu.png"), 2},
+        {"a file with / after it", Out("start.png/"), 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const Outcome outcome = Render({"--curve", "all", "--out", row.out});
+        EXPECT_EQ(outcome.exitCode, row.exitCode);
+        EXPECT_FALSE(outcome.errors.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Out("neu.png")));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The curve library: record placement and texts, the order of the polar names, the formula
 // look-up by exact name, and the curves command of rosettarium-cli.
-#include "cp1252.h"
-#include "curvelibrary.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // stability that keeps names differing only in case in their given order.
 #include "../shared/curve_order.h"
 
-#include "cp1252.h"
-#include "curvelibrary.h"
-#include "curveorder.h"
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
+#include "curves/curveorder.h"
 
 #include <gtest/gtest.h>
 

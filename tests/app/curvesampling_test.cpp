@@ -1,10 +1,10 @@
 // Finer sampling, negative radii and the pixel scale of the plotting run: which angles are
 // sampled, what is drawn of negative radii, the samples kept for reading the picture back, and
 // the same picture at twice the pixels.
-#include "curvesampling.h"
-#include "fktint.h"
-#include "plotimage.h"
-#include "xygraph_frame.h"
+#include "formula/fktint.h"
+#include "plot/xygraph_frame.h"
+#include "plotting/curvesampling.h"
+#include "window/plotimage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The own curves' store: the file format, damaged files left untouched, the name rules, import
 // merging, setting a damaged file aside, and changes from several writers at once.
-#include "curvestore.h"
+#include "curves/curvestore.h"
 
-#include "cp1252.h"
-#include "datafolder.h"
+#include "cp1252/cp1252.h"
+#include "files/datafolder.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +133,37 @@ TEST_F(CurveStoreTest, DamagedFilesAreNamedLoadWhatIsReadableAndAreNeverWritten)
         {"step out of range", File(good + R"(, {"name": "B", "formula": "W", "step": 0.3})"), "Schrittweite", 1},
         {"library name", File(good + R"(, {"name": "Kleeblatt", "formula": "W"})"), "Name einer Kurve der Bibliothek",
          1},
+        // Numbers beyond a double, which the JSON library refuses by throwing.
+        {"step too large", File(good + R"(, {"name": "B", "formula": "W", "step": 1e400})"),
+         "Datensatz 2 („B“): \"step\" ist zu groß (1e400)", 1},
+        {"negative step too large", File(R"({"name": "B", "formula": "W", "step": -1.5E+999}, )" + good),
+         "Datensatz 1 („B“): \"step\" ist zu groß (-1.5E+999)", 1},
+        {"version too large", R"({"format": "rosettarium-curves", "version": 1e999, "curves": []})",
+         "unbekannte Formatversion 1e999 (gelesen wird Version 1)", 0},
+        {"name a number too large", File(good + R"(, {"name": 1e400, "formula": "W"})"),
+         "Datensatz 2: \"name\" ist kein Text", 1},
+        {"range an integer of 400 digits",
+         File(good + R"(, {"name": "B", "formula": "W", "to": 1)" + std::string(400, '0') + "}"),
+         "Datensatz 2 („B“): \"to\" ist kein Text", 1},
+        {"record a number too large", File(good + ", 1e400"), "Datensatz 2: kein Objekt", 1},
+        {"curves a number too large", R"({"format": "rosettarium-curves", "version": 1, "curves": 1e400})",
+         "keine Liste", 0},
+        {"syntax error after a number too large",
+         File(good + R"(, {"name": "B", "formula": "W", "step": 1e400},)" + "\n x"),
+         "Zeile 2, Spalte 2: kein gültiges JSON", 0},
+        {"more numbers too large than are read on",
+         File(good + ", [" +
+              [] {
+                  std::string many = "1e400";
+                  for (int i = 0; i < 20; ++i)
+                      many += ", 2e400";
+                  return many;
+              }() +
+              "]"),
+         "Zeile 1, Spalte 205: die Zahl „2e400“ ist zu groß", 0},
+        {"version a long text", R"({"format": "rosettarium-curves", "version": ")" + longName + R"(", "curves": []})",
+         "unbekannte Formatversion \"NNNN", 0},
+        {"bad UTF-8 in a text", File(good + R"(, {"name": "B\xff", "formula": "W"})"), "kein gültiges JSON", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +183,15 @@ TEST_F(CurveStoreTest, DamagedFilesAreNamedLoadWhatIsReadableAndAreNeverWritten)
         EXPECT_EQ(store.Remove("Gut").status, StoreResult::Refused);
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
+}
+
+TEST_F(CurveStoreTest, ANumberTooLargeInAnIgnoredMemberIsIgnoredWithIt)
+{
+    const CurveFileReading reading = ParseCurveFile(
+        File(R"({"name": "A", "formula": "W", "colour": 1e400}, {"name": "B", "formula": "W", "step": 1e-400})"), "x");
+    EXPECT_TRUE(reading.problems.empty());
+    ASSERT_EQ(Names(reading.curves), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(reading.curves[1].stepWidth, 0.0) << "a number too small is zero";
 }
 
 TEST_F(CurveStoreTest, NameRules)
@@ -174,6 +214,12 @@ TEST_F(CurveStoreTest, NameRules)
         {"own name", Curve("Eigene"), StoreResult::OwnNameTaken, "Eine eigene Kurve „Eigene“ gibt es schon."},
         {"library name in another case", Curve("kleeblatt"), StoreResult::Done, ""},
         {"control character", Curve("Zeile\neins"), StoreResult::Refused, "Steuerzeichen"},
+        {"escape character", Curve("Rot\x1b[31m"), StoreResult::Refused, "„Rot\\x1B[31m“ enthält Steuerzeichen"},
+        {"C1 control U+0081", Curve("A\u0081B"), StoreResult::Refused, "„A\\u0081B“ enthält Steuerzeichen"},
+        {"C1 control U+009D", Curve("\u009D"), StoreResult::Refused, "Steuerzeichen"},
+        {"the command line's word for every curve", Curve("all"), StoreResult::Refused,
+         "„all“ steht auf der Kommandozeile für alle Kurven der Bibliothek."},
+        {"all in another case", Curve("All"), StoreResult::Done, ""},
         {"empty formula", Curve("Leer", ""), StoreResult::Refused, "Die Formel ist leer."},
     };
     for (const auto& c : cases) {
@@ -182,7 +228,8 @@ TEST_F(CurveStoreTest, NameRules)
         EXPECT_EQ(result.status, c.status) << result.message;
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     }
-    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt"}));
+    EXPECT_EQ(Names(store.Read().curves),
+              (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt", "All"}));
 }
 
 TEST_F(CurveStoreTest, SavingOverAnOwnCurveReplacesItWhenAsked)
@@ -241,6 +288,42 @@ TEST_F(CurveStoreTest, ImportOfADamagedFileAddsNothingAndNamesTheRecord)
     EXPECT_EQ(store.Import((folder / "missing.json").string()).status, StoreResult::Refused);
 }
 
+TEST_F(CurveStoreTest, ADamagedRecordsNameReachesNoTerminalRaw)
+{
+    const CurveFileReading reading =
+        ParseCurveFile(File(R"({"name": "Rot\u001b[31m", "formula": "W"}, {"name": "C1\u009b2J"})"), "x");
+    ASSERT_EQ(reading.problems.size(), 2u);
+    EXPECT_EQ(reading.problems[0], "x: Datensatz 1 („Rot\\x1B[31m“): Der Text „Rot\\x1B[31m“ enthält Steuerzeichen.");
+    EXPECT_EQ(reading.problems[1], "x: Datensatz 2 („C1\\u009B2J“): ohne Formel");
+}
+
+TEST_F(CurveStoreTest, ImportRenamesTheCommandLinesWordForEveryCurve)
+{
+    CurveStore store = Store();
+    const fs::path incoming = folder / "incoming.json";
+    WriteBytes(incoming, File(R"({"name": "all", "formula": "W"})"));
+    EXPECT_EQ(store.Import(incoming.string()).message, "1 Kurven importiert, davon 1 umbenannt.");
+    EXPECT_EQ(Names(store.Read().curves), std::vector<std::string>{"all (2)"});
+}
+
+TEST_F(CurveStoreTest, ExportRefusesADamagedFileAndCountsWhatAnOldFileLoses)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    const fs::path backup = folder / "backup.json";
+    WriteBytes(backup, SerialiseCurveFile({Curve("A"), Curve("B"), Curve("C")}));
+    EXPECT_EQ(store.Export(backup.string()).message,
+              "1 Kurven nach " + backup.string() +
+                  " exportiert. 2 Kurven, die die Datei vorher hatte, sind nicht mehr darin.");
+    const std::string exported = ReadBytes(backup);
+
+    WriteBytes(path, File(R"({"name": "Gut", "formula": "W"}, {"name": "Schlecht"})"));
+    const StoreResult result = store.Export(backup.string());
+    EXPECT_EQ(result.status, StoreResult::Refused);
+    EXPECT_NE(result.message.find("Datensatz 2 („Schlecht“): ohne Formel"), std::string::npos) << result.message;
+    EXPECT_EQ(ReadBytes(backup), exported);
+}
+
 TEST_F(CurveStoreTest, ExportWritesTheSameFormat)
 {
     CurveStore store = Store();
@@ -294,6 +377,22 @@ TEST_F(CurveStoreTest, NoTemporaryFilesAreLeftBehind)
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"curves.json", "curves.json.lock"}));
+}
+
+TEST_F(CurveStoreTest, AHardLinkOnTheCurveFileIsBrokenWithAWarning)
+{
+    CurveStore store = Store();
+    ASSERT_TRUE(store.Add(Curve("A")).Ok());
+    const fs::path second = folder / "zweiter Name.json";
+    fs::create_hard_link(path, second);
+    const std::string before = ReadBytes(path);
+    const StoreResult result = store.Add(Curve("B"));
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(result.message, "Kurve „B“ gespeichert. Die Datei " + path.string() +
+                                  " hatte weitere Namen (harte Links); sie zeigen weiter den alten Stand.");
+    EXPECT_EQ(ReadBytes(second), before);
+    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(fs::hard_link_count(path), 1u);
 }
 
 TEST_F(CurveStoreTest, WritersAtTheSameTimeLoseNothing)

@@ -1,5 +1,5 @@
 // FormatReal: the parameter field's number text, with its rounding of exact halves.
-#include "formatreal.h"
+#include "plotting/formatreal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
 // Output files: what each kind of target holds after a write (new name, regular file, hard links,
 // symbolic link, FIFO, device, standard output), and that a failed write reports the first
 // failure's reason and leaves the target as it was with no temporary behind.
-#include "outputfile.h"
+#include "files/outputfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
@@ -347,6 +350,181 @@ TEST_F(OutputFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
                      << "); the failed write is covered by the injected one above";
     }
     EXPECT_EQ(result, std::string(NoSpace) + "|" + OldContent + "|" + NoSpace + "|" + OldContent + "|2");
+}
+
+// Symbolic links in a sticky folder anyone may write to (as /tmp), made by a second user: the
+// test gives the links to a user id of its own, which needs root.
+TEST_F(OutputFileTest, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "giving a link to a second user needs root";
+    constexpr uid_t SecondUser = 54321;
+    const std::string shared = Path("shared");
+    const std::string secret = Path("secret");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t linkOwner;
+        const char* failure;
+    } rows[] = {
+        {"another user's link in a shared folder", 01777, SecondUser,
+         "it is a symbolic link of another user in a shared folder, which is not followed"},
+        {"the folder owner's link in a shared folder", 01777, 0, ""},
+        {"another user's link in a folder that is not sticky", 0777, SecondUser, ""},
+        {"another user's link in a sticky folder only its owner writes", 01755, SecondUser, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PutFile(secret, OldContent);
+        const std::string link = shared + "/pic.png";
+        ASSERT_EQ(chmod(shared.c_str(), row.folderMode), 0);
+        ASSERT_EQ(symlink(secret.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+        EXPECT_EQ(WriteOutputFile(link, NewContent), row.failure);
+        EXPECT_EQ(ReadFile(secret), *row.failure ? OldContent : NewContent);
+        EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));
+        EXPECT_EQ(Entries(shared), std::vector<std::string>{"pic.png"});
+        unlink(link.c_str());
+    }
+    rmdir(shared.c_str());
+}
+
+// A link inside the path rather than at its end: the kernel's own walk guards it.
+TEST_F(OutputFileTest, AnotherUsersLinkInsideThePathIsLeftToTheKernel)
+{
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int protectedSymlinks = 0;
+    setting >> protectedSymlinks;
+    if (!IsRoot() || protectedSymlinks != 1)
+        GTEST_SKIP() << "needs root (to give a link to a second user) and fs.protected_symlinks = 1";
+    const std::string shared = Path("shared");
+    const std::string inner = Path("inner");
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
+    const std::string link = shared + "/folder";
+    ASSERT_EQ(symlink(inner.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), 54321, 54321), 0);
+    EXPECT_EQ(WriteOutputFile(link + "/pic.png", NewContent), "Permission denied");
+    EXPECT_TRUE(Entries(inner).empty());
+    unlink(link.c_str());
+    rmdir(inner.c_str());
+    rmdir(shared.c_str());
+}
+
+// The target is swapped for a link to another file between the start and the end of a long write:
+// the file found at the start is the one written.
+TEST_F(OutputFileTest, ATargetSwappedWhileWrittenIsNotFollowedToAnotherFile)
+{
+    const std::string path = Path("bild.png");
+    const std::string second = Path("zweiter Name.png");
+    const std::string other = Path("andere");
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "with a second name, written in place" : "one name, replaced");
+        PutFile(path, OldContent);
+        PutFile(other, OldContent);
+        if (linked) {
+            ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+        }
+        OutputFile file(path);
+        file.Write(NewContent);
+        ASSERT_EQ(rename(path.c_str(), Path("weg").c_str()), 0);
+        ASSERT_EQ(symlink("andere", path.c_str()), 0);
+        EXPECT_EQ(file.Commit(), "");
+        EXPECT_EQ(ReadFile(other), OldContent);
+        if (linked) {
+            EXPECT_EQ(ReadFile(second), NewContent);
+            EXPECT_TRUE(S_ISLNK(StatOf(path).st_mode)) << "written through the file found, not the name";
+        } else {
+            EXPECT_EQ(ReadFile(path), NewContent);
+            EXPECT_TRUE(S_ISREG(StatOf(path).st_mode)) << "the new file takes the name, the link goes";
+        }
+        for (const std::string& name : Entries(folder_))
+            unlink(Path(name).c_str());
+    }
+}
+
+TEST_F(OutputFileTest, ADanglingLinkStaysAndIsNotReplaced)
+{
+    const std::string link = Path("verweis.png");
+    ASSERT_EQ(symlink("fehlt.png", link.c_str()), 0);
+    EXPECT_EQ(WriteOutputFile(link, NewContent), "it is a symbolic link to a missing file");
+    EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"verweis.png"});
+}
+
+// The curve file's way: replaced whole even with a second name, which keeps the old content.
+TEST_F(OutputFileTest, BreakingHardLinksReplacesTheFileAndSaysSo)
+{
+    const std::string path = Path("curves.json");
+    const std::string second = Path("backup.json");
+    PutFile(path, OldContent);
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    OutputFile file(path, SyncToDisk::Always, HardLinks::Break);
+    file.Write(NewContent);
+    EXPECT_EQ(file.Commit(), "");
+    EXPECT_EQ(ReadFile(path), NewContent);
+    EXPECT_EQ(ReadFile(second), OldContent);
+    EXPECT_EQ(StatOf(path).st_nlink, 1u);
+    EXPECT_NE(file.Warning(), "");
+    OutputFile again(path, SyncToDisk::Always, HardLinks::Break);
+    again.Write(OldContent);
+    EXPECT_EQ(again.Commit(), "");
+    EXPECT_EQ(again.Warning(), "") << "a file of one name";
+}
+
+// What a writer killed while writing left: removed by the next write of the same target when its
+// process is gone; a live writer's temporary and other targets' stay.
+TEST_F(OutputFileTest, StaleTemporariesOfTheTargetAreRemoved)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".bild.png.tmp" + std::to_string(gone) + "-0-1f";
+    const std::string live = ".bild.png.tmp" + std::to_string(getpid()) + "-99-1f";
+    for (const std::string& name : {stale, live, std::string(".andere.png.tmp") + std::to_string(gone) + "-0-1f"})
+        PutFile(Path(name), OldContent);
+    PutFile(Path("bild.png"), OldContent);
+    ASSERT_EQ(WriteOutputFile(Path("bild.png"), NewContent), "");
+    EXPECT_EQ(Entries(folder_),
+              (std::vector<std::string>{".andere.png.tmp" + std::to_string(gone) + "-0-1f", live, "bild.png"}));
+}
+
+// A full disk on a file system that cannot reserve space (ext2): a file with a second name is left
+// as it was. A small ext2 image on a loop device in a mount namespace of its own, where allowed.
+TEST_F(OutputFileTest, AFullDiskWithoutReservationKeepsAHardLinkedFile)
+{
+    const std::string result = InChild([this] {
+        const std::string image = Path("ext2.img");
+        const std::string mountPoint = Path("mnt");
+        const std::string make = "truncate -s 2M '" + image + "' && mkfs.ext2 -q -F '" + image + "' >/dev/null 2>&1";
+        if (mkdir(mountPoint.c_str(), 0700) != 0 || std::system(make.c_str()) != 0 || unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            std::system(("mount -o loop -t ext2 '" + image + "' '" + mountPoint + "' 2>/dev/null").c_str()) != 0)
+            return std::string("skip: cannot mount a loop device");
+        const std::string path = mountPoint + "/bild.png";
+        const std::string old(100000, 'o');
+        PutFile(path, old);
+        link(path.c_str(), (mountPoint + "/zweiter Name.png").c_str());
+        // Room for the new picture's temporary, not for lengthening the file as well.
+        constexpr std::size_t NewSize = 300000;
+        struct statvfs space {};
+        statvfs(mountPoint.c_str(), &space);
+        const std::size_t free = space.f_bavail * space.f_bsize;
+        PutFile(mountPoint + "/filler", std::string(free > NewSize + 60000 ? free - NewSize - 60000 : 0, 'f'));
+        std::string report = WriteOutputFile(path, std::string(NewSize, 'n')) + "|";
+        report +=
+            std::string(ReadFile(path) == old ? "old" : "changed") + "|" + std::to_string(Entries(mountPoint).size());
+        umount(mountPoint.c_str());
+        return report;
+    });
+    unlink(Path("ext2.img").c_str());
+    rmdir(Path("mnt").c_str());
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result << "; the reservation is covered by AFullDiskKeepsTheOldFileAndSaysSo on tmpfs";
+    EXPECT_EQ(result, std::string(NoSpace) + "|old|4") << "bild.png, its second name, filler and lost+found";
 }
 
 } // namespace

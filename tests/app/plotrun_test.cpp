@@ -1,7 +1,7 @@
 // Plotting run tests: facts of the start picture, the accept rule, the angle range, the fields
 // and the zoom steps. No golden image: label glyphs depend on the installed font.
-#include "fktint.h"
-#include "plotimage.h"
+#include "formula/fktint.h"
+#include "window/plotimage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The watch of a plotting run: how many points it drew and the interpreter's code of the first
 // rejected sample, progress reports, abandoning, and the run's P, Q and picture kept safe from
 // whatever the watch does meanwhile.
-#include "fktint.h"
-#include "plotimage.h"
+#include "formula/fktint.h"
+#include "window/plotimage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The read-out of a picture: the curve's sample in the mouse's direction, the point read back from
 // a run's picture, and the German text of it all.
-#include "fktint.h"
-#include "plotimage.h"
-#include "readout.h"
+#include "formula/fktint.h"
+#include "plotting/readout.h"
+#include "window/plotimage.h"
 
 #include <gtest/gtest.h>
 

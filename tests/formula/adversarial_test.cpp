@@ -3,7 +3,7 @@
 // rules fix the outcome, the rows give it; the sweeps check what holds for every outcome.
 #include "formula_case.h"
 
-#include "functiontable.h"
+#include "formula/functiontable.h"
 
 #include <limits>
 #include <optional>

@@ -2,7 +2,7 @@
 // is a faulty operand; long texts are read in one pass.
 #include "formula_case.h"
 
-#include "evaluator.h"
+#include "formula/evaluator.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // generator that writes every name, operator, bracket and number form, faulty pieces and faults,
 // each compared at many X and P (value bits, code, P afterwards, fault).
 #include "differential.h"
-#include "functiontable.h"
+#include "formula/functiontable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cp1252.h"
+#include "cp1252/cp1252.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // globals and the same MCARLO generator and draw alike as long as they agree.
 #pragma once
 
-#include "compiledformula.h"
-#include "fktint.h"
+#include "formula/compiledformula.h"
+#include "formula/fktint.h"
 
 #include <algorithm>
 #include <array>

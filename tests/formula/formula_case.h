@@ -1,7 +1,7 @@
 // Case tables for the interpreter tests: one row per behaviour, evaluated through EvalFormula.
 #pragma once
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Airy and Jacobi elliptic functions: the system's values at the points it documents, the
 // branch limits of the Airy routine, and true values from 20-digit arithmetic.
-#include "sonderfunktionen.h"
+#include "formula/sonderfunktionen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Bessel functions. The J0/J1 table holds the system's values of the rational and phase-amplitude
 // approximations; the other checks compare with std::cyl_bessel_j, std::cyl_neumann,
 // std::cyl_bessel_i and std::cyl_bessel_k within each approximation's error.
-#include "specialfunctions.h"
+#include "formula/specialfunctions.h"
 
 #include <gtest/gtest.h>
 

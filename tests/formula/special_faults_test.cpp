@@ -2,10 +2,10 @@
 // division-by-zero and overflow flags into ArithmeticFault, so ordinary arguments must raise
 // none of them, an unguarded domain must raise the one fault that ends the evaluation there,
 // and huge arguments must end quickly and quietly where the routines bound their work.
-#include "fktint.h"
-#include "sonderfunktionen.h"
-#include "specialfunctions.h"
-#include "specialnames.h"
+#include "formula/fktint.h"
+#include "formula/sonderfunktionen.h"
+#include "formula/specialfunctions.h"
+#include "formula/specialnames.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +75,6 @@ TEST(SpecialFunctionFaults, UnguardedDomainsRaiseTheirFaultAlone)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FaultsRaisedBy(c.call), c.fault) << c.behaviour;
-    // Here the overflow of zeta comes first; the steps after it add an invalid operation.
-    double ai = 0;
-    double bi = 0;
-    EXPECT_TRUE(FaultsRaisedBy([&] { AiryFunctions(-1e300, ai, bi); }) & FE_OVERFLOW);
 }
 
 TEST(SpecialFunctionFaults, HugeArgumentsEndQuicklyAndQuietly)
@@ -96,6 +92,18 @@ TEST(SpecialFunctionFaults, HugeArgumentsEndQuicklyAndQuietly)
          [] {
              double sn, cn, dn;
              JacobiElliptic(1e300, 0.5, sn, cn, dn);
+         },
+         0},
+        {"Jacobi's hyperbolic limit far out, where cosh leaves the range",
+         [] {
+             double sn, cn, dn;
+             JacobiElliptic(-1e300, 0, sn, cn, dn);
+         },
+         0},
+        {"Airy far left, where zeta leaves the double range",
+         [] {
+             double ai, bi;
+             AiryFunctions(-1e300, ai, bi);
          },
          0},
     };

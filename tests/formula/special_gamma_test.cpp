@@ -1,8 +1,8 @@
 // Gamma family and the code dispatcher. Expected values are the system's own (6.1.36 polynomial,
 // six-term Lanczos series, digamma series); the true-function checks use std::tgamma,
 // std::lgamma and closed forms of digamma, with the approximation's error as tolerance.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Sine, cosine and exponential integrals: the system's series values with their stopping rule,
 // the domain errors, and the distance to the true functions (tabulated Si, Ci; std::expint).
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The fifteen special-function names: the routine behind each position of FunctionNames, the
 // second inputs P (BETA) and Q (SN, CN, DN), the codes they leave, and the same behaviour
 // through whole formulas, where results above FormulaLimit are clamped with code 4.
-#include "fktint.h"
+#include "formula/fktint.h"
+#include "formula/sonderfunktionen.h"
+#include "formula/specialfunctions.h"
+#include "formula/specialnames.h"
 #include "formula_case.h"
-#include "sonderfunktionen.h"
-#include "specialfunctions.h"
-#include "specialnames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Euler's totient: rounding of the argument (ties to even), the range 1..10000 and Gcd.
-#include "fktint.h"
-#include "specialfunctions.h"
+#include "formula/fktint.h"
+#include "formula/specialfunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The interpreter's globals are per thread: an evaluation on one thread neither sees nor changes
 // another thread's FormulaError, ParamP, user-function texts or random numbers.
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The SVG canvas against the raster canvas: each primitive drawn both ways must give SVG geometry
 // on the pixels the raster coloured, and a whole polar picture must agree element by element.
-#include "canvas_svg.h"
 #include "pixels.h"
+#include "plot/canvas_svg.h"
+#include "plot/xygraph.h"
 #include "qt_pictures.h"
-#include "xygraph.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Raster tests of the canvas on tiny bitmaps: edge rules of lines, rectangles, ellipses and
 // polygons, the pen width rule, text placement, colours and the bitmap itself.
-#include "bitmap.h"
-#include "canvas_rules.h"
 #include "pixels.h"
+#include "plot/bitmap.h"
+#include "plot/canvas_rules.h"
 #include "qt_pictures.h"
 
 #include <QFontInfo>

@@ -2,7 +2,7 @@
 // labels the plotting library draws at every pixel scale, and the face a font size gets.
 #include "qt_pictures.h"
 
-#include "glyphs.h"
+#include "plot/glyphs.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // of a bitmap, the smallest box holding its non-white pixels.
 #pragma once
 
-#include "bitmap.h"
+#include "plot/bitmap.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // as Qt's font engine draws it, to hold the glyph tables against.
 #pragma once
 
-#include "bitmap.h"
 #include "labelfont.h"
+#include "plot/bitmap.h"
 
 #include <QFont>
 #include <QFontInfo>

@@ -3,11 +3,11 @@
 // only when every pixel already has its colour, pixels taken from a bitmap keep their values,
 // recycled memory of a large bitmap comes back white, and kept ellipse rows and angles give what
 // is computed afresh.
-#include "bitmap.h"
-#include "cp1252.h"
+#include "cp1252/cp1252.h"
 #include "pixels.h"
+#include "plot/bitmap.h"
+#include "plot/xygraph.h"
 #include "qt_pictures.h"
-#include "xygraph.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,6 +1,6 @@
 // rnd of the plotting library: nearest integer with an exact half to the even one, cut to the
 // int32 range, 0 for a value that is not a number.
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // drawn on another thread, even at the same time, neither changes this thread's context nor its
 // pictures.
 #include "pixels.h"
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The drawing context's style table, colour helpers, primitives and text output, checked on
 // small bitmaps bound by hand (graph set-up is tested on its own).
 #include "pixels.h"
-#include "xycommon.h"
+#include "plot/xycommon.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // Reading a picture back: the inverse of MapPolar on the frame a grid set up, and the pixel scale.
-#include "xygraph.h"
-#include "xygraph_frame.h"
+#include "plot/xygraph.h"
+#include "plot/xygraph_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // polar grid. Most run on a recording canvas with fixed text metrics (7 x 13 per character), so
 // that label positions do not depend on the installed font.
 #include "pixels.h"
-#include "xygraph.h"
+#include "plot/xygraph.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // 1 MiB from the end of the first minute of ticks to the end; built with AddressSanitizer, it
 // leaves memory to LeakSanitizer instead. Resident memory and the heap in use are shown for each
 // minute, so that growth of live objects (a cache filling up) can be told from allocator pages.
-#include "usortier.h"
+#include "window/usortier.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The window under use that once trapped or garbled: a fault during the animation, typing P while
 // the animation runs, Enter in the fields.
-#include "usortier.h"
+#include "window/usortier.h"
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <QtTest>
 #include <memory>

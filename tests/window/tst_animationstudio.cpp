@@ -1,9 +1,9 @@
 // The animation studio in the window: the menu's single steps and shortcuts, the settings dialog
 // and its refusal of an empty range, the loop modes at the ends, and saving the animation on a
 // worker thread (frames written, cancel and failure leaving nothing, one message for faults).
-#include "animationsettingsdialog.h"
-#include "animationstudio.h"
-#include "usortier.h"
+#include "window/animationsettingsdialog.h"
+#include "window/animationstudio.h"
+#include "window/usortier.h"
 
 #include <QImageReader>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // Export from the main window: the plot box's context menu and shortcuts, saving the shown picture
 // as PNG or SVG without touching P, failed saves that leave everything as it was, the clipboard,
 // the file name rule of the save dialog and the window icon.
-#include "usortier.h"
+#include "window/usortier.h"
 
-#include "cp1252.h"
-#include "fktint.h"
-#include "plotimage.h"
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
+#include "window/plotimage.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The fields and controls as users expect them: long texts shown from their start, tooltips with
 // whole texts, the step width stepped by one increment whichever way and never shown as "-0.00",
 // the mouse wheel zooming the picture.
-#include "usortier.h"
+#include "window/usortier.h"
 
 #include <QListWidget>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Qt's own texts in German: a standard button and a shortcut name.
-#include "germantexts.h"
+#include "window/germantexts.h"
 
 #include <QApplication>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 // The window on a screen of twice the pixel density (QT_SCALE_FACTOR=2): the plot box's picture is
 // drawn at the device's pixels with pixel scale 2, shown at the box's size, and read back through
 // the same scale.
-#include "usortier.h"
+#include "window/usortier.h"
 
 #include <QMouseEvent>
 #include <QtTest>

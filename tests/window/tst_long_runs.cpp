@@ -1,11 +1,11 @@
 // Long plotting runs in the window: the user goes on working while a run over the whole 32-bit
 // range of W is in progress, paints show the last picture, closing ends the run; and the status
 // bar's line after each run.
-#include "usortier.h"
+#include "window/usortier.h"
 
-#include "cp1252.h"
-#include "fktint.h"
-#include "plotimage.h"
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
+#include "window/plotimage.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>

@@ -1,14 +1,14 @@
 // Own curves and the last session in the window: LB7's own entries among the library's, loading
 // one, the "Kurven" menu's changes, a damaged file, changes made elsewhere, and the session kept
 // on close. Data and settings live in temporary folders.
-#include "usortier.h"
+#include "window/usortier.h"
 
-#include "cp1252.h"
-#include "curveorder.h"
-#include "curvestore.h"
-#include "datafolder.h"
-#include "owncurves.h"
-#include "session.h"
+#include "cp1252/cp1252.h"
+#include "curves/curveorder.h"
+#include "curves/curvestore.h"
+#include "files/datafolder.h"
+#include "window/owncurves.h"
+#include "window/session.h"
 
 #include <QDir>
 #include <QInputDialog>

@@ -1,8 +1,8 @@
 // The window's view of its picture: the "Ansicht" choices of sampling step and negative radii,
 // the read-out of the picture under the mouse in the status bar, and the pixel scale chosen for a
 // screen's device pixel ratio.
-#include "plotview.h"
-#include "usortier.h"
+#include "window/plotview.h"
+#include "window/usortier.h"
 
 #include <QActionGroup>
 #include <QMenuBar>

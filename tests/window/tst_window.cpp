@@ -1,10 +1,10 @@
 // The main window driven through its controls: start state, layout, curve list, zoom, the
 // plotting run's triggers, the animation of P, fault boxes and the upper-case edits.
-#include "usortier.h"
+#include "window/usortier.h"
 
 #include "../shared/curve_order.h"
 
-#include "fktint.h"
+#include "formula/fktint.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The label font through Qt: the one place that says how the glyph tables were drawn.
 #include "labelfont.h"
 
-#include "cp1252.h"
-#include "glyphs.h"
+#include "cp1252/cp1252.h"
+#include "plot/glyphs.h"
 
 QFont QtLabelFont(const std::string& name, std::int32_t points)
 {

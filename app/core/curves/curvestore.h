@@ -1,0 +1,92 @@
+// The user's own curves: one UTF-8 JSON file, shared by the window and rosettarium-cli. Every
+// change locks a file beside it, reads the file anew and replaces it atomically, so that running
+// copies of the program lose nothing of each other's; a damaged file is never written over.
+// In memory every text is Windows-1252, as the interpreter and the window's fields take it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The animation's step width where nothing else gives one.
+constexpr double DefaultStepWidth = 0.02;
+
+struct OwnCurve {
+    std::string name;
+    std::string formula;     // R in W, P and Q, as typed
+    std::string lower = "0"; // the range of W in degrees (formulas)
+    std::string upper = "360";
+    std::string param = "1";             // the parameter field
+    double stepWidth = DefaultStepWidth; // the animation's step width
+};
+
+constexpr std::size_t MaxCurveNameLength = 200;
+constexpr double MaxStepWidth = 0.2;
+constexpr int CurveFileVersion = 1;
+constexpr const char* CurveFileName = "curves.json";
+
+// The readable records of a curve file and what is wrong with the rest (German, UTF-8, one
+// problem a line naming the file and the line or record). Changes need a file without problems.
+struct CurveFileReading {
+    std::vector<OwnCurve> curves;
+    std::vector<std::string> problems;
+};
+
+CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fileName);
+std::string SerialiseCurveFile(const std::vector<OwnCurve>& curves);
+
+// The command line's word for every library curve (render --curve all), so no own curve's name.
+constexpr const char* EveryCurveName = "all";
+
+// Whether a UTF-8 text survives the conversion to Windows-1252 unchanged.
+bool FitsCp1252(const std::string& utf8);
+
+// utf8 with its C0 and C1 control characters and DEL written as \xNN or \u00NN, for messages.
+std::string EscapeControls(const std::string& utf8);
+
+// What is wrong with a curve on its own (empty name, name too long, C0 or C1 control characters,
+// no formula, step width out of range), or "".
+std::string CurveProblem(const OwnCurve& curve);
+
+// Why name cannot be a new curve's beside own (a library name, "all" or an own one), or "".
+std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own);
+
+// A change's outcome: done, or refused with a message for the user (German, UTF-8).
+struct StoreResult {
+    enum Status { Done, OwnNameTaken, Refused };
+    Status status = Done;
+    std::string message;
+    bool Ok() const { return status == Done; }
+};
+
+class CurveStore {
+public:
+    // The store in the user's data folder.
+    CurveStore();
+    explicit CurveStore(std::string path);
+
+    const std::string& Path() const { return path; }
+
+    // The file as it is now; a missing file holds no curves and no problems.
+    CurveFileReading Read() const;
+
+    // Adds curve; an own curve of that name is replaced when replace is set, else OwnNameTaken.
+    StoreResult Add(const OwnCurve& curve, bool replace = false);
+    StoreResult Rename(const std::string& name, const std::string& newName);
+    StoreResult Remove(const std::string& name);
+    // Adds every curve of a curve file; names already taken get " (2)", " (3)", ... The message
+    // counts the curves added and renamed. A file with any problem adds nothing.
+    StoreResult Import(const std::string& file);
+    // Writes the own curves to file in the same format; refused while the curve file is damaged.
+    // The message counts the curves file had that are not in it any more.
+    StoreResult Export(const std::string& file) const;
+    // Renames a damaged file with the date and time, never deleting it, and starts a new one
+    // with its readable curves. The message names the new place of the old file.
+    StoreResult SetAside();
+
+private:
+    template <typename Change>
+    StoreResult Modify(Change change);
+
+    std::string path;
+};

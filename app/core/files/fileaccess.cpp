@@ -1,0 +1,209 @@
+// File lock, whole reads and renames on POSIX systems and Windows.
+#include "files/fileaccess.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathOf(const std::string& utf8)
+{
+    return fs::u8path(utf8);
+}
+
+std::string SystemReason(int code)
+{
+    return std::system_category().message(code);
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+FileLock::FileLock(const std::string& lockPath)
+{
+    handle = CreateFileW(PathOf(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = SystemReason(GetLastError());
+        handle = nullptr;
+        return;
+    }
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        error = SystemReason(GetLastError());
+        CloseHandle(handle);
+        handle = nullptr;
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (handle)
+        CloseHandle(handle); // releases the lock
+}
+
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(PathOf(from).c_str(), PathOf(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return "";
+    return SystemReason(GetLastError());
+}
+
+#else
+
+FileLock::FileLock(const std::string& lockPath)
+{
+    descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = SystemReason(errno);
+        return;
+    }
+    int result;
+    do
+        result = ::flock(descriptor, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        error = SystemReason(errno);
+        ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (descriptor >= 0)
+        ::close(descriptor); // releases the lock
+}
+
+namespace {
+
+// The rename itself reaches the disk only when the folder is flushed.
+void FlushFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        FlushFolder(FolderOf(to));
+        return "";
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return SystemReason(errno);
+#endif
+    // Where the file system cannot rename without replacing: a hard link fails when to exists.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) != 0)
+            return SystemReason(errno);
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+        // Nor hard links (vfat, some FUSE): the callers hold the store's lock, so nothing of this
+        // program makes to between the look and the rename.
+        if (::access(to.c_str(), F_OK) == 0)
+            return SystemReason(EEXIST);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return SystemReason(errno);
+    } else {
+        return SystemReason(errno);
+    }
+    FlushFolder(FolderOf(to));
+    return "";
+}
+
+#endif
+
+FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes)
+{
+    FileRead read;
+    std::error_code code;
+    const fs::path file = PathOf(path);
+    if (!fs::exists(file, code)) {
+        if (code)
+            read.error = code.message();
+        return read;
+    }
+    read.exists = true;
+    const std::uintmax_t size = fs::file_size(file, code);
+    if (code) {
+        read.error = code.message();
+        return read;
+    }
+    if (size > maxBytes) {
+        read.tooLarge = true;
+        return read;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    read.bytes.resize(std::size_t(size));
+    errno = 0;
+    if (!stream || !stream.read(read.bytes.data(), std::streamsize(size))) {
+        // A file that got shorter while read sets no error number.
+        read.error = errno != 0 ? SystemReason(errno) : "the file ended before its size";
+        read.bytes.clear();
+    }
+    return read;
+}
+
+void RemoveFilesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::error_code code;
+    for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(folder), code)) {
+        if (entry.path().filename().u8string().rfind(prefix, 0) == 0)
+            fs::remove(entry.path(), code);
+    }
+}
+
+std::string MakeFolders(const std::string& folder)
+{
+    std::error_code code;
+    fs::create_directories(PathOf(folder), code);
+    return code ? code.message() : "";
+}
+
+namespace {
+
+std::size_t LastSeparator(const std::string& path)
+{
+#ifdef _WIN32
+    return path.find_last_of("/\\");
+#else
+    return path.rfind('/');
+#endif
+}
+
+} // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = LastSeparator(path);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::string LastPartOf(const std::string& path)
+{
+    const std::size_t slash = LastSeparator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}

@@ -1,0 +1,122 @@
+// The plotting run: one picture from the texts of the window's fields, drawn off-screen, and the
+// picture files (PNG, SVG) it is exported to. Free of widgets so that the window and
+// rosettarium-cli draw and write the same pictures.
+#pragma once
+
+#include "plot/xygraph_frame.h"
+#include "plotting/curvesampling.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class Bitmap;
+class Canvas;
+
+struct PlotRunInput {
+    std::string formula = "W"; // formula field, Windows-1252, W is the angle
+    std::string lower = "0";   // lower bound of W in degrees (a formula)
+    std::string upper = "360"; // upper bound of W in degrees (a formula)
+    std::string param = "1";   // parameter field, evaluated into ParamP
+    bool showGrid = true;      // "Polarkoordinatengitter"
+    bool rotateGrid = false;   // "Gitter drehen"
+    double zoomFactor = 1.0;   // the rim stands for 2.4 * zoomFactor
+    int width = 759;
+    int height = 690;
+    double step = 1.0; // degrees between samples: 1, 0.5, 0.2 or 0.1
+    NegativeRadii negative = NegativeRadii::Skip;
+    // Pixel scale: the picture is width x scale by height x scale pixels with pens, margins and
+    // labels grown alike (1 to MaxPixelScale).
+    int scale = 1;
+    // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
+    // exactly as it was shown, even when its parameter text names P.
+    std::optional<double> paramValue;
+};
+
+// What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
+// are scale times the input's) and the curve's samples.
+struct PlotReadBack {
+    PolarFrame frame;
+    int scale = 1;
+    CurveSamples samples;
+};
+
+// Follows a run while it works and learns what it drew. A run without a watch is never abandoned.
+struct PlotRunWatch {
+    // Called after every CurveReportSamples samples with the samples done and the samples in all;
+    // false abandons the run. It may let other work run meanwhile: P and Q of the run are put
+    // back afterwards, and a run begun on the same thread meanwhile abandons this one, since it
+    // took over the plotting library.
+    std::function<bool(std::int64_t done, std::int64_t total)> progress;
+    std::int64_t drawnPoints = 0; // samples accepted and drawn
+    bool drawnInside = false;     // some of them inside the rim of the grid
+    // FormulaError of the first sample rejected with a code other than 0, else 0, and its W.
+    std::uint8_t rejectCode = 0;
+    double rejectDegrees = 0;
+    // Notes on the formula field (the W turned into X inside a word, what the interpreter read
+    // otherwise than written, then the first faulted sample), and on the bounds and P fields.
+    std::vector<FormulaNote> notes;
+    std::vector<FormulaNote> lowerNotes;
+    std::vector<FormulaNote> upperNotes;
+    std::vector<FormulaNote> paramNotes;
+};
+
+// Thrown when a run is abandoned; no picture is returned then.
+class PlotRunAbandoned : public std::runtime_error {
+public:
+    PlotRunAbandoned() : std::runtime_error("plotting run abandoned") {}
+};
+
+// Draws the picture into bitmap, resized to input's size times its scale (its pixel memory is reused
+// from run to run). Sets ParamP from the parameter field and ParamQ to 1; returns the value P was
+// given, and puts the frame and samples into readBack when that is not null. Throws ArithmeticFault
+// when the formula meets an unguarded fault, and PlotRunAbandoned as the watch says; bitmap then
+// holds a partial picture.
+double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* readBack = nullptr,
+                   PlotRunWatch* watch = nullptr);
+
+// The run without its bitmap: binds the plotting library to canvas, a surface of width x height
+// pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
+// Returns the value P was given before the curve. Throws as RunPlot.
+double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
+                   PlotReadBack* readBack = nullptr, PlotRunWatch* watch = nullptr);
+
+// The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
+// the same afterwards as before. Throws as RunPlot.
+std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
+
+// What a run of input would draw and note, without a picture: the run is drawn on a thread of its
+// own, so that this thread's P, Q, outcome code and random numbers stay as they were.
+struct PlotRunCheck {
+    PlotRunWatch watch; // notes, points drawn, first faulted sample
+    std::string fault;  // the message of an arithmetic fault that ended the run, else empty
+};
+PlotRunCheck CheckPlotRun(const PlotRunInput& input);
+
+// Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
+bool IsSvgPath(const std::string& path);
+// Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
+// text when done, else the reason of the failure.
+std::string WritePng(const std::string& path, const Bitmap& picture);
+std::string WriteSvg(const std::string& path, const std::string& document);
+
+// One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
+double ZoomInStep(double zoomFactor);
+double ZoomOutStep(double zoomFactor);
+
+// Replaces every byte from by to, exactly and case-sensitively.
+void ReplaceChar(std::string& text, char from, char to);
+
+// The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
+// word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),
+// SINW(W) and W3(W) stay functions of the angle. Words are runs of capital letters and digits,
+// read across blanks as the interpreter does. notes, when given, receive a note for every other
+// word followed by "(" in which a W becomes X (WURZ(W) turns into XURZ(X)).
+std::string AngleToX(const std::string& formula, std::vector<FormulaNote>* notes = nullptr);
+
+// The first faulted sample as a note (none for code 3, which INT and HEAVISIDE leave at every
+// use, nor for code 1 when the formula has notes of its own that explain it).
+void AddSampleFaultNote(PlotRunWatch& watch);

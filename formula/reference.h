@@ -1,0 +1,46 @@
+// The formula language at a glance: every function name with its family, a German one-line
+// meaning, its domain and a short example; the operators with their levels; the variables and
+// constants; the traps. One table serves the window's reference and `rosettarium-cli functions`.
+// Texts are UTF-8 (they are shown, never evaluated; the examples are plain ASCII formulas).
+#pragma once
+
+#include <array>
+#include <string>
+
+struct FunctionEntry {
+    const char* name;
+    const char* family;  // one of ReferenceFamilies
+    const char* meaning; // German, one line
+    const char* domain;  // German: where it is defined, what it gives outside
+    const char* example; // a formula without W
+    const char* result;  // its value as text ("9", "≈ 0,8415"); empty when it varies
+};
+
+constexpr std::size_t FunctionCount = 72;
+extern const std::array<FunctionEntry, FunctionCount> FunctionReference;
+
+// The families in the order the reference shows them.
+extern const std::array<const char*, 12> ReferenceFamilies;
+
+struct OperatorEntry {
+    const char* symbol;
+    int level; // 3 binds tightest; 0: closer
+    const char* meaning;
+    const char* example;
+};
+extern const std::array<OperatorEntry, 19> OperatorReference;
+
+struct SymbolEntry {
+    const char* symbol;
+    const char* meaning;
+};
+extern const std::array<SymbolEntry, 11> SymbolReference;
+
+extern const std::array<const char*, 12> TrapReference;
+
+// How a special function is computed and how accurate it is (UTF-8), empty for the other names.
+std::string AccuracyText(const char* name);
+
+// The whole reference as plain text (UTF-8), the functions grouped by family; what the command
+// line prints.
+std::string ReferenceText();
