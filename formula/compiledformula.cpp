@@ -350,8 +350,6 @@ public:
         return true;
     }
     void CloseLevel() { --levels_; }
-    // The translation records no notes.
-    static void NoteSemicolon(const EvalState&, std::size_t, const Operand&) {}
 
     // The result on top of the stack, and the end.
     void Finish(Operand result)

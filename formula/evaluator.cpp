@@ -1,3 +1,11 @@
+// WholeNumberValue of a broken number token that starts at start, noted.
+[[gnu::cold]] [[gnu::noinline]] double NotedWholeNumber(const EvalState& s, std::string_view prefix, std::size_t start)
+{
+    const double value = WholeNumberValue(prefix);
+    NoteBrokenNumber(s, start, value);
+    return value;
+}
+
 // The interpreter's back end of the descent in parse.h, the operator characters' levels and number
 // tokens. Every operand is computed when it is read; nothing is built.
 #include "formula/evaluator.h"
@@ -88,6 +96,14 @@ double WholeNumberValue(std::string_view prefix)
     return value;
 }
 
+// WholeNumberValue of a broken number token that starts at start, noted.
+[[gnu::cold]] [[gnu::noinline]] double NotedWholeNumber(const EvalState& s, std::string_view prefix, std::size_t start)
+{
+    const double value = WholeNumberValue(prefix);
+    NoteBrokenNumber(s, start, value);
+    return value;
+}
+
 // The interpreter's back end of the descent: every step computed when it is read.
 struct Interpretation {
     using Value = double;
@@ -109,7 +125,6 @@ struct Interpretation {
     static double Magnitude(double e) { return std::fabs(e); }
     static double IntegerPart(double e) { return IntegerPartBelow(e); }
     static double Function(int position, double x) { return FunctionValue(position, x); }
-    static void NoteSemicolon(const EvalState& s, std::size_t at, double p) { ::NoteSemicolon(s, at, p); }
     static bool OpenLevel()
     {
         if (NestingDepth >= MaxNesting)
@@ -194,12 +209,9 @@ double ScanNumber(EvalState& s)
     const std::size_t decimals = point == 0 ? 0 : s.Scan - point - 1;
     const std::size_t start = s.Pos;
     s.Pos = s.Scan;
-    if (breakAt != 0) {
-        const double value = WholeNumberValue(token.substr(0, breakAt - start));
-        if (s.Notes)
-            NoteBrokenNumber(s, start, value);
-        return value;
-    }
+    if (breakAt != 0)
+        return s.Notes ? NotedWholeNumber(s, token.substr(0, breakAt - start), start)
+                       : WholeNumberValue(token.substr(0, breakAt - start));
     if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
         return ExactDecimal(whole, decimals);
     return LongDecimalValue(token);

@@ -7,8 +7,7 @@
 // VariableX, VariableP, VariableQ, VariableR; Faulty (an operand that is none: code 1, value 0);
 // SyntaxError (code 1); Negate; Apply (an operator); Magnitude ("|"); IntegerPart ("["); Function
 // (a name position and its argument); OpenLevel, false when no further bracket or call may open,
-// and CloseLevel; NoteSemicolon, for a state that records notes (formulanotes.h), which only the
-// interpreter's states do.
+// and CloseLevel. Only the interpreter's states record notes (formulanotes.h).
 #pragma once
 
 #include "formula/evaluator.h"
@@ -181,12 +180,9 @@ typename Back::Value OperatorLoop(EvalState& s, Back& back, typename Back::Value
     const std::uint8_t outerLevel = s.PendLevel;
     do {
         const typename Back::Value left = v;
-        const std::size_t operatorAt = s.Pos - 1;
         s.PendOp = s.CurOp;
         s.PendLevel = s.CurLevel;
         const typename Back::Value right = ParseTerm(s, back);
-        if (s.Notes && s.PendOp == ';')
-            back.NoteSemicolon(s, operatorAt, right);
         v = back.Apply(s.PendOp, left, right);
     } while (s.CurLevel >= s.PendLevel);
     s.PendOp = outerOp;
