@@ -1,11 +1,3 @@
-// WholeNumberValue of a broken number token that starts at start, noted.
-[[gnu::cold]] [[gnu::noinline]] double NotedWholeNumber(const EvalState& s, std::string_view prefix, std::size_t start)
-{
-    const double value = WholeNumberValue(prefix);
-    NoteBrokenNumber(s, start, value);
-    return value;
-}
-
 // The interpreter's back end of the descent in parse.h, the operator characters' levels and number
 // tokens. Every operand is computed when it is read; nothing is built.
 #include "formula/evaluator.h"
