@@ -6,6 +6,7 @@
 #include "cp1252/cp1252.h"
 #include "tests/formula/differential.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         end = input.find('\n', start);
         text = input.substr(start, end == std::string::npos ? std::string::npos : end - start);
     }
+    // Texts of F1..F5 that call F1..F5 more than once between them nest into exponentially many
+    // evaluations (each way alike); such inputs run without them.
+    std::size_t calls = 0;
+    for (const std::string& text : userTexts)
+        calls += std::size_t(std::count(text.begin(), text.end(), 'F'));
+    if (calls > 1)
+        userTexts = {};
     std::vector<DifferentialSample> samples;
     for (const double p : Ps) {
         for (const double x : Xs)
