@@ -327,8 +327,8 @@ int RunRenderCommand(const Arguments& args)
     int status = 0;
     for (const RenderOptions& options : pictures) {
         const int written = options.everyCurve ? WriteEveryCurve(options)
-                                               : WritePicture(options.plot.input, *options.out,
-                                                              WantedFormat(options), options.plot.fit);
+                                               : WritePicture(options.plot.input, *options.out, WantedFormat(options),
+                                                              options.plot.fit);
         if (written == Interrupted)
             return written;
         if (status == 0)

@@ -212,7 +212,10 @@ void Tfsortier::KeepOnScreen()
     if (isMaximized() || isFullScreen())
         return;
     const QRect available = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
+    // A frame of an odd number of device pixels loses half a pixel to the scaled geometry: one
+    // pixel to spare on every side.
+    const QMargins spare(1, 1, 1, 1);
+    const QRect frame = frameGeometry().marginsAdded(spare);
     if (available.contains(frame))
         return;
     const QRect inner = geometry();

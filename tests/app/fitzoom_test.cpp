@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -103,4 +108,49 @@ TEST(FitZoom, MirroredNegativeRadiiCount)
     EXPECT_EQ(LargestDrawnRadius(input), 0.0); // no radius above 0
     input.negative = NegativeRadii::Mirror;
     EXPECT_NEAR(LargestDrawnRadius(input), 3.0, 1e-9); // at W = 270
+}
+
+namespace {
+
+int RunCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ROSETTARIUM_CLI), args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return process.exitCode();
+}
+
+} // namespace
+
+// render --fit draws what --zoom with the fitted clicks (positive: the rim stands for more) draws.
+TEST(FitZoomCli, RenderFitIsTheFittedClicks)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* formula;
+        const char* clicks;
+    } rows[] = {{"W", "11"}, {"1+2*COS(W)", "3"}, {"3*COS(5*W)", "3"}, {"2*SIN(2*W)", "-1"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.formula);
+        const QString fitted = dir.filePath("fitted.png");
+        const QString clicked = dir.filePath("clicked.png");
+        ASSERT_EQ(RunCli({"render", "--formula", row.formula, "--fit", "--out", fitted}), 0);
+        ASSERT_EQ(RunCli({"render", "--formula", row.formula, "--zoom", row.clicks, "--out", clicked}), 0);
+        EXPECT_EQ(QImage(fitted), QImage(clicked));
+    }
+    EXPECT_EQ(RunCli({"render", "--fit", "--zoom", "2", "--out", dir.filePath("both.png")}), 2);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("both.png")));
+}
+
+// animate --fit fits once, over the largest radius of all frames: P up to 3.
+TEST(FitZoomCli, AnimateFitsOnceOverAllFrames)
+{
+    QTemporaryDir dir;
+    const QString frames = dir.filePath("frames") + "/";
+    ASSERT_EQ(RunCli({"animate", "--formula", "P*COS(5*W)", "--p-from", "1", "--p-to", "3", "--p-step", "1", "--mode",
+                      "once", "--fit", "--out", frames}),
+              0);
+    const QString first = dir.filePath("first.png");
+    ASSERT_EQ(RunCli({"render", "--formula", "P*COS(5*W)", "--p", "1", "--zoom", "3", "--out", first}), 0);
+    EXPECT_EQ(QImage(frames + "frame-00001.png"), QImage(first));
 }
