@@ -5,6 +5,7 @@
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "curves/curvestore.h"
+#include "formula/fktint.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -183,6 +184,33 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
     if (!value)
         return "missing value for " + name;
     return ReadValueOption(name, *value, options);
+}
+
+bool StartsAnotherCurve(const std::string& name, const PlotOptions& options)
+{
+    return (name == "--formula" || name == "--curve") && (options.formulaGiven || options.curve);
+}
+
+std::string PinCurveSoFar(PlotOptions& options)
+{
+    if (options.input.pins.size() >= MaxPins)
+        return "at most " + std::to_string(MaxPins) + " curves besides the live one (the last --formula or --curve)";
+    PlotOptions curve = options;
+    if (std::string failure = FinishPlotOptions(curve); !failure.empty())
+        return failure;
+    PinnedCurve pin;
+    pin.formula = curve.input.formula;
+    pin.lower = curve.input.lower;
+    pin.upper = curve.input.upper;
+    pin.step = curve.input.step;
+    pin.negative = curve.input.negative;
+    pin.colour = PinColour(options.input.pins.size());
+    ParamP = 0.0;
+    pin.param = EvalFormula(curve.input.param, 0);
+    options.input.pins.push_back(std::move(pin));
+    options.formulaGiven = false;
+    options.curve.reset();
+    return {};
 }
 
 std::string PlotOptionConflict(const PlotOptions& options)

@@ -3,6 +3,7 @@
 
 #include "formula/fktint.h"
 #include "plot/xygraph.h"
+#include "plotting/measure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,7 @@ long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
 
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
                NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report,
-               std::vector<FormulaNote>* notes, const std::string* typed)
+               std::vector<FormulaNote>* notes, const std::string* typed, CurveMeasurer* measurer)
 {
     const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
     CurveTally counted;
@@ -105,6 +106,8 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         const double r =
             notes && index == first ? EvalFormulaNoted(formula, x, *notes, typed) : EvalFormula(formula, x);
         const bool drawn = pen.Add(r, static_cast<double>(degrees));
+        if (measurer)
+            measurer->Add(index, r, drawn, FormulaError);
         if (kept && kept->radii.size() < MaxKeptSamples)
             kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
         if (drawn) {
