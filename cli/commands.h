@@ -1,6 +1,6 @@
 // The subcommands of rosettarium-cli. Each takes the arguments after its name and returns
 // the exit status: 0 done, 1 a refused change or a failed write, 2 bad options, 3 an arithmetic
-// fault (render; animate when every frame faults).
+// fault (render; animate when every frame faults), 130 a render stopped by Ctrl+C.
 #pragma once
 
 #include <string>

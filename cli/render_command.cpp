@@ -13,6 +13,9 @@
 #include "plotting/plotrun.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -20,9 +23,18 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr const char* Command = "render";
+constexpr int Interrupted = 128 + SIGINT;
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
 constexpr const char* OutOption = "--out";
@@ -169,6 +181,63 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     return pictures;
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// While a picture is drawn, Ctrl+C stops the run instead of the process, so that it ends with a
+// message and nothing written; while it is written, Ctrl+C ends the process as usual (the
+// temporary file goes with it).
+class InterruptibleDrawing {
+public:
+    InterruptibleDrawing() : previous_(std::signal(SIGINT, OnInterrupt)) {}
+    ~InterruptibleDrawing() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
+    InterruptibleDrawing(const InterruptibleDrawing&) = delete;
+    InterruptibleDrawing& operator=(const InterruptibleDrawing&) = delete;
+
+private:
+    void (*previous_)(int);
+};
+
+// The samples drawn so far on standard error, for a terminal and a picture that takes a while.
+class SampleProgress {
+public:
+    SampleProgress() : terminal_(isatty(fileno(stderr)) != 0), start_(std::chrono::steady_clock::now()) {}
+    ~SampleProgress()
+    {
+        if (shown_)
+            std::fprintf(stderr, "\r%*s\r", ProgressLineWidth, "");
+    }
+    SampleProgress(const SampleProgress&) = delete;
+    SampleProgress& operator=(const SampleProgress&) = delete;
+
+    bool Update(std::int64_t done, std::int64_t total)
+    {
+        if (interrupted)
+            return false;
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+        if (terminal_ && percent != percent_ && std::chrono::steady_clock::now() - start_ > ProgressDelay) {
+            shown_ = true;
+            percent_ = percent;
+            std::fprintf(stderr, "\rrosettarium-cli render: %lld of %lld samples (%d %%)", static_cast<long long>(done),
+                         static_cast<long long>(total), percent);
+            std::fflush(stderr);
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds ProgressDelay{500};
+    static constexpr int ProgressLineWidth = 79;
+    bool terminal_;
+    bool shown_ = false;
+    int percent_ = -1;
+    std::chrono::steady_clock::time_point start_;
+};
+
 // The first note on the formula and an empty picture, to standard error; label names the curve
 // among many.
 void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
@@ -182,24 +251,35 @@ void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
         std::fprintf(stderr, "%sno point drawn inside the grid: every radius lies beyond its rim\n", prefix.c_str());
 }
 
-// Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault).
+// Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault,
+// 130 interrupted by Ctrl+C).
 int WritePicture(const PlotRunInput& input, const std::string& out, bool svg, const std::string& label = {})
 {
     ParamP = 0.0;
     std::string failure;
     PlotRunWatch watch;
     try {
-        if (svg) {
-            failure = WriteSvg(out, RunPlotSvg(input, &watch));
-        } else {
-            Bitmap picture;
-            RunPlotInto(picture, input, nullptr, &watch);
-            failure = WritePng(out, picture);
+        std::string document;
+        Bitmap picture;
+        {
+            const InterruptibleDrawing interruptible;
+            SampleProgress progress;
+            watch.progress = [&progress](std::int64_t done, std::int64_t total) {
+                return progress.Update(done, total);
+            };
+            if (svg)
+                document = RunPlotSvg(input, &watch);
+            else
+                RunPlotInto(picture, input, nullptr, &watch);
         }
+        failure = svg ? WriteSvg(out, document) : WritePng(out, picture);
     } catch (const ArithmeticFault& fault) {
         TellNotes(watch, label, false);
         std::fprintf(stderr, "%s\n", fault.what());
         return 3;
+    } catch (const PlotRunAbandoned&) {
+        std::fprintf(stderr, "rosettarium-cli render: interrupted; %s not written\n", TargetName(out).c_str());
+        return Interrupted;
     }
     TellNotes(watch, label, true);
     if (watch.extraFaults > 0)
@@ -236,6 +316,8 @@ int WriteEveryCurve(const RenderOptions& options)
             file = CurvePictureName(name) + "-" + std::to_string(n);
         const std::string path = (folder / std::filesystem::u8path(file + (svg ? ".svg" : ".png"))).u8string();
         const int written = WritePicture(plot.input, path, svg, Cp1252ToUtf8(name));
+        if (written == Interrupted)
+            return written;
         if (status == 0)
             status = written;
     }
@@ -257,6 +339,8 @@ int RunRenderCommand(const Arguments& args)
     for (const RenderOptions& options : pictures) {
         const int written = options.everyCurve ? WriteEveryCurve(options)
                                                : WritePicture(options.plot.input, *options.out, WantsSvg(options));
+        if (written == Interrupted)
+            return written;
         if (status == 0)
             status = written;
     }

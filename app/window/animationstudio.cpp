@@ -1,8 +1,9 @@
 #include "window/animationstudio.h"
 
 #include "plotting/formatreal.h"
+#include "window/animationclock.h"
 #include "window/animationsettingsdialog.h"
-#include "window/usortier.h"
+#include "window/plotrunner.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -36,7 +37,10 @@ QString WithAnimationEnding(QString path, const QString& filter)
 
 } // namespace
 
-AnimationStudio::AnimationStudio(Tfsortier* window) : QObject(window), window_(window)
+AnimationStudio::AnimationStudio(AnimationClock* clock, PlotRunner* runner, QMenu* animationMenu, QMenu* fileMenu,
+                                 QStatusBar* statusBar, QWidget* window)
+    : QObject(window), clock_(clock), runner_(runner), animationMenu_(animationMenu), fileMenu_(fileMenu),
+      statusBar_(statusBar), window_(window)
 {
     setObjectName(QStringLiteral("AnimationStudio"));
     BuildActions();
@@ -53,8 +57,8 @@ AnimationStudio::~AnimationStudio()
 
 void AnimationStudio::BuildActions()
 {
-    QMenu* menu = window_->AnimationMenu();
-    StartStopAction = menu->addAction(QStringLiteral("Start/Stopp"), window_, &Tfsortier::D20C);
+    QMenu* menu = animationMenu_;
+    StartStopAction = menu->addAction(QStringLiteral("Start/Stopp"), clock_, &AnimationClock::Toggle);
     StartStopAction->setShortcut(QKeySequence(Qt::Key_F5));
     StepForwardAction = menu->addAction(QStringLiteral("Einzelschritt vor"), this, &AnimationStudio::StepForward);
     StepForwardAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
@@ -64,37 +68,36 @@ void AnimationStudio::BuildActions()
     SettingsAction = menu->addAction(QStringLiteral("Einstellungen …"), this, &AnimationStudio::EditSettings);
     // Single steps are for a stopped animation.
     connect(menu, &QMenu::aboutToShow, this, [this] {
-        StepForwardAction->setEnabled(!window_->AnimationRunning());
-        StepBackAction->setEnabled(!window_->AnimationRunning());
+        StepForwardAction->setEnabled(!clock_->Running());
+        StepBackAction->setEnabled(!clock_->Running());
     });
 
     SaveAnimationAction = new QAction(QStringLiteral("Animation speichern …"), this);
     SaveAnimationAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(SaveAnimationAction, &QAction::triggered, this, &AnimationStudio::SaveAnimation);
     // With the picture's entries, before the first separator of "Datei".
-    QMenu* file = window_->FileMenu();
-    const QList<QAction*> entries = file->actions();
+    const QList<QAction*> entries = fileMenu_->actions();
     const auto separator = std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->isSeparator(); });
-    file->insertAction(separator != entries.end() ? *separator : window_->QuitEntry(), SaveAnimationAction);
+    fileMenu_->insertAction(separator != entries.end() ? *separator : nullptr, SaveAnimationAction);
 }
 
 void AnimationStudio::StepForward()
 {
-    if (!window_->AnimationRunning())
-        window_->StepAnimation(AnimationStep);
+    if (!clock_->Running())
+        clock_->Step(AnimationStep);
 }
 
 void AnimationStudio::StepBack()
 {
-    if (!window_->AnimationRunning())
-        window_->StepAnimation(AnimationStepBack);
+    if (!clock_->Running())
+        clock_->Step(AnimationStepBack);
 }
 
 void AnimationStudio::EditSettings()
 {
-    auto* dialog = new AnimationSettingsDialog(window_->Animation, window_);
+    auto* dialog = new AnimationSettingsDialog(clock_->Settings(), window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { window_->ApplyAnimationSettings(dialog->Settings()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { clock_->ApplySettings(dialog->Settings()); });
     dialog->open();
 }
 
@@ -111,13 +114,13 @@ bool AnimationStudio::Export(const QString& path)
 {
     if (worker_)
         return false;
-    const std::optional<PlotRunInput>& shown = window_->ShownRun();
+    const std::optional<PlotRunInput>& shown = runner_->ShownRun();
     if (!shown) {
         ShowMessage(QStringLiteral("Es wird noch kein Bild gezeigt."));
         return false;
     }
-    const AnimationSettings settings = window_->Animation;
-    const long double step = window_->StepWidth();
+    const AnimationSettings settings = clock_->Settings();
+    const long double step = clock_->StepWidth();
     const double start = AnimationPassStart(*shown->paramValue, SimAscending, step, settings);
     AnimationPass pass = AnimationPassParams(start, SimAscending, step, settings, MaxAnimationFrames);
     if (pass.problem == AnimationPassProblem::NoStep) {
@@ -132,7 +135,7 @@ bool AnimationStudio::Export(const QString& path)
     frames_ = pass.params.size();
     path_ = path;
     cancel_ = false;
-    clock_.start();
+    exportClock_.start();
     Progress = new QProgressDialog(QString(), QStringLiteral("Abbrechen"), 0, int(frames_), window_);
     Progress->setWindowTitle(SaveTitle);
     Progress->setWindowModality(Qt::NonModal);
@@ -171,7 +174,7 @@ void AnimationStudio::ShowProgress(std::size_t done, std::size_t total)
     Progress->setValue(int(done));
     QString text = QStringLiteral("Bild %1 von %2").arg(done).arg(total);
     if (done > 0) {
-        const double left = double(clock_.elapsed()) / double(done) * double(total - done) / MsPerSecond;
+        const double left = double(exportClock_.elapsed()) / double(done) * double(total - done) / MsPerSecond;
         text += QStringLiteral("\nnoch etwa %1 s").arg(std::ceil(left));
     }
     Progress->setLabelText(text);
@@ -186,7 +189,7 @@ void AnimationStudio::ExportDone()
     SaveAnimationAction->setEnabled(true);
     const AnimationExportReport& report = report_;
     if (report.cancelled) {
-        window_->statusBar()->showMessage(QStringLiteral("Speichern der Animation abgebrochen"), StatusMessageMs);
+        statusBar_->showMessage(QStringLiteral("Speichern der Animation abgebrochen"), StatusMessageMs);
     } else if (report.AllFaulted(frames_)) {
         ShowMessage(QStringLiteral("Kein Bild der Animation ließ sich zeichnen (%1): es wurde nichts gespeichert.")
                         .arg(QString::fromUtf8(report.firstFault.c_str())));
@@ -200,7 +203,7 @@ void AnimationStudio::ExportDone()
                         .arg(frames_)
                         .arg(PText(report.firstFaultP), QString::fromUtf8(report.firstFault.c_str())));
     } else {
-        window_->statusBar()->showMessage(QStringLiteral("Animation gespeichert: %1").arg(path_), StatusMessageMs);
+        statusBar_->showMessage(QStringLiteral("Animation gespeichert: %1").arg(path_), StatusMessageMs);
     }
     emit exportFinished();
 }

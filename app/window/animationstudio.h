@@ -14,12 +14,18 @@
 #include <atomic>
 #include <memory>
 
-class Tfsortier;
+class AnimationClock;
+class PlotRunner;
+class QMenu;
+class QStatusBar;
 
 class AnimationStudio : public QObject {
     Q_OBJECT
 public:
-    explicit AnimationStudio(Tfsortier* window);
+    // Adds its entries to animationMenu and fileMenu (before the first separator); reports in
+    // statusBar and opens its dialogs over window, its parent.
+    AnimationStudio(AnimationClock* clock, PlotRunner* runner, QMenu* animationMenu, QMenu* fileMenu,
+                    QStatusBar* statusBar, QWidget* window);
     ~AnimationStudio() override;
 
     void StepForward();
@@ -51,11 +57,16 @@ private:
     void ShowProgress(std::size_t done, std::size_t total);
     void ExportDone();
 
-    Tfsortier* window_;
+    AnimationClock* clock_;
+    PlotRunner* runner_;
+    QMenu* animationMenu_;
+    QMenu* fileMenu_;
+    QStatusBar* statusBar_;
+    QWidget* window_;
     QThread* worker_ = nullptr;
     std::atomic<bool> cancel_{false};
     std::size_t frames_ = 0;
     QString path_;
     AnimationExportReport report_;
-    QElapsedTimer clock_;
+    QElapsedTimer exportClock_;
 };

@@ -31,6 +31,47 @@ constexpr int GlyphSize = 20;
 
 } // namespace
 
+void MakeIntoPanel(QWidget* panel, const char* name, const QRect& place, const QColor& colour)
+{
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(place);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const QColor& colour)
+{
+    auto* panel = new QWidget(parent);
+    MakeIntoPanel(panel, name, place, colour);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
+{
+    auto* label = MakeNamed<QLabel>(name, text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    label->lower();
+    return label;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void SetBaseColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
 UpperCaseEdit::UpperCaseEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new UpperCaseValidator(this));

@@ -1,10 +1,13 @@
 // Qt stand-ins for the platform controls the main window needs and Qt lacks as such: the
 // upper-case edit, the step-width spin edit, the curve list that reports user picks, the
-// plot box that shows the last finished picture, and the glyphs of the zoom buttons.
+// plot box that shows the last finished picture, and the glyphs of the zoom buttons; and the
+// helpers that give the window's parts their panels, labels and colours.
 #pragma once
 
+#include <QColor>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -32,6 +35,17 @@ Control* MakeNamed(const char* name, Arguments... arguments)
     control->setObjectName(QLatin1String(name));
     return control;
 }
+
+// The panels' light grey, 15790320.
+inline const QColor PanelColour(0xF0, 0xF0, 0xF0);
+
+// Gives panel its name, place and background colour.
+void MakeIntoPanel(QWidget* panel, const char* name, const QRect& place, const QColor& colour);
+QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const QColor& colour);
+// Labels sit below the controls of their panel, as graphic controls do on Windows.
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text);
+void SetTextColour(QWidget* widget, const QColor& colour);
+void SetBaseColour(QWidget* widget, const QColor& colour);
 
 // A real spin edit that refuses typed input; its buttons and the arrow keys still step it.
 // Every way of stepping it (buttons, arrow and page keys, wheel with or without Ctrl) moves it by

@@ -2,25 +2,19 @@
 #include "window/owncurves.h"
 
 #include "cp1252/cp1252.h"
-#include "curves/curveorder.h"
-#include "window/usortier.h"
+#include "window/controls.h"
+#include "window/curvelistpanel.h"
+#include "window/fieldspanel.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QListWidgetItem>
-#include <QPainter>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace {
-
-// Marks LB7's own entries; library entries carry nothing under it.
-constexpr int OwnRole = Qt::UserRole + 1;
-constexpr int MarkerSide = 10;
-constexpr int MarkerDot = 6;
-const QColor MarkerColour(0x00, 0x00, 0x80);
 
 const QString SaveCurveText = QStringLiteral("Kurve speichern …");
 const QString RenameCurveText = QStringLiteral("Kurve umbenennen …");
@@ -31,19 +25,6 @@ const QString SetAsideText = QStringLiteral("Beschädigte Kurvendatei beiseitele
 const QString CurveFileFilter = QStringLiteral("Kurvendateien (*.json)");
 const QString CurveFileEnding = QStringLiteral(".json");
 const QString NoOwnSelected = QStringLiteral("Wählen Sie in der Liste zuerst eine eigene Kurve.");
-
-QIcon OwnMarker()
-{
-    QPixmap pixmap(MarkerSide, MarkerSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(MarkerColour);
-    const int inset = (MarkerSide - MarkerDot) / 2;
-    painter.drawEllipse(inset, inset, MarkerDot, MarkerDot);
-    return QIcon(pixmap);
-}
 
 std::string ToCp1252(const QString& text)
 {
@@ -79,7 +60,8 @@ std::optional<QString> AskName(QWidget* parent, const QString& title, const QStr
 
 } // namespace
 
-OwnCurves::OwnCurves(Tfsortier* window, CurveStore store) : QObject(window), window(window), store(std::move(store))
+OwnCurves::OwnCurves(CurveStore store, QMenu* curvesMenu, FieldsPanel* fields, CurveListPanel* list, QWidget* window)
+    : QObject(window), store(std::move(store)), fields(fields), list(list), window(window)
 {
     SaveCurveAction = MakeNamed<QAction>("SaveCurveAction", SaveCurveText, this);
     RenameCurveAction = MakeNamed<QAction>("RenameCurveAction", RenameCurveText, this);
@@ -87,7 +69,7 @@ OwnCurves::OwnCurves(Tfsortier* window, CurveStore store) : QObject(window), win
     ExportCurvesAction = MakeNamed<QAction>("ExportCurvesAction", ExportCurvesText, this);
     ImportCurvesAction = MakeNamed<QAction>("ImportCurvesAction", ImportCurvesText, this);
     SetAsideAction = MakeNamed<QAction>("SetAsideAction", SetAsideText, this);
-    QMenu* menu = window->CurvesMenu();
+    QMenu* menu = curvesMenu;
     menu->addActions({SaveCurveAction, RenameCurveAction, RemoveCurveAction});
     menu->addSeparator();
     menu->addActions({ExportCurvesAction, ImportCurvesAction});
@@ -103,88 +85,38 @@ OwnCurves::OwnCurves(Tfsortier* window, CurveStore store) : QObject(window), win
     connect(SetAsideAction, &QAction::triggered, this, &OwnCurves::AskSetAside);
 }
 
-bool OwnCurves::IsOwn(const QListWidgetItem* item)
-{
-    return item && item->data(OwnRole).toBool();
-}
-
-void OwnCurves::AddToList()
+std::vector<std::string> OwnCurves::ReadNames()
 {
     reading = store.Read();
     std::vector<std::string> names;
     for (const OwnCurve& curve : reading.curves)
         names.push_back(curve.name);
-    SortCurveNames(names);
-    CurveListBox* list = window->LB7;
-    const QIcon marker = OwnMarker();
-    int row = 0;
-    for (const std::string& name : names) {
-        while (row < list->count() && !CurveNameBefore(name, ToCp1252(list->item(row)->text())))
-            ++row;
-        auto* item = new QListWidgetItem(FromCp1252(name));
-        item->setData(OwnRole, true);
-        QFont italic = list->font();
-        italic.setItalic(true);
-        item->setFont(italic);
-        item->setIcon(marker);
-        list->insertItem(row++, item);
-    }
-    list->setIconSize(QSize(MarkerSide, MarkerSide));
     if (!reading.problems.empty() && reading.problems != shownProblems)
         ShowProblems();
     shownProblems = reading.problems;
+    return names;
 }
 
 void OwnCurves::Refresh()
 {
-    CurveListBox* list = window->LB7;
-    const QListWidgetItem* selected = list->currentItem();
-    const QString selectedText = selected ? selected->text() : QString();
-    const bool selectedOwn = IsOwn(selected);
-    const int scroll = list->verticalScrollBar()->value();
-    window->FillCurveList();
-    for (int row = 0; selected && row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
-        if (item->text() == selectedText && IsOwn(item) == selectedOwn)
-            list->setCurrentItem(item);
-    }
-    list->verticalScrollBar()->setValue(scroll);
+    list->Refill(ReadNames());
 }
 
-int OwnCurves::LibraryRow(int libraryIndex) const
+void OwnCurves::Load(const QString& name)
 {
-    const CurveListBox* list = window->LB7;
-    for (int row = 0; row < list->count(); ++row) {
-        if (!IsOwn(list->item(row)) && libraryIndex-- == 0)
-            return row;
-    }
-    return -1;
-}
-
-bool OwnCurves::Load(const QListWidgetItem* item)
-{
-    if (!IsOwn(item))
-        return false;
-    const std::string name = ToCp1252(item->text());
+    const std::string wanted = ToCp1252(name);
     const auto curve = std::find_if(reading.curves.begin(), reading.curves.end(),
-                                    [&](const OwnCurve& own) { return own.name == name; });
-    if (curve != reading.curves.end()) {
-        ShowFromStart(window->E7, FromCp1252(curve->formula));
-        window->E5->setText(FromCp1252(curve->lower));
-        window->E6->setText(FromCp1252(curve->upper));
-        window->E8->setText(FromCp1252(curve->param));
-        window->Rx10->setValue(curve->stepWidth);
-    }
-    window->PB6P();
-    return true;
+                                    [&](const OwnCurve& own) { return own.name == wanted; });
+    if (curve != reading.curves.end())
+        fields->SetFields(Utf8Fields(*curve));
 }
 
 std::optional<OwnCurve> OwnCurves::SelectedOwn() const
 {
-    const QListWidgetItem* item = window->LB7->currentItem();
-    if (!IsOwn(item) || !item->isSelected())
+    const std::optional<CurveEntry> entry = list->Selected();
+    if (!entry || !entry->own)
         return std::nullopt;
-    const std::string name = ToCp1252(item->text());
+    const std::string name = ToCp1252(entry->name);
     for (const OwnCurve& curve : reading.curves)
         if (curve.name == name)
             return curve;
@@ -193,22 +125,19 @@ std::optional<OwnCurve> OwnCurves::SelectedOwn() const
 
 std::optional<OwnCurve> OwnCurves::FieldsAsCurve(const QString& name)
 {
-    for (const QString& text : {name, window->E7->text(), window->E5->text(), window->E6->text(), window->E8->text()}) {
-        if (!FitsCp1252(text.toStdString())) {
+    const CurveFields typed = fields->Fields();
+    for (const std::string& text : {name.toStdString(), typed.formula, typed.lower, typed.upper, typed.param}) {
+        if (!FitsCp1252(text)) {
             ShowMessage(QStringLiteral(
                             "„%1“ enthält Zeichen außerhalb von Windows-1252 und kann nicht gespeichert werden.")
-                            .arg(text),
+                            .arg(QString::fromStdString(text)),
                         true);
             return std::nullopt;
         }
     }
     OwnCurve curve;
+    static_cast<CurveFields&>(curve) = Cp1252Fields(typed);
     curve.name = ToCp1252(name);
-    curve.formula = ToCp1252(window->E7->text());
-    curve.lower = ToCp1252(window->E5->text());
-    curve.upper = ToCp1252(window->E6->text());
-    curve.param = ToCp1252(window->E8->text());
-    curve.stepWidth = window->Rx10->value();
     return curve;
 }
 
@@ -274,11 +203,8 @@ bool OwnCurves::Report(const StoreResult& result, const QString& selectName)
         ShowMessage(QString::fromStdString(result.message), true);
         return false;
     }
-    CurveListBox* list = window->LB7;
-    for (int row = 0; !selectName.isEmpty() && row < list->count(); ++row) {
-        if (IsOwn(list->item(row)) && list->item(row)->text() == selectName)
-            list->setCurrentRow(row);
-    }
+    if (!selectName.isEmpty())
+        list->Select({selectName, true});
     return true;
 }
 

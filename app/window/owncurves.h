@@ -9,28 +9,30 @@
 #include <QPointer>
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
+class CurveListPanel;
+class FieldsPanel;
 class QAction;
-class QListWidgetItem;
+class QMenu;
 class QMessageBox;
-class Tfsortier;
+class QWidget;
 
 class OwnCurves : public QObject {
     Q_OBJECT
 public:
-    // Adds the entries to window's "Kurven" menu.
-    OwnCurves(Tfsortier* window, CurveStore store);
+    // Adds the entries to curvesMenu; reads and fills fields, keeps its entries in list and opens
+    // its dialogs over window, its parent.
+    OwnCurves(CurveStore store, QMenu* curvesMenu, FieldsPanel* fields, CurveListPanel* list, QWidget* window);
 
-    // Puts the own curves into LB7 among the library's names (which LB7 holds alone before).
-    void AddToList();
+    // Reads the file: the own curves' names (Windows-1252) for LB7. A damaged file is announced
+    // once, not at every reading.
+    std::vector<std::string> ReadNames();
     // Reads the file again and refills LB7, keeping the selected entry.
     void Refresh();
-    // The row of a library entry by its place in the library's list, whatever own entries lie
-    // between: the window starts on the library's second entry.
-    int LibraryRow(int libraryIndex) const;
-    // Loads the own curve item stands for into the fields and plots; false for a library entry.
-    bool Load(const QListWidgetItem* item);
-    static bool IsOwn(const QListWidgetItem* item);
+    // Loads the own curve of that name into the fields; nothing when the file no longer has it.
+    void Load(const QString& name);
 
     // The menu's steps without their dialogs; each shows the store's message when refused.
     // Saves the fields as name; replace answers whether an own curve of that name is replaced.
@@ -68,8 +70,10 @@ private:
     void ShowMessage(const QString& text, bool warning);
     void ShowProblems();
 
-    Tfsortier* window;
     CurveStore store;
+    FieldsPanel* fields;
+    CurveListPanel* list;
+    QWidget* window;
     CurveFileReading reading;
     // The problems last shown, so that a damaged file is announced once, not at every refresh.
     std::vector<std::string> shownProblems;

@@ -1,9 +1,13 @@
 // The last session in QSettings under the application's organisation and name.
 #include "window/session.h"
 
-#include "window/owncurves.h"
-#include "window/usortier.h"
+#include "window/animationclock.h"
+#include "window/curvelistpanel.h"
+#include "window/fieldspanel.h"
+#include "window/plotrunner.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSettings>
 #include <cmath>
 
@@ -27,14 +31,15 @@ const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart
 
 } // namespace
 
-Session::Session(Tfsortier* window) : QObject(window), window(window)
+Session::Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, QObject* parent)
+    : QObject(parent), fields(fields), list(list), clock(clock)
 {
     RestoreAction = MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung wiederherstellen"), this);
     RestoreAtStartAction =
         MakeNamed<QAction>("RestoreAtStartAction", QStringLiteral("Beim Start letzte Sitzung wiederherstellen"), this);
     RestoreAtStartAction->setCheckable(true);
     RestoreAtStartAction->setChecked(QSettings().value(RestoreAtStartKey, false).toBool());
-    QMenu* menu = window->FileMenu();
+    QMenu* menu = fileMenu;
     QAction* last = menu->actions().isEmpty() ? nullptr : menu->actions().last();
     menu->insertActions(last, {RestoreAction, RestoreAtStartAction});
     menu->insertSeparator(last);
@@ -48,22 +53,23 @@ Session::Session(Tfsortier* window) : QObject(window), window(window)
 void Session::Save() const
 {
     QSettings settings;
-    settings.setValue(FormulaKey, window->E7->text());
-    settings.setValue(LowerKey, window->E5->text());
-    settings.setValue(UpperKey, window->E6->text());
-    settings.setValue(ParamKey, window->E8->text());
-    settings.setValue(StepKey, window->Rx10->value());
+    const CurveFields typed = fields->Fields();
+    settings.setValue(FormulaKey, QString::fromStdString(typed.formula));
+    settings.setValue(LowerKey, QString::fromStdString(typed.lower));
+    settings.setValue(UpperKey, QString::fromStdString(typed.upper));
+    settings.setValue(ParamKey, QString::fromStdString(typed.param));
+    settings.setValue(StepKey, typed.stepWidth);
     settings.setValue(ZoomKey, ZoomFactor);
-    settings.setValue(GridKey, window->CB6->isChecked());
-    settings.setValue(RotateKey, window->CB7->isChecked());
-    const QListWidgetItem* entry = window->LB7->currentItem();
-    const bool selected = entry && entry->isSelected();
-    settings.setValue(EntryKey, selected ? entry->text() : QString());
-    settings.setValue(EntryOwnKey, selected && OwnCurves::IsOwn(entry));
-    settings.setValue(AnimationFromKey, window->Animation.pFrom);
-    settings.setValue(AnimationToKey, window->Animation.pTo);
-    settings.setValue(AnimationIntervalKey, window->Animation.intervalMs);
-    settings.setValue(AnimationModeKey, int(window->Animation.mode));
+    settings.setValue(GridKey, fields->ShowGrid());
+    settings.setValue(RotateKey, fields->RotateGrid());
+    const std::optional<CurveEntry> entry = list->Selected();
+    settings.setValue(EntryKey, entry ? entry->name : QString());
+    settings.setValue(EntryOwnKey, entry && entry->own);
+    const AnimationSettings& animation = clock->Settings();
+    settings.setValue(AnimationFromKey, animation.pFrom);
+    settings.setValue(AnimationToKey, animation.pTo);
+    settings.setValue(AnimationIntervalKey, animation.intervalMs);
+    settings.setValue(AnimationModeKey, int(animation.mode));
 }
 
 void Session::RestoreAnimation(const QSettings& settings)
@@ -77,7 +83,7 @@ void Session::RestoreAnimation(const QSettings& settings)
     if (!AnimationSettingsValid(animation) || mode < int(AnimationMode::Bounce) || mode > int(AnimationMode::Once))
         return;
     animation.mode = AnimationMode(mode);
-    window->ApplyAnimationSettings(animation);
+    clock->ApplySettings(animation);
 }
 
 bool Session::Restore()
@@ -85,28 +91,26 @@ bool Session::Restore()
     const QSettings settings;
     if (!settings.contains(FormulaKey))
         return false;
-    window->E7->setText(settings.value(FormulaKey).toString());
-    window->E5->setText(settings.value(LowerKey).toString());
-    window->E6->setText(settings.value(UpperKey).toString());
-    window->E8->setText(settings.value(ParamKey).toString());
-    window->Rx10->setValue(settings.value(StepKey, window->Rx10->value()).toDouble());
+    CurveFields kept = fields->Fields();
+    kept.formula = settings.value(FormulaKey).toString().toStdString();
+    kept.lower = settings.value(LowerKey).toString().toStdString();
+    kept.upper = settings.value(UpperKey).toString().toStdString();
+    kept.param = settings.value(ParamKey).toString().toStdString();
+    kept.stepWidth = settings.value(StepKey, kept.stepWidth).toDouble();
+    fields->SetFields(kept);
     // A zoom edited by hand into nothing usable is left as it is.
     const double zoom = settings.value(ZoomKey, ZoomFactor).toDouble();
     if (std::isfinite(zoom) && zoom > 0)
         ZoomFactor = zoom;
-    window->CB6->setChecked(settings.value(GridKey, true).toBool());
-    window->CB7->setChecked(settings.value(RotateKey, false).toBool());
+    fields->SetGrid(settings.value(GridKey, true).toBool(), settings.value(RotateKey, false).toBool());
     RestoreAnimation(settings);
 
     const QString entry = settings.value(EntryKey).toString();
     const bool entryOwn = settings.value(EntryOwnKey, false).toBool();
-    window->LB7->clearSelection();
-    for (int row = 0; !entry.isEmpty() && row < window->LB7->count(); ++row) {
-        const QListWidgetItem* item = window->LB7->item(row);
-        if (item->text() == entry && OwnCurves::IsOwn(item) == entryOwn)
-            window->LB7->setCurrentRow(row);
-    }
-    window->PB6P();
+    list->ClearSelection();
+    if (!entry.isEmpty())
+        list->Select({entry, entryOwn});
+    emit restored();
     return true;
 }
 

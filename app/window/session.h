@@ -5,18 +5,22 @@
 
 #include <QObject>
 
+class AnimationClock;
+class CurveListPanel;
+class FieldsPanel;
 class QAction;
+class QMenu;
 class QSettings;
-class Tfsortier;
 
 class Session : public QObject {
     Q_OBJECT
 public:
-    // Adds the two entries to window's "Datei" menu, before its last one.
-    explicit Session(Tfsortier* window);
+    // Adds the two entries to fileMenu, before its last one; keeps and brings back fields, list and
+    // clock, and the zoom.
+    Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, QObject* parent);
 
     void Save() const;
-    // Puts the kept state into the window and plots; false when none was kept.
+    // Puts the kept state into the window, then restored(); false when none was kept.
     bool Restore();
     // At the end of the first show: Restore when the setting asks for it.
     void RestoreAtStartIfWanted();
@@ -25,8 +29,14 @@ public:
     // "Beim Start letzte Sitzung wiederherstellen", kept at once when changed.
     QAction* RestoreAtStartAction;
 
+signals:
+    // The kept state is back: the picture is to be drawn anew.
+    void restored();
+
 private:
     void RestoreAnimation(const QSettings& settings);
 
-    Tfsortier* window;
+    FieldsPanel* fields;
+    CurveListPanel* list;
+    AnimationClock* clock;
 };

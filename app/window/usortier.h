@@ -1,39 +1,34 @@
-// usortier: the main window Tfsortier, its controls and handlers, and the globals the window
-// keeps between events. Every picture comes from PB6P through the shared plotting run; the
-// window draws nothing else and never reads the interpreter's outcome code. The shown picture
-// can be saved (PNG, SVG) and copied from the plot box's context menu and the window's shortcuts.
-// A menu bar above and a status bar below frame the fixed 1008 x 690 client area.
+// usortier: the main window Tfsortier. It puts its parts together and keeps the handlers named
+// after the controls and events; each handler only hands on to a part:
+//   FieldsPanel     P23: formula, range, P, grid switches, "Darstellung", "Simulation", step
+//                   width, zoom buttons
+//   CurveListPanel  P24: the curve list LB7, library and own curves
+//   PlotRunner      runs every picture into PB6, owns the zoom and what PB6 shows
+//   AnimationClock  Timer3: the animation of P in E8
+//   AnimationStudio the "Animation" menu and saving an animation
+//   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
+// Every picture comes from PB6P through the shared plotting run; the window never reads the
+// interpreter's outcome code. A menu bar above and a status bar below frame the fixed
+// 1008 x 690 client area.
 #pragma once
 
-#include "animation/animation.h"
-#include "plotting/formatreal.h"
+#include "window/animationclock.h"
 #include "window/controls.h"
-#include "window/plotimage.h"
+#include "window/plotrunner.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTimer>
-#include <QToolButton>
-#include <QWidget>
 #include <optional>
-#include <string>
 
+class CurveListPanel;
+class FieldsPanel;
 class OwnCurves;
-class Session;
 class PlotView;
-
-// The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds.
-extern double ZoomFactor;
-// Direction of the animation of P: true adds the step width. Never reset.
-extern bool SimAscending;
+class Session;
 
 // The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
 // case), else given the ending of the chosen type.
@@ -41,44 +36,28 @@ QString WithPictureEnding(const QString& path, bool svgChosen);
 
 class Tfsortier : public QMainWindow {
     Q_OBJECT
-    // The own curves and the session read and fill the controls.
-    friend class OwnCurves;
-    friend class Session;
-
 public:
     explicit Tfsortier(QWidget* parent = nullptr);
 
     // Handlers, named after their controls and events.
-    void FormShow();
-    void S46C();
-    void S48C();
-    void PB6P();
-    void LB7Click();
-    void Timer3Timer();
-    void D20C();
+    void FormShow();    // the first show: animation stopped, zoom 1, LB7 filled, its second entry loaded
+    void S46C();        // SpeedButton1: zoom in, ZoomFactor / 1.1
+    void S48C();        // SpeedButton2: zoom out, ZoomFactor * 1.1
+    void PB6P();        // PB6's paint and d22, CB6, CB7: the plotting run
+    void LB7Click();    // a pick in LB7: the curve's formula into E7, then a run
+    void Timer3Timer(); // a tick of Timer3: P one step on, then a run
+    void D20C();        // D20: the animation on or off
+
+    // Fills LB7 with the names of the polar curves in German order, and the own curves among them.
+    void FillCurveList();
 
     // Whether a plotting run is in progress; a long one lets the event loop run now and then.
-    bool RunInProgress() const { return runActive; }
-
-    // The animation's range, interval and loop mode; a tick reads them when it runs.
-    AnimationSettings Animation;
-    using AnimationTickRule = AnimationTick (*)(double, bool, long double, const AnimationSettings&);
-    // One tick by rule (forwards for the timer and "Einzelschritt vor", backwards for
-    // "Einzelschritt zurück"): P from E8, the step width of Rx10, the new P into E8, a run.
-    void StepAnimation(AnimationTickRule rule);
-
-    // Hooks of the animation menu and its dialogs (animationstudio.cpp).
-    bool AnimationRunning() const { return Timer3->isActive(); }
-    // New settings: the interval at once, the rest at the next tick.
+    bool RunInProgress() const;
+    bool AnimationRunning() const;
+    // The animation's range, interval and loop mode, and new ones: the interval at once, the rest
+    // at the next tick.
+    const AnimationSettings& Animation() const;
     void ApplyAnimationSettings(const AnimationSettings& settings);
-    double StepWidth() const;
-    // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
-    const std::optional<PlotRunInput>& ShownRun() const { return shownRun; }
-    // "Beenden", the last entry of "Datei".
-    QAction* QuitEntry() const { return QuitAction; }
-
-    // Fills LB7 with the names of the polar curves in German order.
-    void FillCurveList();
 
     // Writes the picture PB6 shows to path: SVG when the name ends in ".svg" (any case), drawn anew
     // from the same inputs and P, else the shown pixels as PNG. A failure shows a message box with
@@ -88,8 +67,6 @@ public:
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
     void CopyPicture();
-    // "Ansicht → Zoom zurücksetzen": ZoomFactor back to 1, then a run.
-    void ResetZoom();
 
     // The menus in the bar, in their order; other modules add their entries to them.
     QMenu* FileMenu() const { return fileMenu; }
@@ -97,7 +74,7 @@ public:
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
     // The status bar's left part (what the last run drew, its progress) and its permanent right
-    // part (free for a read-out of the picture).
+    // part (the read-out of the picture).
     QLabel* RunStatusLabel() const { return runStatusLabel; }
     QLabel* ReadoutLabel() const { return readoutLabel; }
     // The "Kurven" menu with LB7's own entries, and the last session.
@@ -112,81 +89,34 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What asked for a plotting run: the run of an animation step drops the ticks that fall due
-    // meanwhile, and the run of a paint must not let the event loop run inside the paint.
-    enum class RunTrigger { Event, Step, Paint };
-
+    void SetLook();
     void BuildClientArea();
-    void BuildPanels();
-    void BuildInputs();
-    void BuildCurveList();
-    void BuildPlotBox();
-    void SetTabOrder();
-    void BuildTimer();
-    void BuildExportActions();
     void BuildMenuBar();
     void BuildStatusBar();
-    void BuildPlotView();
+    void BuildParts();
     void ConnectHandlers();
-    void ShowFault(const char* message);
+    void PlaceOnScreen();
+    // What the next run draws: the fields, the grid switches, the zoom, PB6's size and the view.
     PlotRunInput InputFromFields() const;
-    // Runs the plotting run now, or, while one is in progress, has it abandoned and the newest
-    // request run after it.
-    void RequestRun(RunTrigger trigger);
-    // One run from the fields; false when it was abandoned.
-    bool RunOnce();
-    // The watch's progress report: false abandons the run.
-    bool ContinueRun(std::int64_t done, std::int64_t total);
-    void PB6Paint();
-    void ZoomByWheel(int notches);
-    void ShowRunSummary(const PlotRunWatch& watch);
-    void StopAnimation();
-    // Whether the user is at work in E8 while the animation runs: it has the focus, and the user
-    // has changed it, clicked or pressed a key in it or entered it since it was last entered or left.
-    bool ParamBeingEdited() const;
-    void ParamEditDone();
+    // Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text
+    // (the field reports the end of the edit only after the key).
     void FieldEntered();
+    void ShowFault(const QString& message);
 
-    // The controls and actions, each with its name here as its objectName: tests find them by it.
-    // Panels.
-    QWidget* P4;
-    QWidget* P22;
-    QWidget* P23;
-    QWidget* P24;
-    QWidget* P28;
-    QWidget* P29;
-    // Inputs and buttons in P23.
-    QLabel* L5;
-    UpperCaseEdit* E7;
-    QLabel* L6;
-    UpperCaseEdit* E5;
-    QLabel* L7;
-    UpperCaseEdit* E6;
-    QLabel* L10;
-    UpperCaseEdit* E8;
-    QCheckBox* CB6;
-    QCheckBox* CB7;
-    QPushButton* d22;
-    QPushButton* D20;
-    QLabel* L44;
-    QLabel* L45;
-    StepWidthSpinBox* Rx10;
-    QLabel* L38;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    // The curve list in P24, the plot right of P22, the animation clock.
-    CurveListBox* LB7;
-    PlotBox* PB6;
-    QTimer* Timer3;
+    // The panels of the client area and the plot box, each with its name as its objectName.
+    QWidget* P4 = nullptr;               // the client area
+    QWidget* P22 = nullptr;              // the left column
+    FieldsPanel* fields = nullptr;       // P23, the column's upper part
+    CurveListPanel* curveList = nullptr; // P24, the column's lower part
+    PlotBox* PB6 = nullptr;              // the plot, right of P22
     // "Bild speichern …" (Ctrl+S) and "Bild kopieren" (Ctrl+C, unless an edit has the focus and
     // copies its own text): in PB6's context menu and active in the whole window.
-    QAction* SaveAction;
-    QAction* CopyAction;
-    QAction* QuitAction;
-    QAction* ResetZoomAction;
+    QAction* SaveAction = nullptr;
+    QAction* CopyAction = nullptr;
+    QAction* QuitAction = nullptr;
+    QAction* ResetZoomAction = nullptr;
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
@@ -195,26 +125,10 @@ private:
     QMenu* viewMenu = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
+    PlotView* plotView = nullptr;
+    PlotRunner* runner = nullptr;
+    AnimationClock* clock = nullptr;
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
-    // The "Ansicht" choices, the pixel scale and the read-out of PB6's picture.
-    PlotView* plotView = nullptr;
-    bool runActive = false;
-    RunTrigger runTrigger = RunTrigger::Event;
-    // Set by requests during a run: the run in progress is abandoned for the newest one.
-    bool runWanted = false;
-    RunTrigger wantedTrigger = RunTrigger::Event;
-    bool closeWanted = false;
-    QElapsedTimer runClock;
-    qint64 lastYieldMs = 0;
     bool shownBefore = false;
-    bool paramEdited = false;
-    bool paramTouched = false;
-    // The text of P the animation goes on from: E8's text at the last tick, or the tick's own value
-    // while the user edits E8.
-    std::string tickParamText;
-    // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
-    std::optional<PlotRunInput> shownRun;
-    // The read-back the next run fills, traded with the read-out's after each picture.
-    PlotReadBack spareReadBack;
 };

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 struct Outcome {
@@ -326,6 +329,56 @@ TEST_F(CliRenderTest, CurveAllRefusesAnythingButAFolder)
         EXPECT_FALSE(outcome.errors.isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(Out("neu.png")));
+}
+
+// A run of hours (4 * 10^10 samples) stops at Ctrl+C with a message and nothing written, for a
+// PNG, an SVG and every library curve alike.
+TEST_F(CliRenderTest, CtrlCStopsALongRunAndWritesNothing)
+{
+    const QStringList longRun{"--formula", "W", "--from", "-2147483648", "--to", "2147483647", "--step", "0.1"};
+    const struct {
+        const char* behaviour;
+        QStringList args;
+    } rows[] = {
+        {"PNG", longRun + QStringList{"--out", Out("lang.png")}},
+        {"SVG", longRun + QStringList{"--out", Out("lang.svg")}},
+        {"every library curve",
+         QStringList{"--curve", "all", "--from", "-2147483648", "--to", "2147483647", "--out", Out("alle/")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        QProcess process;
+        process.start(QStringLiteral(ROSETTARIUM_CLI), QStringList{"render"} + row.args);
+        ASSERT_TRUE(process.waitForStarted());
+        EXPECT_FALSE(process.waitForFinished(1500)) << "still drawing";
+        kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(10000)) << "stopped soon after Ctrl+C";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130);
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("interrupted;"));
+        EXPECT_EQ(QDir(Out("")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(QDir(Out("alle")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// On a terminal (script gives the command one) a run that takes a while shows its samples, one
+// line redrawn, and clears it at the end.
+TEST_F(CliRenderTest, ALongRunShowsItsProgressOnATerminal)
+{
+    QProcess process;
+    process.start("script",
+                  {"-qec", QString(ROSETTARIUM_CLI) + " render --formula W --to 30000000 --out '" + Out("p.png") + "'",
+                   "/dev/null"});
+    if (!process.waitForStarted())
+        GTEST_SKIP() << "no script command to give the run a terminal";
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QRegularExpression("\\rrosettarium-cli render: \\d+ of 30000001 samples \\(\\d+ %\\)")))
+        << shown.left(300).toStdString();
+    EXPECT_LE(shown.count("samples"), 101) << "redrawn when the share grows";
+    EXPECT_TRUE(shown.endsWith("\r")) << "the line cleared";
+    EXPECT_TRUE(QFileInfo::exists(Out("p.png")));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +396,30 @@ TEST_F(CurveStoreTest, AHardLinkOnTheCurveFileIsBrokenWithAWarning)
     EXPECT_EQ(ReadBytes(second), before);
     EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(fs::hard_link_count(path), 1u);
+}
+
+// curves.json a link to a file elsewhere: the file there is replaced, the link stays, and what a
+// killed writer left beside that file goes.
+TEST_F(CurveStoreTest, ACurveFileThatIsALinkIsWrittenWhereItPoints)
+{
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(path.parent_path());
+    WriteBytes(elsewhere / "real.json", SerialiseCurveFile({Curve("A")}));
+    fs::create_symlink(elsewhere / "real.json", path);
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    WriteBytes(elsewhere / (".real.json.tmp" + std::to_string(gone) + "-0-1f"), "{\"format\": \"rosett");
+    ASSERT_TRUE(Store().Add(Curve("B")).Ok());
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(Names(ParseCurveFile(ReadBytes(elsewhere / "real.json"), "x").curves),
+              (std::vector<std::string>{"A", "B"}));
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(elsewhere))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"real.json"});
 }
 
 TEST_F(CurveStoreTest, WritersAtTheSameTimeLoseNothing)

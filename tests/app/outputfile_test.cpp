@@ -474,6 +474,23 @@ TEST_F(OutputFileTest, BreakingHardLinksReplacesTheFileAndSaysSo)
     EXPECT_EQ(again.Warning(), "") << "a file of one name";
 }
 
+// A writer killed before Commit: its temporary has no name yet, so nothing is left, new or old.
+TEST_F(OutputFileTest, AKilledWriterLeavesNothingBehind)
+{
+    PutFile(Path("alt.png"), OldContent);
+    for (const char* name : {"neu.png", "alt.png"}) {
+        SCOPED_TRACE(name);
+        InChild([&] {
+            OutputFile file(Path(name));
+            file.Write(std::string(1 << 20, 'k'));
+            kill(getpid(), SIGKILL);
+            return std::string();
+        });
+        EXPECT_EQ(Entries(folder_), std::vector<std::string>{"alt.png"});
+        EXPECT_EQ(ReadFile(Path("alt.png")), OldContent);
+    }
+}
+
 // What a writer killed while writing left: removed by the next write of the same target when its
 // process is gone; a live writer's temporary and other targets' stay.
 TEST_F(OutputFileTest, StaleTemporariesOfTheTargetAreRemoved)

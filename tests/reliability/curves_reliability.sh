@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The own curves' file under stress, through rosettarium-cli: adds killed at random moments, two
-# writers at once, an unwritable folder, a full disk and damaged files. Each ends with a file
-# that parses and holds every curve whose add returned, or with the file unchanged.
-# usage: curves_reliability.sh PATH-TO-ROSETTARIUM-CLI [KILLS]
+# The own curves' file under stress, through rosettarium-cli: adds killed at random moments, removes
+# from a hard-linked file killed likewise, two writers at once, an unwritable folder, a full disk
+# (tmpfs, and ext2, which cannot reserve space) and damaged files. Each ends with a file that parses
+# and holds every curve whose add returned, or with the file unchanged.
+# usage: curves_reliability.sh PATH-TO-ROSETTARIUM-CLI [KILLS] [KILLED-REMOVES]
 set -uo pipefail
 
 CLI=$1
@@ -13,6 +14,7 @@ cleanup() {
     [ -n "$MOUNTED" ] && umount "$MOUNTED"
     rm -rf "$WORK"
 }
+KILLED_REMOVES=${3:-20}
 trap cleanup EXIT
 FAILURES=0
 
@@ -70,6 +72,35 @@ sigkill_during_adds() {
     left=$(find "$(dirname "$FILE")" -name '.curves.json.tmp*' | wc -l)
     [ "$left" = 0 ] || fail "$left temporary files left after the next add"
     echo "SIGKILL: $KILLS kills, $(wc -l <"$WORK/names") curves kept, every returned add among them"
+}
+
+# A big file with a second name (hard link), its removes killed at random moments: both names
+# always hold a whole file, the second the old curves.
+sigkill_during_removes_with_a_hard_link() {
+    use_data_folder "$WORK/linked"
+    awk 'BEGIN {
+        printf "{\"format\": \"rosettarium-curves\", \"version\": 1, \"curves\": ["
+        for (i = 1; i <= 40000; i++) printf "%s{\"name\": \"L%d\", \"formula\": \"SIN(%d*W)\"}", (i > 1 ? ", " : ""), i, i
+        print "]}"
+    }' >"$WORK/big.json"
+    "$CLI" curves import "$WORK/big.json" >/dev/null || { fail "the big file cannot be imported"; return; }
+    local kill torn=0
+    set -m
+    for ((kill = 1; kill <= KILLED_REMOVES; kill++)); do
+        ln -f "$FILE" "$WORK/linked/second.json"
+        "$CLI" curves remove "L$kill" >/dev/null 2>&1 &
+        local remover=$!
+        sleep "$(printf '0.%03d' $((RANDOM % 300 + 5)))"
+        kill -KILL "$remover" 2>/dev/null
+        wait "$remover" 2>/dev/null
+        own_names >/dev/null || torn=$((torn + 1))
+        XDG_DATA_HOME=$WORK/second "$CLI" curves import "$WORK/linked/second.json" >/dev/null 2>&1 ||
+            torn=$((torn + 1))
+        rm -rf "$WORK/second"
+    done
+    set +m
+    [ "$torn" = 0 ] || fail "killed removes on a hard-linked file: $torn torn files"
+    echo "SIGKILL during removes from a hard-linked 40 000-curve file: $KILLED_REMOVES kills, $torn torn files"
 }
 
 two_writers() {
@@ -136,6 +167,27 @@ full_disk() {
     fi
 }
 
+# ext2 reserves no space ahead (no fallocate): a full disk there with a hard-linked curve file.
+full_disk_without_reservation() {
+    local disk=$WORK/ext2
+    mkdir -p "$disk"
+    truncate -s 4M "$WORK/ext2.img"
+    if mkfs.ext2 -q -F "$WORK/ext2.img" >/dev/null 2>&1 && mount -o loop -t ext2 "$WORK/ext2.img" "$disk" 2>/dev/null; then
+        MOUNTED=$disk
+        use_data_folder "$disk"
+        for i in $(seq 1 2000); do printf '{"name": "Eintrag %d", "formula": "W"},' "$i"; done |
+            sed 's/^/{"format": "rosettarium-curves", "version": 1, "curves": [/; s/,$/]}/' >"$WORK/many.json"
+        "$CLI" curves import "$WORK/many.json" >/dev/null
+        ln -f "$FILE" "$disk/second.json"
+        dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
+        expect_refused "Full disk (ext2, hard-linked file)" "No space left on device" \
+            "$CLI" curves add Neu --formula W
+        umount "$disk" && MOUNTED=""
+    else
+        echo "Full disk (ext2): skipped, no loop device can be mounted here"
+    fi
+}
+
 damaged_files() {
     use_data_folder "$WORK/damaged"
     local good='{"format": "rosettarium-curves", "version": 1, "curves": [{"name": "Gut", "formula": "W"}'
@@ -146,18 +198,22 @@ damaged_files() {
     printf '%s]}' "${good/\"version\": 1/\"version\": 7}" >"$WORK/version"
     printf '%s, {"name": "Gut", "formula": "W"}]}' "$good" >"$WORK/duplicate"
     printf '%s, {"name": "%s", "formula": "W"}]}' "$good" "$long" >"$WORK/longname"
+    printf '%s, {"name": "Gross", "formula": "W", "step": 1e400}]}' "$good" >"$WORK/overflow"
     local damage
     for damage in truncated:"kein gültiges JSON" garbage:"kein gültiges JSON" \
-        version:"unbekannte Formatversion 7" duplicate:"der Name kommt schon" longname:"länger als 200 Zeichen (10000)"; do
+        version:"unbekannte Formatversion 7" duplicate:"der Name kommt schon" longname:"länger als 200 Zeichen (10000)" \
+        overflow:'"step" ist zu groß (1e400)'; do
         cp "$WORK/${damage%%:*}" "$FILE"
         expect_refused "Damaged file (${damage%%:*})" "${damage#*:}" "$CLI" curves add Neu --formula W
     done
 }
 
 sigkill_during_adds
+sigkill_during_removes_with_a_hard_link
 two_writers
 unwritable_folder
 full_disk
+full_disk_without_reservation
 damaged_files
 
 [ "$FAILURES" = 0 ] || { echo "$FAILURES failures" >&2; exit 1; }

@@ -7,6 +7,7 @@
 #include "window/usortier.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>

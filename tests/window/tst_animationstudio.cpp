@@ -157,8 +157,8 @@ void AnimationStudioTest::settingsRefuseAnEmptyRange()
     QVERIFY(dialog->isVisible());
     QTRY_VERIFY(!Messages().isEmpty());
     QVERIFY(Messages().first().contains("„P von“ muss kleiner sein als „P bis“"));
-    QCOMPARE(window->Animation.pFrom, -10.0);
-    QCOMPARE(window->Animation.pTo, 10.0);
+    QCOMPARE(window->Animation().pFrom, -10.0);
+    QCOMPARE(window->Animation().pTo, 10.0);
 }
 
 void AnimationStudioTest::settingsApply()
@@ -174,10 +174,10 @@ void AnimationStudioTest::settingsApply()
     dialog->Interval->setValue(120);
     dialog->Mode->setCurrentIndex(2);
     dialog->accept();
-    QCOMPARE(window->Animation.pFrom, -2.0);
-    QCOMPARE(window->Animation.pTo, 3.0);
-    QCOMPARE(window->Animation.intervalMs, 120);
-    QVERIFY(window->Animation.mode == AnimationMode::Once);
+    QCOMPARE(window->Animation().pFrom, -2.0);
+    QCOMPARE(window->Animation().pTo, 3.0);
+    QCOMPARE(window->Animation().intervalMs, 120);
+    QVERIFY(window->Animation().mode == AnimationMode::Once);
     QCOMPARE(window->findChild<QTimer*>("Timer3")->interval(), 120);
 }
 

@@ -7,9 +7,12 @@
 #include "curves/curveorder.h"
 #include "curves/curvestore.h"
 #include "files/datafolder.h"
+#include "window/curvelistpanel.h"
 #include "window/owncurves.h"
+#include "window/plotimage.h"
 #include "window/session.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QListWidget>
@@ -24,7 +27,14 @@ namespace {
 OwnCurve Curve(const char* name, const char* formula, const char* lower = "0", const char* upper = "360",
                const char* param = "1", double step = 0.02)
 {
-    return {Utf8ToCp1252(name), formula, lower, upper, param, step};
+    OwnCurve curve;
+    curve.name = Utf8ToCp1252(name);
+    curve.formula = formula;
+    curve.lower = lower;
+    curve.upper = upper;
+    curve.param = param;
+    curve.stepWidth = step;
+    return curve;
 }
 
 QStringList Entries(const QListWidget* list)
@@ -134,7 +144,7 @@ void OwnCurvesTest::startWithoutOwnCurvesIsUnchanged()
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
     for (int row = 0; row < list->count(); ++row) {
-        QVERIFY(!OwnCurves::IsOwn(list->item(row)));
+        QVERIFY(!CurveListPanel::IsOwn(list->item(row)));
         QVERIFY(list->item(row)->icon().isNull());
     }
     QVERIFY(!QFile::exists(QString::fromStdString(store->Path())));
@@ -157,9 +167,9 @@ void OwnCurvesTest::ownEntriesSortAmongTheLibrarysMarked()
     int own = 0;
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem* item = list->item(row);
-        QCOMPARE(OwnCurves::IsOwn(item), item->font().italic());
-        QCOMPARE(OwnCurves::IsOwn(item), !item->icon().isNull());
-        own += OwnCurves::IsOwn(item);
+        QCOMPARE(CurveListPanel::IsOwn(item), item->font().italic());
+        QCOMPARE(CurveListPanel::IsOwn(item), !item->icon().isNull());
+        own += CurveListPanel::IsOwn(item);
     }
     QCOMPARE(own, 4);
     QCOMPARE(list->currentItem()->text(), QString("Archimedische Spirale"));
@@ -206,7 +216,7 @@ void OwnCurvesTest::saveRenameRemove()
     QCOMPARE(saved[0].stepWidth, 0.1);
     auto* list = Child<QListWidget>("LB7");
     QCOMPARE(list->currentItem()->text(), QString("Fünfblatt"));
-    QVERIFY(OwnCurves::IsOwn(list->currentItem()));
+    QVERIFY(CurveListPanel::IsOwn(list->currentItem()));
 
     QVERIFY(curves->RenameSelected("Blatt 5"));
     QCOMPARE(list->currentItem()->text(), QString("Blatt 5"));
@@ -307,7 +317,7 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     Select("Eigene");
     window->S46C();
     window->S46C();
-    window->Animation = {-2.5, 3.0, 120, AnimationMode::Restart};
+    window->ApplyAnimationSettings({-2.5, 3.0, 120, AnimationMode::Restart});
     const double zoom = ZoomFactor;
     const QImage shown = Child<PlotBox>("PB6")->Picture();
     window->close();
@@ -326,9 +336,9 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     QCOMPARE(ZoomFactor, zoom);
     QCOMPARE(Child<QListWidget>("LB7")->currentItem()->text(), QString("Eigene"));
     QCOMPARE(Child<PlotBox>("PB6")->Picture(), shown);
-    QCOMPARE(window->Animation.pFrom, -2.5);
-    QCOMPARE(window->Animation.pTo, 3.0);
-    QCOMPARE(window->Animation.mode, AnimationMode::Restart);
+    QCOMPARE(window->Animation().pFrom, -2.5);
+    QCOMPARE(window->Animation().pTo, 3.0);
+    QCOMPARE(window->Animation().mode, AnimationMode::Restart);
     QCOMPARE(Child<QTimer>("Timer3")->interval(), 120);
 }
 

@@ -5,6 +5,7 @@
 #include "window/usortier.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QtTest>

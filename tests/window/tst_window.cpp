@@ -5,11 +5,15 @@
 #include "../shared/curve_order.h"
 
 #include "formula/fktint.h"
+#include "plotting/formatreal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 

@@ -4,24 +4,18 @@
 // In memory every text is Windows-1252, as the interpreter and the window's fields take it.
 #pragma once
 
+#include "curves/curvefields.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The animation's step width where nothing else gives one.
-constexpr double DefaultStepWidth = 0.02;
-
-struct OwnCurve {
+// A curve of the user's own: its name and the fields it is drawn from.
+struct OwnCurve : CurveFields {
     std::string name;
-    std::string formula;     // R in W, P and Q, as typed
-    std::string lower = "0"; // the range of W in degrees (formulas)
-    std::string upper = "360";
-    std::string param = "1";             // the parameter field
-    double stepWidth = DefaultStepWidth; // the animation's step width
 };
 
 constexpr std::size_t MaxCurveNameLength = 200;
-constexpr double MaxStepWidth = 0.2;
 constexpr int CurveFileVersion = 1;
 constexpr const char* CurveFileName = "curves.json";
 

@@ -3,6 +3,7 @@
 // rosettarium-cli draw and write the same pictures.
 #pragma once
 
+#include "curves/curvefields.h"
 #include "plot/color.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
@@ -47,16 +48,18 @@ double FamilyParam(const CurveFamily& family, int index);
 // The colour of curve index of the family.
 TColor FamilyColour(const CurveFamily& family, int index);
 
-struct PlotRunInput {
-    std::string formula = "W"; // formula field, Windows-1252, W is the angle
-    std::string lower = "0";   // lower bound of W in degrees (a formula)
-    std::string upper = "360"; // upper bound of W in degrees (a formula)
-    std::string param = "1";   // parameter field, evaluated into ParamP
-    bool showGrid = true;      // "Polarkoordinatengitter"
-    bool rotateGrid = false;   // "Gitter drehen"
-    double zoomFactor = 1.0;   // the rim stands for 2.4 * zoomFactor
-    int width = 759;
-    int height = 690;
+// The picture of the window's plot box, and of the command line unless asked otherwise.
+constexpr int PictureWidth = 759;
+constexpr int PictureHeight = 690;
+
+// The fields (Windows-1252; the parameter is evaluated into ParamP) and what else a picture is
+// drawn from.
+struct PlotRunInput : CurveFields {
+    bool showGrid = true;    // "Polarkoordinatengitter"
+    bool rotateGrid = false; // "Gitter drehen"
+    double zoomFactor = 1.0; // the rim stands for 2.4 * zoomFactor
+    int width = PictureWidth;
+    int height = PictureHeight;
     double step = 1.0; // degrees between samples: 1, 0.5, 0.2 or 0.1
     NegativeRadii negative = NegativeRadii::Skip;
     // Pixel scale: the picture is width x scale by height x scale pixels with pens, margins and

@@ -1,14 +1,17 @@
-// How Tfsortier runs the plotting run. A run longer than a moment lets the event loop run now and
-// then and shows its progress in the status bar; an event that asks for a run meanwhile has the
-// run in progress abandoned and the newest request run after it, so runs never nest and the
-// window never freezes. After each run the status bar says what was drawn.
-#include "window/usortier.h"
+// plotrunner: the scheduling of runs, the zoom and the status bar's report of each run.
+#include "window/plotrunner.h"
 
+#include "window/controls.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QTimer>
+#include <cstdlib>
+#include <exception>
+
+double ZoomFactor = 1.0;
 
 namespace {
 
@@ -51,19 +54,21 @@ QString DrawnText(std::int64_t points)
 
 } // namespace
 
-void Tfsortier::PB6P()
+PlotRunner::PlotRunner(PlotBox* box, PlotView* view, QLabel* status, std::function<PlotRunInput()> input,
+                       QObject* parent)
+    : QObject(parent), box(box), view(view), status(status), input(std::move(input))
 {
-    RequestRun(RunTrigger::Event);
+    connect(box, &PlotBox::paintRequested, this, &PlotRunner::Paint);
+    connect(box, &PlotBox::wheelTurned, this, &PlotRunner::ZoomByWheel);
 }
 
-// A paint during a run shows the last picture.
-void Tfsortier::PB6Paint()
+void PlotRunner::Paint()
 {
     if (!runActive)
-        RequestRun(RunTrigger::Paint);
+        Request(Trigger::Paint);
 }
 
-void Tfsortier::RequestRun(RunTrigger trigger)
+void PlotRunner::Request(Trigger trigger)
 {
     if (runActive) {
         runWanted = true;
@@ -79,9 +84,9 @@ void Tfsortier::RequestRun(RunTrigger trigger)
             break;
         if (runWanted) {
             runTrigger = wantedTrigger;
-        } else if (runTrigger == RunTrigger::Paint) {
+        } else if (runTrigger == Trigger::Paint) {
             // Too long to finish inside the paint: it goes on from the event loop.
-            QTimer::singleShot(0, this, &Tfsortier::PB6P);
+            QTimer::singleShot(0, this, [this] { Request(Trigger::Event); });
             break;
         }
         // Otherwise a run begun meanwhile (an export) took the plotting library: this one again.
@@ -90,48 +95,73 @@ void Tfsortier::RequestRun(RunTrigger trigger)
     closeWanted = false;
 }
 
-bool Tfsortier::RunOnce()
+bool PlotRunner::RunOnce()
 {
-    PlotRunInput input = InputFromFields();
+    PlotRunInput run = input();
     PlotRunWatch watch;
     watch.progress = [this](std::int64_t done, std::int64_t total) { return ContinueRun(done, total); };
     runClock.start();
     lastYieldMs = 0;
     try {
         double paramUsed = 0;
-        QImage picture = RunPlot(input, &paramUsed, &spareReadBack, &watch);
-        picture.setDevicePixelRatio(input.scale);
-        PB6->ShowPicture(picture);
-        plotView->Show(spareReadBack);
-        input.paramValue = paramUsed;
-        shownRun = std::move(input);
+        QImage picture = RunPlot(run, &paramUsed, &spareReadBack, &watch);
+        picture.setDevicePixelRatio(run.scale);
+        box->ShowPicture(picture);
+        view->Show(spareReadBack);
+        run.paramValue = paramUsed;
+        shownRun = std::move(run);
         ShowRunSummary(watch);
     } catch (const PlotRunAbandoned&) {
         return false;
     } catch (const std::exception& fault) {
-        runStatusLabel->setText(NoPictureText);
-        ShowFault(fault.what());
+        status->setText(NoPictureText);
+        emit faulted(QString::fromUtf8(fault.what()));
     }
     return true;
 }
 
-bool Tfsortier::ContinueRun(std::int64_t done, std::int64_t total)
+bool PlotRunner::ContinueRun(std::int64_t done, std::int64_t total)
 {
     const qint64 elapsed = runClock.elapsed();
     if (elapsed < YieldAfterMs || elapsed - lastYieldMs < YieldIntervalMs)
         return true;
-    if (runTrigger == RunTrigger::Paint)
+    if (runTrigger == Trigger::Paint)
         return false;
     lastYieldMs = elapsed;
-    runStatusLabel->setText(ProgressText(done, total));
+    status->setText(ProgressText(done, total));
     QCoreApplication::processEvents();
     return !runWanted && !closeWanted;
 }
 
-void Tfsortier::ShowRunSummary(const PlotRunWatch& watch)
+void PlotRunner::ShowRunSummary(const PlotRunWatch& watch)
 {
     QString text = DrawnText(watch.drawnPoints);
     if (watch.rejectCode != 0)
         text += QStringLiteral(" – %1 (Code %2)").arg(FormulaCodeMeaning(watch.rejectCode)).arg(watch.rejectCode);
-    runStatusLabel->setText(text);
+    status->setText(text);
+}
+
+void PlotRunner::ZoomIn()
+{
+    ZoomFactor = ZoomInStep(ZoomFactor);
+    Request(Trigger::Event);
+}
+
+void PlotRunner::ZoomOut()
+{
+    ZoomFactor = ZoomOutStep(ZoomFactor);
+    Request(Trigger::Event);
+}
+
+void PlotRunner::ZoomByWheel(int notches)
+{
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        ZoomFactor = notches > 0 ? ZoomInStep(ZoomFactor) : ZoomOutStep(ZoomFactor);
+    Request(Trigger::Event);
+}
+
+void PlotRunner::ResetZoom()
+{
+    ZoomFactor = 1.0;
+    Request(Trigger::Event);
 }

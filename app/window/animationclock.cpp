@@ -1,0 +1,119 @@
+// animationclock: Timer3, the step of P and the guard of E8 while the user types into it.
+#include "window/animationclock.h"
+
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
+
+#include <QEvent>
+#include <exception>
+
+bool SimAscending = true;
+
+namespace {
+
+const QString RunningCaption = QStringLiteral("Stopp");
+const QString StoppedCaption = QStringLiteral("Simulation");
+
+} // namespace
+
+AnimationClock::AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button, QObject* parent)
+    : QObject(parent), E8(param), Rx10(stepWidth), D20(button)
+{
+    Timer3 = MakeNamed<QTimer>("Timer3", this);
+    Timer3->setInterval(settings.intervalMs);
+    connect(Timer3, &QTimer::timeout, this, &AnimationClock::tick);
+    connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
+    E8->installEventFilter(this);
+    connect(E8, &QLineEdit::editingFinished, this, &AnimationClock::ParamEditDone);
+}
+
+void AnimationClock::Toggle()
+{
+    if (Timer3->isActive()) {
+        Stop();
+        return;
+    }
+    tickParamText = E8->text().toStdString();
+    Timer3->start();
+    D20->setText(RunningCaption);
+}
+
+void AnimationClock::Stop()
+{
+    Timer3->stop();
+    D20->setText(StoppedCaption);
+}
+
+void AnimationClock::Step(TickRule rule)
+{
+    const bool editing = ParamBeingEdited();
+    if (!editing)
+        tickParamText = E8->text().toStdString();
+    double p = 0;
+    try {
+        p = EvalFormula(Utf8ToCp1252(tickParamText), 0);
+    } catch (const std::exception& fault) {
+        emit faulted(QString::fromUtf8(fault.what()));
+        return;
+    }
+    const AnimationTick next = rule(p, SimAscending, Rx10->value(), settings);
+    SimAscending = next.ascending;
+    tickParamText = next.text;
+    if (!editing)
+        E8->setText(QString::fromStdString(tickParamText));
+    emit stepped();
+    if (next.finished)
+        Stop();
+}
+
+std::string AnimationClock::ParamForRun(const std::string& fieldText) const
+{
+    return ParamBeingEdited() ? tickParamText : fieldText;
+}
+
+void AnimationClock::ApplySettings(const AnimationSettings& newSettings)
+{
+    settings = newSettings;
+    Timer3->setInterval(settings.intervalMs);
+}
+
+double AnimationClock::StepWidth() const
+{
+    return Rx10->value();
+}
+
+bool AnimationClock::ParamBeingEdited() const
+{
+    return Timer3->isActive() && E8->hasFocus() && (paramEdited || paramTouched);
+}
+
+void AnimationClock::ParamEditDone()
+{
+    paramEdited = false;
+    paramTouched = false;
+}
+
+// A selection or a cursor placed in E8 must survive the ticks until the user types: a tick
+// rewriting the text between a click and the first key would garble what is typed. Leaving the
+// field unchanged shows the animation's value again, so the next tick does not go back to the
+// value the field held when it was entered.
+bool AnimationClock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == E8) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            paramTouched = true;
+            break;
+        case QEvent::FocusOut:
+            if (Timer3->isActive() && paramTouched && !paramEdited)
+                E8->setText(QString::fromStdString(tickParamText));
+            paramTouched = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

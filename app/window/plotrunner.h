@@ -1,0 +1,80 @@
+// plotrunner: how the window runs the plotting run. It owns the picture PB6 shows with what it
+// was drawn from, the zoom and the scheduling of runs. A run longer than a moment lets the event
+// loop run now and then and shows its progress in the status bar; an event that asks for a run
+// meanwhile has the run in progress abandoned and the newest request run after it, so runs never
+// nest and the window never freezes. After each run the status bar says what was drawn.
+#pragma once
+
+#include "plotting/plotrun.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class PlotBox;
+class PlotView;
+
+// The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds. Global by design,
+// as the interpreter's ParamP is: it belongs to the program, not to a window object; FormShow sets
+// it to 1 at the first show, the session brings it back.
+extern double ZoomFactor;
+
+class PlotRunner : public QObject {
+    Q_OBJECT
+public:
+    // What asked for a run: the run of an animation step drops the ticks that fall due meanwhile,
+    // and the run of a paint must not let the event loop run inside the paint.
+    enum class Trigger { Event, Step, Paint };
+
+    // Runs draw what input gives into box, hand their read-back to view and report in status.
+    PlotRunner(PlotBox* box, PlotView* view, QLabel* status, std::function<PlotRunInput()> input, QObject* parent);
+
+    // Runs now, or, while a run is in progress, has it abandoned and the newest request run after it.
+    void Request(Trigger trigger);
+    bool Running() const { return runActive; }
+    // Whether the run in progress is an animation step's.
+    bool RunningStep() const { return runActive && runTrigger == Trigger::Step; }
+    // The window closes: a run in progress ends at its next report.
+    void AbandonForClose() { closeWanted = runActive; }
+    // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
+    const std::optional<PlotRunInput>& ShownRun() const { return shownRun; }
+
+    // The zoom buttons, the wheel over the picture (away from the user in, towards out) and
+    // "Zoom zurücksetzen": ZoomFactor changed, then a run.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomByWheel(int notches);
+    void ResetZoom();
+
+signals:
+    // An arithmetic fault ended a run; its message.
+    void faulted(const QString& message);
+
+private:
+    // A paint during a run shows the last picture.
+    void Paint();
+    // One run; false when it was abandoned.
+    bool RunOnce();
+    // The watch's progress report: false abandons the run.
+    bool ContinueRun(std::int64_t done, std::int64_t total);
+    void ShowRunSummary(const PlotRunWatch& watch);
+
+    PlotBox* box;
+    PlotView* view;
+    QLabel* status;
+    std::function<PlotRunInput()> input;
+    bool runActive = false;
+    Trigger runTrigger = Trigger::Event;
+    // Set by requests during a run: the run in progress is abandoned for the newest one.
+    bool runWanted = false;
+    Trigger wantedTrigger = Trigger::Event;
+    bool closeWanted = false;
+    QElapsedTimer runClock;
+    qint64 lastYieldMs = 0;
+    std::optional<PlotRunInput> shownRun;
+    // The read-back the next run fills, traded with the read-out's after each picture.
+    PlotReadBack spareReadBack;
+};
