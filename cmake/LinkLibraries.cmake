@@ -32,7 +32,9 @@ endfunction()
 # rosettarium_static_executable(TARGET): links TARGET whole-static when ROSETTARIUM_STATIC_CLI is on.
 function(rosettarium_static_executable target)
   if(ROSETTARIUM_STATIC_CLI)
-    set_target_properties(${target} PROPERTIES ROSETTARIUM_STATIC_LINK ON)
+    # A static program has no run path to set: without these, installing it fails on the
+    # run path Qt's project setup asks for.
+    set_target_properties(${target} PROPERTIES ROSETTARIUM_STATIC_LINK ON SKIP_BUILD_RPATH ON INSTALL_RPATH "")
     target_link_options(${target} PRIVATE -static)
   endif()
 endfunction()

@@ -121,6 +121,14 @@ double WholeNumberValue(std::string_view prefix)
     return value;
 }
 
+// WholeNumberValue of a broken number token that starts at start, noted.
+[[gnu::cold]] [[gnu::noinline]] double NotedWholeNumber(const EvalState& s, std::string_view prefix, std::size_t start)
+{
+    const double value = WholeNumberValue(prefix);
+    NoteBrokenNumber(s, start, value);
+    return value;
+}
+
 // K and the digit after it: K0..K6, 0 for K7..K9; any other character counts as 0 and is consumed.
 double KConstant(EvalState& s)
 {
@@ -234,12 +242,9 @@ double OperatorLoop(EvalState& s, double v)
     const std::uint8_t outerLevel = s.PendLevel;
     do {
         const double left = v;
-        const std::size_t operatorAt = s.Pos - 1;
         s.PendOp = s.CurOp;
         s.PendLevel = s.CurLevel;
         const double right = ParseTerm(s);
-        if (s.Notes && s.PendOp == ';')
-            NoteSemicolon(s, operatorAt, right);
         v = ApplyOperator(s.PendOp, left, right);
     } while (s.CurLevel >= s.PendLevel);
     s.PendOp = outerOp;
@@ -298,12 +303,9 @@ double ScanNumber(EvalState& s)
     const std::size_t decimals = point == 0 ? 0 : s.Scan - point - 1;
     const std::size_t start = s.Pos;
     s.Pos = s.Scan;
-    if (breakAt != 0) {
-        const double value = WholeNumberValue(token.substr(0, breakAt - start));
-        if (s.Notes)
-            NoteBrokenNumber(s, start, value);
-        return value;
-    }
+    if (breakAt != 0)
+        return s.Notes ? NotedWholeNumber(s, token.substr(0, breakAt - start), start)
+                       : WholeNumberValue(token.substr(0, breakAt - start));
     if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
         return ExactDecimal(whole, decimals);
     return LongDecimalValue(token);

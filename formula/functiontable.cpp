@@ -416,11 +416,11 @@ double CallFunction(EvalState& s)
         FormulaError = 1;
         return 0;
     }
-    if (!s.Notes)
-        return FunctionValue(position, ParseExpression(s));
-    NoteFunctionName(s, start);
     const std::size_t opener = s.Pos - 1;
+    if (s.Notes)
+        NoteFunctionName(s, start);
     const double x = ParseExpression(s);
-    NoteBracketEnd(s, opener);
+    if (s.Notes)
+        NoteBracketEnd(s, opener);
     return FunctionValue(position, x);
 }
