@@ -12,7 +12,7 @@ constexpr const char* Usage =
     "usage: rosettarium-cli eval [--x X] [--p P] [--q Q] [--r R] [FORMULA]\n"
     "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
     "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--step 1|0.5|0.2|0.1]\n"
-    "                              [--negative skip|mirror] [--scale 1..4] [--format png|svg] [--family P0:P1:N]\n"
+    "                              [--negative skip|mirror] [--scale 1..4] [--format png|svg|pdf] [--family P0:P1:N]\n"
     "                              --out FILE|- [more options --out FILE ...]\n"
     "                              (several --formula/--curve: all but the last pinned beneath it;\n"
     "                               --curve all --out FOLDER/: every library curve)\n"
@@ -47,8 +47,8 @@ constexpr const char* EvalHelp =
 constexpr const char* RenderHelp =
     "usage: rosettarium-cli render [options] --out FILE|- [more options --out FILE ...]\n"
     "\n"
-    "Draws the picture the window would show and writes it as PNG, or as SVG when FILE ends in\n"
-    ".svg or --format svg says so; \"--out -\" writes to standard output. The options before each\n"
+    "Draws the picture the window would show and writes it as PNG, or as SVG or PDF when FILE ends\n"
+    "in .svg or .pdf or --format says so; \"--out -\" writes to standard output. The options before each\n"
     "--out belong to that picture. The first note on the formula (see check) goes to standard\n"
     "error, and \"no point drawn\" when the picture shows no curve. Exits 3 on an arithmetic\n"
     "fault, 2 on bad options, 1 when a file cannot be written.\n"
@@ -70,7 +70,7 @@ constexpr const char* RenderHelp =
     "  --step S           degrees between samples: 1, 0.5, 0.2 or 0.1 (default 1)\n"
     "  --negative MODE    skip (default) drops a negative radius, mirror draws it opposite\n"
     "  --scale N          N times the pixels, 1 to 4\n"
-    "  --format png|svg   the file format whatever the name\n"
+    "  --format png|svg|pdf  the file format whatever the name\n"
     "  --out FILE|-       the file (or folder for --curve all); - is standard output\n";
 
 constexpr const char* AnimateHelp =

@@ -30,7 +30,7 @@ _rosettarium_cli()
             if [[ $command == animate ]]; then
                 COMPREPLY=($(compgen -W "gif webp" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "png svg" -- "$cur"))
+                COMPREPLY=($(compgen -W "png svg pdf" -- "$cur"))
             fi
             return ;;
         --scale)

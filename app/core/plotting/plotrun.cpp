@@ -6,6 +6,7 @@
 #include "files/outputfile.h"
 #include "formula/fktint.h"
 #include "formula/functiontable.h"
+#include "plot/canvas_pdf.h"
 #include "plot/canvas_svg.h"
 #include "plot/png.h"
 #include "plot/xycommon.h"
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -492,7 +494,12 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
     return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
 }
 
-std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
+namespace {
+
+// The run drawn on a vector canvas of the picture's size; ParamP and ParamQ are the same
+// afterwards as before.
+template <class VectorPicture>
+std::string RunPlotVector(const PlotRunInput& input, PlotRunWatch* watch)
 {
     // The formula operator ";" may write P during the run; the caller's P and Q come back whatever happens.
     struct KeptParams {
@@ -504,10 +511,30 @@ std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
             ParamQ = q;
         }
     } kept;
-    SvgCanvas canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
+    VectorPicture canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
     const std::int32_t scale = PictureScale(input);
     DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
     return canvas.Document();
+}
+
+bool EndsWith(const std::string& path, std::string_view ending)
+{
+    if (path.size() < ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    return RunPlotVector<SvgCanvas>(input, watch);
+}
+
+std::string RunPlotPdf(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    return RunPlotVector<PdfCanvas>(input, watch);
 }
 
 PlotRunCheck CheckPlotRun(const PlotRunInput& input)
@@ -526,11 +553,12 @@ PlotRunCheck CheckPlotRun(const PlotRunInput& input)
 
 bool IsSvgPath(const std::string& path)
 {
-    constexpr std::string_view ending = ".svg";
-    if (path.size() < ending.size())
-        return false;
-    return std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return EndsWith(path, ".svg");
+}
+
+bool IsPdfPath(const std::string& path)
+{
+    return EndsWith(path, ".pdf");
 }
 
 std::string WritePng(const std::string& path, const Bitmap& picture)
@@ -543,6 +571,13 @@ std::string WritePng(const std::string& path, const Bitmap& picture)
 
 std::string WriteSvg(const std::string& path, const std::string& document)
 {
+    return WriteOutputFile(path, document, SyncToDisk::WhenReplacing);
+}
+
+std::string WritePdf(const std::string& path, const std::string& document)
+{
+    if (document.empty())
+        return "The picture could not be made as PDF";
     return WriteOutputFile(path, document, SyncToDisk::WhenReplacing);
 }
 
