@@ -131,18 +131,18 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         for (std::size_t i = 0; i < count; ++i)
             xs[i] = static_cast<double>(SampleDegrees(start + std::int64_t(i), perDegree) * Pi / 180);
         std::size_t done = 0;
+        // Samples evaluated one at a time ahead of the series: the series counts only its own.
+        std::size_t noted = 0;
         try {
             // Every sample reads the text alike: the first one's notes hold for all.
-            std::size_t noted = 0;
             if (notes && start == first) {
                 radii[0] = EvalFormulaNoted(formula, xs[0], *notes, typed);
                 codes[0] = FormulaError;
-                done = noted = 1;
+                noted = 1;
             }
             compiled.EvaluateSeries(xs.data() + noted, count - noted, radii.data() + noted, codes.data() + noted, done);
-            done += noted;
         } catch (const ArithmeticFault&) {
-            draw(start, done); // the samples before the fault are drawn, as they were evaluated
+            draw(start, noted + done); // the samples before the fault are drawn, as they were evaluated
             throw;
         }
         draw(start, count);
