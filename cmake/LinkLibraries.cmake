@@ -44,7 +44,12 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(GIF REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpmux)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 rosettarium_library(rosettarium_zlib SHARED ZLIB::ZLIB ARCHIVES z)
 rosettarium_library(rosettarium_icu SHARED ICU::i18n ICU::uc ARCHIVES icui18n icuuc icudata)
 rosettarium_library(rosettarium_gif SHARED GIF::GIF ARCHIVES gif)
 rosettarium_library(rosettarium_webp SHARED PkgConfig::WEBP ARCHIVES webpmux webp)
+# PDF: cairo's PDF surface and what it draws text with (fontconfig finds the face, FreeType
+# subsets it into the document).
+rosettarium_library(rosettarium_cairo SHARED PkgConfig::CAIRO
+                    ARCHIVES cairo pixman-1 fontconfig freetype expat png16 brotlidec brotlicommon z)
