@@ -24,6 +24,12 @@ constexpr TColor White = 16777215;
 constexpr TColor Black = 0;
 constexpr TColor GridRed = 255;
 constexpr TColor CurveBlue = 16711680;
+// The dark scheme ($00BBGGRR): a blue-grey near black (#1c1e24), a light red grid (#ff6e6e, 6.1:1
+// on it) and a light blue curve (#6eafff, 7.3:1).
+constexpr TColor DarkBackground = 0x241E1C;
+constexpr TColor DarkForeground = 0xE6E6E6;
+constexpr TColor DarkGrid = 0x6E6EFF;
+constexpr TColor DarkCurve = 0xFFAF6E;
 constexpr std::int32_t GraphMargin = 40;
 constexpr long double RimRadius = 2.4L;
 constexpr float TurnedGrid = 90.0f;
@@ -164,6 +170,13 @@ void AddSampleFaultNote(PlotRunWatch& watch)
     watch.notes.push_back(std::move(note));
 }
 
+SchemeColours ColoursOf(ColorScheme scheme)
+{
+    if (scheme == ColorScheme::Dark)
+        return {DarkBackground, DarkForeground, DarkGrid, DarkCurve};
+    return {White, Black, GridRed, CurveBlue};
+}
+
 void ReplaceChar(std::string& text, char from, char to)
 {
     std::replace(text.begin(), text.end(), from, to);
@@ -174,13 +187,14 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 {
     const std::uint64_t run = ++RunsBegun;
     PlotSetPixelScale(input.scale);
-    PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
+    const SchemeColours colours = ColoursOf(input.scheme);
+    PlotBeginOnCanvas(canvas, width, height, colours.background, colours.foreground, 1.0f);
     // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
     // that wide or wider has the graph across its whole width, a narrower one in its left part.
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
-    PlotPolarGrid(GridRed, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
-    PlotPen->color = CurveBlue;
+    PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
+    PlotPen->color = colours.curve;
     PlotSetLineWidth(CurvePenWidth);
 
     if (watch) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "curves/curvefields.h"
+#include "plot/color.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
 
@@ -16,6 +17,20 @@
 
 class Bitmap;
 class Canvas;
+
+// The colours of a picture. Light is the program's own (white, a red grid, a blue curve); dark is
+// for a dark desktop: the labels (in the grid colour) keep at least 4.5:1 against the background and
+// the grid and curve lines at least 3:1, and the finer rings come from the grid colour by the same
+// blending with the background.
+enum class ColorScheme { Light, Dark };
+
+struct SchemeColours {
+    TColor background;
+    TColor foreground;
+    TColor grid;
+    TColor curve;
+};
+SchemeColours ColoursOf(ColorScheme scheme);
 
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
@@ -37,6 +52,7 @@ struct PlotRunInput : CurveFields {
     // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
     // exactly as it was shown, even when its parameter text names P.
     std::optional<double> paramValue;
+    ColorScheme scheme = ColorScheme::Light;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
