@@ -20,6 +20,9 @@ _rosettarium_cli()
         --step)
             COMPREPLY=($(compgen -W "1 0.5 0.2 0.1" -- "$cur"))
             return ;;
+        --scheme)
+            COMPREPLY=($(compgen -W "light dark" -- "$cur"))
+            return ;;
         --negative)
             COMPREPLY=($(compgen -W "skip mirror" -- "$cur"))
             return ;;
@@ -39,7 +42,7 @@ _rosettarium_cli()
         --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay|--family)
             return ;;
     esac
-    local plot="--formula --curve --from --to --p --zoom --no-grid --rotate --size --step --negative"
+    local plot="--formula --curve --from --to --p --zoom --no-grid --rotate --size --step --negative --scheme"
     case $command in
         eval) COMPREPLY=($(compgen -W "--x --p --q --r --help" -- "$cur")) ;;
         render) COMPREPLY=($(compgen -W "$plot --scale --format --family --out --help" -- "$cur")) ;;

@@ -28,6 +28,12 @@ constexpr TColor White = 16777215;
 constexpr TColor Black = 0;
 constexpr TColor GridRed = 255;
 constexpr TColor CurveBlue = 16711680;
+// The dark scheme ($00BBGGRR): a blue-grey near black (#1c1e24), a light red grid (#ff6e6e, 6.1:1
+// on it) and a light blue curve (#6eafff, 7.3:1).
+constexpr TColor DarkBackground = 0x241E1C;
+constexpr TColor DarkForeground = 0xE6E6E6;
+constexpr TColor DarkGrid = 0x6E6EFF;
+constexpr TColor DarkCurve = 0xFFAF6E;
 constexpr std::int32_t GraphMargin = 40;
 constexpr long double RimRadius = 2.4L;
 constexpr float TurnedGrid = 90.0f;
@@ -122,17 +128,11 @@ std::string NamesFor(const std::string& word)
 {
     std::string names;
     int count = 0;
-    std::size_t start = 0;
-    while (start < FunctionNames.size() && count < 3) {
-        std::size_t end = FunctionNames.find(' ', start);
-        if (end == std::string_view::npos)
-            end = FunctionNames.size();
-        const std::string_view name = FunctionNames.substr(start, end - start);
-        if (name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
+    for (const std::string_view name : FunctionNameList()) {
+        if (count < 3 && name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
             names += (names.empty() ? "" : " ") + std::string(name);
             ++count;
         }
-        start = end + 1;
     }
     if (!names.empty())
         return names;
@@ -253,7 +253,7 @@ std::string ParamText(double p)
 
 // The legend in the top left corner: a sample line and "formula  (P = ...)" for each pin, the
 // family and the live curve, each text cut where the grid's labels begin.
-void DrawLegend(const PlotRunInput& input, double paramUsed)
+void DrawLegend(const PlotRunInput& input, double paramUsed, const SchemeColours& colours)
 {
     struct Row {
         std::string formula;
@@ -271,7 +271,7 @@ void DrawLegend(const PlotRunInput& input, double paramUsed)
                             ", n = " + std::to_string(count),
                         0, &input.family});
     }
-    rows.push_back({input.formula, "P = " + ParamText(paramUsed), CurveBlue, nullptr});
+    rows.push_back({input.formula, "P = " + ParamText(paramUsed), colours.curve, nullptr});
 
     const PolarFrame frame = CurrentPolarFrame();
     const std::int64_t labelReach = std::int64_t(frame.radiusPixels) + RimLabelWidths * CharWidth;
@@ -303,7 +303,7 @@ void DrawLegend(const PlotRunInput& input, double paramUsed)
         const std::string param = "  (" + row.param + ")";
         const auto room =
             static_cast<std::int32_t>(std::max<std::int64_t>(freeRight - textLeft - PlotCanvas->TextWidth(param), 0));
-        DrawTextAt(Black, FitText(row.formula, room) + param, textLeft, middle, 1, 0);
+        DrawTextAt(colours.foreground, FitText(row.formula, room) + param, textLeft, middle, 1, 0);
         top += rowHeight;
     }
 }
@@ -392,6 +392,13 @@ TColor FamilyColour(const CurveFamily& family, int index)
     return static_cast<TColor>(channel(16) | channel(8) << 8 | channel(0) << 16);
 }
 
+SchemeColours ColoursOf(ColorScheme scheme)
+{
+    if (scheme == ColorScheme::Dark)
+        return {DarkBackground, DarkForeground, DarkGrid, DarkCurve};
+    return {White, Black, GridRed, CurveBlue};
+}
+
 void ReplaceChar(std::string& text, char from, char to)
 {
     std::replace(text.begin(), text.end(), from, to);
@@ -402,12 +409,13 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 {
     const std::uint64_t run = ++RunsBegun;
     PlotSetPixelScale(input.scale);
-    PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
+    const SchemeColours colours = ColoursOf(input.scheme);
+    PlotBeginOnCanvas(canvas, width, height, colours.background, colours.foreground, 1.0f);
     // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
     // that wide or wider has the graph across its whole width, a narrower one in its left part.
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
-    PlotPolarGrid(GridRed, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
+    PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
 
     if (watch) {
         watch->notes.clear();
@@ -449,7 +457,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         ParamP = p;
         ParamQ = 1.0;
     }
-    PlotPen->color = CurveBlue;
+    PlotPen->color = colours.curve;
     PlotSetLineWidth(CurvePenWidth);
     CurveTally tally;
     std::optional<CurveMeasurer> measurer;
@@ -475,7 +483,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     }
     finishMeasures();
     if (extras)
-        DrawLegend(input, paramUsed);
+        DrawLegend(input, paramUsed, colours);
     if (watch) {
         watch->drawnPoints = tally.drawn;
         watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;

@@ -48,6 +48,20 @@ double FamilyParam(const CurveFamily& family, int index);
 // The colour of curve index of the family.
 TColor FamilyColour(const CurveFamily& family, int index);
 
+// The colours of a picture. Light is the program's own (white, a red grid, a blue curve); dark is
+// for a dark desktop: the labels (in the grid colour) keep at least 4.5:1 against the background and
+// the grid and curve lines at least 3:1, and the finer rings come from the grid colour by the same
+// blending with the background.
+enum class ColorScheme { Light, Dark };
+
+struct SchemeColours {
+    TColor background;
+    TColor foreground;
+    TColor grid;
+    TColor curve;
+};
+SchemeColours ColoursOf(ColorScheme scheme);
+
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
 constexpr int PictureHeight = 690;
@@ -72,6 +86,7 @@ struct PlotRunInput : CurveFields {
     // left corner names every curve.
     std::vector<PinnedCurve> pins;
     CurveFamily family;
+    ColorScheme scheme = ColorScheme::Light;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
