@@ -5,6 +5,7 @@
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "curves/curvestore.h"
+#include "formula/fktint.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -29,6 +30,10 @@ constexpr struct {
     std::string_view text;
     NegativeRadii mode;
 } NegativeModes[] = {{"skip", NegativeRadii::Skip}, {"mirror", NegativeRadii::Mirror}};
+constexpr struct {
+    std::string_view text;
+    ColorScheme scheme;
+} Schemes[] = {{"light", ColorScheme::Light}, {"dark", ColorScheme::Dark}};
 
 // The entry of table whose text is value, if any.
 template <typename Table>
@@ -92,6 +97,11 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         if (!negative)
             return "--negative takes skip or mirror";
         options.input.negative = negative->mode;
+    } else if (name == "--scheme") {
+        const auto* scheme = FindEntry(Schemes, value);
+        if (!scheme)
+            return "--scheme takes light or dark";
+        options.input.scheme = scheme->scheme;
     } else {
         const std::size_t cross = value.find('x');
         const std::optional<int> width = cross == std::string::npos ? std::nullopt : ParseSide(value.substr(0, cross));
@@ -161,8 +171,8 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 
 bool TakesPlotValue(const std::string& name)
 {
-    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",      "--p",
-                                               "--zoom",    "--size",  "--step", "--negative"};
+    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",       "--p",
+                                               "--zoom",    "--size",  "--step", "--negative", "--scheme"};
     return std::find(std::begin(ValueOptions), std::end(ValueOptions), name) != std::end(ValueOptions);
 }
 
@@ -187,6 +197,33 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
     if (!value)
         return "missing value for " + name;
     return ReadValueOption(name, *value, options);
+}
+
+bool StartsAnotherCurve(const std::string& name, const PlotOptions& options)
+{
+    return (name == "--formula" || name == "--curve") && (options.formulaGiven || options.curve);
+}
+
+std::string PinCurveSoFar(PlotOptions& options)
+{
+    if (options.input.pins.size() >= MaxPins)
+        return "at most " + std::to_string(MaxPins) + " curves besides the live one (the last --formula or --curve)";
+    PlotOptions curve = options;
+    if (std::string failure = FinishPlotOptions(curve); !failure.empty())
+        return failure;
+    PinnedCurve pin;
+    pin.formula = curve.input.formula;
+    pin.lower = curve.input.lower;
+    pin.upper = curve.input.upper;
+    pin.step = curve.input.step;
+    pin.negative = curve.input.negative;
+    pin.colour = PinColour(options.input.pins.size());
+    ParamP = 0.0;
+    pin.param = EvalFormula(curve.input.param, 0);
+    options.input.pins.push_back(std::move(pin));
+    options.formulaGiven = false;
+    options.curve.reset();
+    return {};
 }
 
 std::string PlotOptionConflict(const PlotOptions& options)

@@ -1,6 +1,6 @@
 // The options every picture command shares: the window's fields, check boxes, zoom buttons, curve
 // list and view choices as command-line options (--formula, --curve, --from, --to, --p, --zoom,
-// --fit, --no-grid, --rotate, --size, --step, --negative), read into a PlotRunInput. The commands read their own
+// --fit, --no-grid, --rotate, --size, --step, --negative, --scheme), read into a PlotRunInput. The commands read their own
 // options themselves.
 #pragma once
 
@@ -35,6 +35,15 @@ bool TakesPlotValue(const std::string& name);
 // last argument read. Returns nothing when args[i] is no plot option, else "" when it was read or
 // the reason it is bad.
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options);
+
+// Whether the option name begins another curve while options hold one already (a second
+// --formula or --curve): the curve so far is pinned first.
+bool StartsAnotherCurve(const std::string& name, const PlotOptions& options);
+
+// The curve of the options so far becomes the next pin of options.input (its P evaluated as a
+// picture's P is, from 0), and the options are ready for the next curve: its formula or curve
+// name to come, the other options as they stand. Returns "" when done, else the reason.
+std::string PinCurveSoFar(PlotOptions& options);
 
 // Options that exclude each other: "" when there are none, else the reason.
 std::string PlotOptionConflict(const PlotOptions& options);

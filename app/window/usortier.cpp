@@ -9,6 +9,8 @@
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
 #include "window/fitactions.h"
+#include "window/formulanotedisplay.h"
+#include "window/formulareference.h"
 #include "window/owncurves.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
@@ -139,8 +141,13 @@ void Tfsortier::BuildMenuBar()
     ResetZoomAction = MakeNamed<QAction>("ResetZoomAction", ResetZoomText, this);
     ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     viewMenu->addAction(ResetZoomAction);
+    helpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    ReferenceAction = MakeNamed<QAction>("ReferenceAction", QStringLiteral("&Formelsprache …"), this);
+    ReferenceAction->setShortcut(QKeySequence(Qt::Key_F1));
+    AboutAction = MakeNamed<QAction>("AboutAction", QStringLiteral("Ü&ber Rosettarium"), this);
+    helpMenu->addActions({ReferenceAction, AboutAction});
     // Shortcuts that work whether or not a menu has been opened.
-    addActions({QuitAction, ResetZoomAction});
+    addActions({QuitAction, ResetZoomAction, ReferenceAction});
 }
 
 void Tfsortier::BuildStatusBar()
@@ -154,6 +161,8 @@ void Tfsortier::BuildStatusBar()
     runStatusLabel->setMinimumWidth(1);
     readoutLabel->setMinimumWidth(1);
     statusBar()->addWidget(runStatusLabel, 1);
+    // The first note of a run beside what it drew, only when there is one.
+    noteDisplay = new FormulaNoteDisplay(statusBar(), fields->FormulaFields());
     statusBar()->addPermanentWidget(readoutLabel);
 }
 
@@ -187,6 +196,29 @@ void Tfsortier::ConnectHandlers()
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     connect(ResetZoomAction, &QAction::triggered, runner, &PlotRunner::ResetZoom);
+    connect(runner, &PlotRunner::ran, noteDisplay, &FormulaNoteDisplay::Show);
+    connect(ReferenceAction, &QAction::triggered, this, &Tfsortier::ShowFormulaReference);
+    connect(AboutAction, &QAction::triggered, this, &Tfsortier::ShowAbout);
+}
+
+FormulaReferenceWindow* Tfsortier::ShowFormulaReference()
+{
+    if (!reference) {
+        reference = new FormulaReferenceWindow(this);
+        connect(reference, &FormulaReferenceWindow::NameChosen, this, [this](const QString& name) {
+            fields->InsertIntoFormula(name + "(");
+            activateWindow();
+        });
+    }
+    reference->show();
+    reference->raise();
+    reference->activateWindow();
+    return reference;
+}
+
+void Tfsortier::ShowAbout()
+{
+    QMessageBox::about(this, QStringLiteral("Über Rosettarium"), AboutText());
 }
 
 // The window starts with the client area's own size and the two bars, centred, where the screen

@@ -53,11 +53,14 @@ struct CurveTally {
 using CurveReport = std::function<void(std::int64_t done, std::int64_t total)>;
 constexpr std::int64_t CurveReportSamples = 256;
 
+class CurveMeasurer;
+
 // Evaluates formula (W already turned into X) at every sample index first..last and draws the
 // accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
 // the samples, tally what was drawn, report the progress, notes the notes on the formula met while
-// the first sample is evaluated (quoting typed, the formula as typed). Throws as EvalFormula and
-// report.
+// the first sample is evaluated (quoting typed, the formula as typed), measurer every sample.
+// Throws as EvalFormula and report.
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
                NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {},
-               std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr);
+               std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr,
+               CurveMeasurer* measurer = nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "curves/curvefields.h"
+#include "plot/color.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
 
@@ -16,6 +17,50 @@
 
 class Bitmap;
 class Canvas;
+struct CurveMeasures;
+
+// A curve kept as it was drawn, drawn beneath the live curve in a colour of its own.
+struct PinnedCurve {
+    std::string formula = "W"; // Windows-1252, W is the angle
+    std::string lower = "0";   // bounds of W in degrees (formulas, read with P set)
+    std::string upper = "360";
+    double param = 1.0; // the value P had
+    double step = 1.0;
+    NegativeRadii negative = NegativeRadii::Skip;
+    TColor colour = 0;
+};
+
+// At most this many curves are pinned; their colours, in order, stay apart for colour-blind eyes
+// and from the live curve's blue and the grid's red.
+constexpr std::size_t MaxPins = 8;
+TColor PinColour(std::size_t index);
+
+// The live curve drawn for count values of P from first to last, evenly spaced, beneath the pins
+// and the live curve, coloured along a perceptually even scale. No family when count is 0.
+struct CurveFamily {
+    double first = 0.0;
+    double last = 1.0;
+    int count = 0;
+};
+constexpr int MaxFamilyCurves = 200;
+// P of curve index of the family; the first and the last are first and last exactly.
+double FamilyParam(const CurveFamily& family, int index);
+// The colour of curve index of the family.
+TColor FamilyColour(const CurveFamily& family, int index);
+
+// The colours of a picture. Light is the program's own (white, a red grid, a blue curve); dark is
+// for a dark desktop: the labels (in the grid colour) keep at least 4.5:1 against the background and
+// the grid and curve lines at least 3:1, and the finer rings come from the grid colour by the same
+// blending with the background.
+enum class ColorScheme { Light, Dark };
+
+struct SchemeColours {
+    TColor background;
+    TColor foreground;
+    TColor grid;
+    TColor curve;
+};
+SchemeColours ColoursOf(ColorScheme scheme);
 
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
@@ -37,6 +82,11 @@ struct PlotRunInput : CurveFields {
     // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
     // exactly as it was shown, even when its parameter text names P.
     std::optional<double> paramValue;
+    // Beneath the live curve: the family, then the pins in order; with either, a legend in the top
+    // left corner names every curve.
+    std::vector<PinnedCurve> pins;
+    CurveFamily family;
+    ColorScheme scheme = ColorScheme::Light;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
@@ -66,6 +116,12 @@ struct PlotRunWatch {
     std::vector<FormulaNote> lowerNotes;
     std::vector<FormulaNote> upperNotes;
     std::vector<FormulaNote> paramNotes;
+    // Pinned and family curves that an arithmetic fault ended early (the run goes on without the
+    // rest of them), and the first one's message.
+    int extraFaults = 0;
+    std::string extraFault;
+    // When set, receives the numbers of the live curve, also when a fault ends the run.
+    CurveMeasures* measures = nullptr;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
