@@ -199,18 +199,6 @@ TEST(PlotRunTest, AnySizeGivesAPictureOfThatSize)
     }
 }
 
-TEST(PlotRunTest, ReplaceCharIsExactAndCaseSensitive)
-{
-    const struct {
-        std::string text;
-        std::string replaced;
-    } cases[] = {{"SIN(W)", "SIN(X)"}, {"WW+W", "XX+X"}, {"w", "w"}, {"", ""}, {"SWAP(W)", "SXAP(X)"}};
-    for (auto c : cases) {
-        ReplaceChar(c.text, 'W', 'X');
-        EXPECT_EQ(c.text, c.replaced);
-    }
-}
-
 TEST(PlotRunTest, ZoomStepsAreTenPercentPerClick)
 {
     double zoomFactor = 1.0;

@@ -399,11 +399,6 @@ SchemeColours ColoursOf(ColorScheme scheme)
     return {White, Black, GridRed, CurveBlue};
 }
 
-void ReplaceChar(std::string& text, char from, char to)
-{
-    std::replace(text.begin(), text.end(), from, to);
-}
-
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
                    PlotReadBack* readBack, PlotRunWatch* watch)
 {

@@ -172,9 +172,6 @@ std::string WritePdf(const std::string& path, const std::string& document);
 double ZoomInStep(double zoomFactor);
 double ZoomOutStep(double zoomFactor);
 
-// Replaces every byte from by to, exactly and case-sensitively.
-void ReplaceChar(std::string& text, char from, char to);
-
 // The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
 // word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),
 // SINW(W) and W3(W) stay functions of the angle. Words are runs of capital letters and digits,
