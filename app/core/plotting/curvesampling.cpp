@@ -2,6 +2,7 @@
 #include "plotting/curvesampling.h"
 
 #include "formula/fktint.h"
+#include "numbers/pi.h"
 #include "plot/xygraph.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 // Only radii up to MaxRadius are drawn (and above 0 unless negative ones are mirrored).
 constexpr double MaxRadius = 10.0;
 constexpr double HalfTurn = 180.0;

@@ -16,6 +16,7 @@
 
 class Bitmap;
 class Canvas;
+struct PixelView;
 
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
@@ -83,12 +84,12 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
-// Returns the value P was given before the curve. Throws as RunPlot.
+// Returns the value P was given before the curve. Throws as RunPlotInto.
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
                    PlotReadBack* readBack = nullptr, PlotRunWatch* watch = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
-// the same afterwards as before. Throws as RunPlot.
+// the same afterwards as before. Throws as RunPlotInto.
 std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
 
 // What a run of input would draw and note, without a picture: the run is drawn on a thread of its
@@ -104,6 +105,9 @@ bool IsSvgPath(const std::string& path);
 // Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
 // text when done, else the reason of the failure.
 std::string WritePng(const std::string& path, const Bitmap& picture);
+std::string WritePng(const std::string& path, const PixelView& picture);
+// WritePng's reason when the picture cannot be encoded (an empty one).
+constexpr const char* PngEncodingFailure = "The picture could not be encoded as PNG";
 std::string WriteSvg(const std::string& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
