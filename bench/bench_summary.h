@@ -44,6 +44,18 @@ public:
         return (*middle + *std::max_element(times.begin(), middle)) / 2;
     }
 
+    // The fastest and the slowest repetition; 0 when it did not run.
+    double MinNs(const std::string& name) const
+    {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0 : *std::min_element(found->second.begin(), found->second.end());
+    }
+    double MaxNs(const std::string& name) const
+    {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0 : *std::max_element(found->second.begin(), found->second.end());
+    }
+
 private:
     std::map<std::string, std::vector<double>> times_;
 };

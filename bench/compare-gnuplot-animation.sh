@@ -50,10 +50,10 @@ webp_ms=$(median_ms webp 0)
 gnuplot_ms=$(median_ms gnuplot 0)
 time_ratio=$(ratio "$gif_ms" "$gnuplot_ms")
 size_ratio=$(ratio "$(stat -c %s "$work/rosettarium.gif")" "$(stat -c %s "$work/gnuplot.gif")")
-time_met=$(awk -v r="$time_ratio" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }')
+time_met=$(awk -v r="$time_ratio" 'BEGIN { print (r <= 0.12 ? "met" : "missed") }')
 size_met=$(awk -v r="$size_ratio" 'BEGIN { print (r <= 1 ? "met" : "missed") }')
 
-echo "| rosettarium-cli animate, $frames frames to GIF, whole process ($rounds runs) | $gif_ms ms, $(fps "$gif_ms") frames/s | rosettarium-cli = $time_ratio × gnuplot | ≤ 0.5 × | $time_met |"
+echo "| rosettarium-cli animate, $frames frames to GIF, whole process ($rounds runs) | $gif_ms ms, $(fps "$gif_ms") frames/s | rosettarium-cli = $time_ratio × gnuplot | ≤ 0.12 × | $time_met |"
 echo "| gnuplot, gif animate terminal | $gnuplot_ms ms, $(fps "$gnuplot_ms") frames/s |  |  |  |"
 echo "| GIF size | rosettarium-cli $(kb "$work/rosettarium.gif") KB | gnuplot $(kb "$work/gnuplot.gif") KB = $size_ratio × | ≤ 1 × | $size_met |"
 echo "| rosettarium-cli animate to lossless WebP | $webp_ms ms, $(fps "$webp_ms") frames/s, $(kb "$work/rosettarium.webp") KB |  |  |  |"

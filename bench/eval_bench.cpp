@@ -1,8 +1,10 @@
 // EvalFormula over W = 0..360 (X in radians, P = 1, Q = 1) for each formula of the curve library,
 // against muparser on the same formulas in its syntax: once with the expression set anew and
 // evaluated at every sample (what EvalFormula does, parsing at every call), once parsed once and
-// evaluated 361 times (muparser's bytecode). Before timing, both must agree wherever both are
-// defined. Per-formula times go to stderr with Google Benchmark's report; stdout gets the summary.
+// evaluated 361 times (muparser's bytecode). The compiled formula is timed beside them as the
+// plotting run uses it: translated once, the samples evaluated as a series. Before timing, EvalFormula and muparser
+// must agree wherever both are defined, and the compiled formula must give EvalFormula's bits and code at every sample.
+// Per-formula times go to stderr with Google Benchmark's report; stdout gets the summary.
 //
 // Differences in semantics met in the translation: our "^" is left-associative and a unary minus
 // after a bracket or an operator binds tighter than "^" ((-2^2) is 4), while muparser's "^" is
@@ -14,6 +16,7 @@
 // not compared.
 #include "bench_summary.h"
 #include "curves/curvelibrary.h"
+#include "formula/compiledformula.h"
 #include "formula/fktint.h"
 #include "plotting/plotrun.h"
 
@@ -21,6 +24,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -170,6 +174,21 @@ void Ours(benchmark::State& state, std::string text)
     }
 }
 
+void Compiled(benchmark::State& state, std::string text)
+{
+    ParamP = ParameterP;
+    ParamQ = ParameterQ;
+    const CompiledFormula compiled(text);
+    std::array<double, Samples> values;
+    std::array<std::uint8_t, Samples> codes;
+    for (auto _ : state) {
+        std::size_t done = 0;
+        compiled.EvaluateSeries(Angles.data(), Samples, values.data(), codes.data(), done);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void MuparserParseEach(benchmark::State& state, std::string expression)
 {
     MuParser mu(expression);
@@ -223,6 +242,27 @@ int CompareValues(const Translation& t)
     return compared;
 }
 
+// The compiled formula gives EvalFormula's value bits and code at every sample.
+bool CompiledAgrees(const Translation& t)
+{
+    const std::string text = OurText(t.ours);
+    const CompiledFormula compiled(text);
+    for (const double x : Angles) {
+        ParamP = ParameterP;
+        ParamQ = ParameterQ;
+        const double ours = EvalFormula(text, x);
+        const int code = FormulaError;
+        ParamP = ParameterP;
+        const double replayed = compiled.Evaluate(x);
+        if (std::memcmp(&ours, &replayed, sizeof ours) != 0 || code != FormulaError) {
+            std::cerr << t.ours << " at X = " << x << ": compiled " << replayed << " code " << int(FormulaError)
+                      << ", EvalFormula " << ours << " code " << code << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 double GeometricMean(const std::vector<double>& values)
 {
     double logSum = 0;
@@ -259,11 +299,14 @@ int main(int argc, char** argv)
         if (n < 0)
             return 1;
         compared += n;
+        if (!CompiledAgrees(*t))
+            return 1;
     }
     const std::size_t samples = formulas.size() * Samples;
 
     for (const Translation* t : formulas) {
         benchmark::RegisterBenchmark((std::string("ours ") + t->ours).c_str(), Ours, OurText(t->ours));
+        benchmark::RegisterBenchmark((std::string("compiled ") + t->ours).c_str(), Compiled, OurText(t->ours));
         benchmark::RegisterBenchmark((std::string("mu-parse ") + t->ours).c_str(), MuparserParseEach,
                                      std::string(t->muparser));
         benchmark::RegisterBenchmark((std::string("mu-bytecode ") + t->ours).c_str(), MuparserBytecode,
@@ -275,18 +318,21 @@ int main(int argc, char** argv)
                    "--benchmark_min_time=0.03"},
                   reporter);
 
-    std::vector<double> ours, parse, bytecode;
-    std::cerr << "\nns per evaluation: EvalFormula | muparser set + eval | muparser bytecode | formula\n";
+    std::vector<double> ours, compiled, parse, bytecode;
+    std::cerr << "\nns per evaluation: EvalFormula | compiled | muparser set + eval | muparser bytecode | formula\n";
     for (const Translation* t : formulas) {
         ours.push_back(reporter.MedianNs(std::string("ours ") + t->ours) / Samples);
+        compiled.push_back(reporter.MedianNs(std::string("compiled ") + t->ours) / Samples);
         parse.push_back(reporter.MedianNs(std::string("mu-parse ") + t->ours) / Samples);
         bytecode.push_back(reporter.MedianNs(std::string("mu-bytecode ") + t->ours) / Samples);
-        std::cerr << Fixed(ours.back(), 1) << " | " << Fixed(parse.back(), 1) << " | " << Fixed(bytecode.back(), 1)
-                  << " | " << t->ours << "\n";
+        std::cerr << Fixed(ours.back(), 1) << " | " << Fixed(compiled.back(), 1) << " | " << Fixed(parse.back(), 1)
+                  << " | " << Fixed(bytecode.back(), 1) << " | " << t->ours << "\n";
     }
-    if (std::find(ours.begin(), ours.end(), 0.0) != ours.end())
+    if (std::find(ours.begin(), ours.end(), 0.0) != ours.end() ||
+        std::find(compiled.begin(), compiled.end(), 0.0) != compiled.end())
         return 1;
     const double oursMean = GeometricMean(ours);
+    const double compiledMean = GeometricMean(compiled);
     const double parseMean = GeometricMean(parse);
     const double bytecodeMean = GeometricMean(bytecode);
     PrintRow("EvalFormula and muparser agree (within 1e-9 relative)",
@@ -300,5 +346,8 @@ int main(int argc, char** argv)
     PrintRow("muparser, parsed once, bytecode evaluated", Fixed(bytecodeMean, 1) + " ns/eval",
              "EvalFormula = " + Fixed(oursMean / bytecodeMean, 2) + " ×", "≤ 4 ×",
              Verdict(oursMean / bytecodeMean <= 4));
+    PrintRow("Compiled formula (translated once, samples as a series), geometric mean",
+             Fixed(compiledMean, 1) + " ns/eval", "= " + Fixed(compiledMean / bytecodeMean, 2) + " × muparser bytecode",
+             "≤ 1.0 ×", Verdict(compiledMean / bytecodeMean <= 1.0));
     return 0;
 }

@@ -4,11 +4,16 @@
 // Warm is the run as the animation sees it, every picture after the first; cold is the first
 // picture of a fresh process (new pixel memory, glyph tables and caches not yet touched), each
 // sample a process of its own started as `plotrun_bench --cold K`, which prints its run's time.
+// A family is one curve at 50 values of P drawn into one picture at 0.1 degree: the first through the
+// plotting run (grid and curve), the other 49 through the run's curve drawing onto the same bitmap.
 // Google Benchmark's report goes to stderr; stdout gets the summary rows: each picture's median warm
-// time as a multiple of the floor, and its median cold time.
+// time as a multiple of the floor, its median cold time, the family's warm time and the spread of
+// the floor over its repetitions.
 #include "bench_summary.h"
 #include "curves/curvelibrary.h"
+#include "formula/fktint.h"
 #include "plot/bitmap.h"
+#include "plotting/curvesampling.h"
 #include "plotting/plotrun.h"
 
 #include <algorithm>
@@ -28,6 +33,12 @@ constexpr const char* FloorName = "Floor";
 constexpr const char* HeaviestCurve = "Guilloche-Kurve";
 constexpr const char* ColdOption = "--cold";
 constexpr int ColdProcesses = 21;
+constexpr const char* FamilyName = "Family of 50 curves at 0.1 degree";
+constexpr const char* FamilyCurve = "Dreibl\xE4ttriges Kleeblatt mit Parameter"; // 3*SIN(3*W+P)
+constexpr int FamilyCurves = 50;
+constexpr double FamilyFirstP = 0.1;
+constexpr double FamilyPStep = 0.1;
+constexpr double FamilyTargetMs = 20;
 
 struct Picture {
     const char* name;
@@ -68,6 +79,51 @@ void PlotRun(benchmark::State& state, const PlotRunInput& input)
     }
 }
 
+// The family's picture: the run draws grid and first curve, the curve drawing adds the others.
+// Returns the evaluations made.
+std::int64_t DrawFamily(Bitmap& picture, const PlotRunInput& input)
+{
+    PlotRunInput first = input;
+    first.paramValue = FamilyFirstP;
+    RunPlotInto(picture, first);
+    std::string formula = input.formula;
+    ReplaceChar(formula, 'W', 'X');
+    const std::int32_t perDegree = SamplesPerDegree(input.step);
+    const std::int64_t firstIndex = SampleIndex(EvalFormula(input.lower, 0), perDegree);
+    const std::int64_t lastIndex = SampleIndex(EvalFormula(input.upper, 0), perDegree);
+    for (int k = 1; k < FamilyCurves; ++k) {
+        ParamP = FamilyFirstP + k * FamilyPStep;
+        ParamQ = 1.0;
+        DrawCurve(formula, firstIndex, lastIndex, perDegree, input.negative, nullptr);
+    }
+    return FamilyCurves * (lastIndex - firstIndex + 1);
+}
+
+void Family(benchmark::State& state, const PlotRunInput& input)
+{
+    PixelVector box(std::size_t(Width) * Height);
+    Bitmap picture;
+    for (auto _ : state) {
+        DrawFamily(picture, input);
+        std::copy(picture.Scanline(0), picture.Scanline(0) + std::size_t(Width) * Height, box.begin());
+        benchmark::DoNotOptimize(box.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+PlotRunInput FamilyInput()
+{
+    PlotRunInput family;
+    const std::optional<std::string> formula = CurveFormula(FamilyCurve);
+    if (!formula) {
+        std::cerr << "curve library has no " << FamilyCurve << "\n";
+        std::exit(1);
+    }
+    family.formula = *formula;
+    family.step = 0.1;
+    return family;
+}
+
 // Median over fresh processes of the first run of picture `index`; 0 when a process failed.
 double ColdMedianNs(std::size_t index)
 {
@@ -101,9 +157,9 @@ std::vector<Picture> Pictures()
     }
     heaviest.formula = *formula;
     return {
-        {"Start picture \"W\", grid", start, 3},
+        {"Start picture \"W\", grid", start, 2},
         {"\"2*SIN(2*W)\" rotated, grid off", clover, 0},
-        {HeaviestCurve, heaviest, 5},
+        {HeaviestCurve, heaviest, 3},
     };
 }
 
@@ -127,6 +183,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(FloorName, Floor);
     for (const Picture& picture : pictures)
         benchmark::RegisterBenchmark(picture.name, PlotRun, picture.input);
+    const PlotRunInput family = FamilyInput();
+    benchmark::RegisterBenchmark(FamilyName, Family, family);
 
     MedianReporter reporter;
     RunBenchmarks(argc, argv,
@@ -137,7 +195,11 @@ int main(int argc, char** argv)
     const double floor = reporter.MedianNs(FloorName);
     if (floor == 0)
         return 1;
-    PrintRow("Floor: fill 759 × 690 white, copy once", Fixed(floor / 1e6, 3) + " ms", "1 ×");
+    // The floor moves between runs of this program: its spread over the repetitions goes with it.
+    PrintRow("Floor: fill 759 × 690 white, copy once (fastest to slowest repetition)",
+             Fixed(floor / 1e6, 3) + " ms (" + Fixed(reporter.MinNs(FloorName) / 1e6, 3) + " to " +
+                 Fixed(reporter.MaxNs(FloorName) / 1e6, 3) + ")",
+             "1 ×");
     for (const Picture& picture : pictures) {
         const double ratio = reporter.MedianNs(picture.name) / floor;
         PrintRow("Plotting run, warm: " + std::string(picture.name),
@@ -145,6 +207,11 @@ int main(int argc, char** argv)
                  picture.target > 0 ? "≤ " + Fixed(picture.target, 0) + " ×" : "",
                  picture.target > 0 ? Verdict(ratio <= picture.target) : "");
     }
+    Bitmap familyPicture;
+    const double familyMs = reporter.MedianNs(FamilyName) / 1e6;
+    PrintRow(std::string(FamilyName) + " (" + std::to_string(DrawFamily(familyPicture, family)) + " evaluations), warm",
+             Fixed(familyMs, 2) + " ms", "", "≤ " + Fixed(FamilyTargetMs, 0) + " ms",
+             Verdict(familyMs <= FamilyTargetMs));
     for (std::size_t i = 0; i < pictures.size(); ++i)
         PrintRow("Plotting run, cold (first picture of a process): " + std::string(pictures[i].name),
                  Fixed(cold[i] / 1e6, 3) + " ms", Fixed(cold[i] / reporter.MedianNs(pictures[i].name), 1) + " × warm");

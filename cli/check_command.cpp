@@ -50,8 +50,8 @@ bool CheckOne(const std::string& heading, const PlotRunInput& input, NoteLanguag
         ++count;
     } else if (!check.watch.drawnInside) {
         std::printf("  %s\n", language == NoteLanguage::German
-                                   ? "kein Punkt im Gitter gezeichnet: jeder Radius liegt jenseits des Rands"
-                                   : "no point drawn inside the grid: every radius lies beyond its rim");
+                                  ? "kein Punkt im Gitter gezeichnet: jeder Radius liegt jenseits des Rands"
+                                  : "no point drawn inside the grid: every radius lies beyond its rim");
         ++count;
     }
     if (count == 0)

@@ -19,6 +19,11 @@ namespace {
 
 constexpr int MaxZoomClicks = 10000;
 
+constexpr struct {
+    std::string_view name;
+    ColorScheme scheme;
+} Schemes[] = {{"light", ColorScheme::Light}, {"dark", ColorScheme::Dark}};
+
 // The entry of table whose name is value, if any.
 template <typename Table>
 auto FindEntry(const Table& table, const std::string& value) -> const std::remove_extent_t<Table>*
@@ -81,6 +86,11 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
         if (!negative)
             return "--negative takes skip or mirror";
         options.input.negative = negative->mode;
+    } else if (name == "--scheme") {
+        const auto* scheme = FindEntry(Schemes, value);
+        if (!scheme)
+            return "--scheme takes light or dark";
+        options.input.scheme = scheme->scheme;
     } else {
         const std::size_t cross = value.find('x');
         const std::optional<int> width = cross == std::string::npos ? std::nullopt : ParseSide(value.substr(0, cross));
@@ -127,8 +137,8 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 
 bool TakesPlotValue(const std::string& name)
 {
-    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",      "--p",
-                                               "--zoom",    "--size",  "--step", "--negative"};
+    static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",       "--p",
+                                               "--zoom",    "--size",  "--step", "--negative", "--scheme"};
     return std::find(std::begin(ValueOptions), std::end(ValueOptions), name) != std::end(ValueOptions);
 }
 

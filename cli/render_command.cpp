@@ -1,6 +1,6 @@
-// rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG when the file
-// name ends in ".svg" or --format says so, headless; "--out -" writes it to standard output. The
-// options stand for the window's fields, check boxes, zoom buttons and curve list.
+// rosettarium-cli render: one picture of the plotting run written as PNG, or as SVG or PDF when the
+// file name ends in ".svg" or ".pdf" or --format says so, headless; "--out -" writes it to standard
+// output. The options stand for the window's fields, check boxes, zoom buttons and curve list.
 #include "cli/commands.h"
 
 #include "cli/plot_options.h"
@@ -37,6 +37,7 @@ constexpr const char* Command = "render";
 constexpr int Interrupted = 128 + SIGINT;
 constexpr const char* PngFormat = "png";
 constexpr const char* SvgFormat = "svg";
+constexpr const char* PdfFormat = "pdf";
 constexpr const char* OutOption = "--out";
 
 struct RenderOptions {
@@ -46,9 +47,25 @@ struct RenderOptions {
     bool everyCurve = false; // --curve all: out is a folder
 };
 
-bool WantsSvg(const RenderOptions& options)
+enum class PictureFormat { Png, Svg, Pdf };
+
+PictureFormat FormatNamed(const std::string& name)
 {
-    return options.format ? *options.format == SvgFormat : IsSvgPath(*options.out);
+    return name == SvgFormat ? PictureFormat::Svg : name == PdfFormat ? PictureFormat::Pdf : PictureFormat::Png;
+}
+
+PictureFormat WantedFormat(const RenderOptions& options)
+{
+    if (options.format)
+        return FormatNamed(*options.format);
+    return IsSvgPath(*options.out)   ? PictureFormat::Svg
+           : IsPdfPath(*options.out) ? PictureFormat::Pdf
+                                     : PictureFormat::Png;
+}
+
+const char* Extension(PictureFormat format)
+{
+    return format == PictureFormat::Svg ? ".svg" : format == PictureFormat::Pdf ? ".pdf" : ".png";
 }
 
 // --scale N: the picture at N times the pixels, 1 to MaxPixelScale; "" when read, else the reason.
@@ -77,8 +94,8 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
             options.format = OptionValue(args, i);
             if (!options.format)
                 return BadOptions(Command, "missing value for " + name);
-            if (*options.format != PngFormat && *options.format != SvgFormat)
-                return BadOptions(Command, "--format takes png or svg");
+            if (*options.format != PngFormat && *options.format != SvgFormat && *options.format != PdfFormat)
+                return BadOptions(Command, "--format takes png, svg or pdf");
             continue;
         }
         if (name == "--scale") {
@@ -219,7 +236,7 @@ void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
 
 // Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault,
 // 130 interrupted by Ctrl+C).
-int WritePicture(const PlotRunInput& input, const std::string& out, bool svg, const std::string& label = {})
+int WritePicture(const PlotRunInput& input, const std::string& out, PictureFormat format, const std::string& label = {})
 {
     ParamP = 0.0;
     std::string failure;
@@ -233,12 +250,16 @@ int WritePicture(const PlotRunInput& input, const std::string& out, bool svg, co
             watch.progress = [&progress](std::int64_t done, std::int64_t total) {
                 return progress.Update(done, total);
             };
-            if (svg)
+            if (format == PictureFormat::Svg)
                 document = RunPlotSvg(input, &watch);
+            else if (format == PictureFormat::Pdf)
+                document = RunPlotPdf(input, &watch);
             else
                 RunPlotInto(picture, input, nullptr, &watch);
         }
-        failure = svg ? WriteSvg(out, document) : WritePng(out, picture);
+        failure = format == PictureFormat::Svg   ? WriteSvg(out, document)
+                  : format == PictureFormat::Pdf ? WritePdf(out, document)
+                                                 : WritePng(out, picture);
     } catch (const ArithmeticFault& fault) {
         TellNotes(watch, label, false);
         std::fprintf(stderr, "%s\n", fault.what());
@@ -267,7 +288,7 @@ int WriteEveryCurve(const RenderOptions& options)
                      error ? error.message().c_str() : "a file has that name");
         return 1;
     }
-    const bool svg = options.format == std::string(SvgFormat);
+    const PictureFormat format = options.format ? FormatNamed(*options.format) : PictureFormat::Png;
     std::set<std::string> taken;
     int status = 0;
     for (const std::string& name : SortedPolarCurveNames()) {
@@ -277,8 +298,8 @@ int WriteEveryCurve(const RenderOptions& options)
         std::string file = CurvePictureName(name);
         for (int n = 2; !taken.insert(file).second; ++n)
             file = CurvePictureName(name) + "-" + std::to_string(n);
-        const std::string path = (folder / std::filesystem::u8path(file + (svg ? ".svg" : ".png"))).u8string();
-        const int written = WritePicture(plot.input, path, svg, Cp1252ToUtf8(name));
+        const std::string path = (folder / std::filesystem::u8path(file + Extension(format))).u8string();
+        const int written = WritePicture(plot.input, path, format, Cp1252ToUtf8(name));
         if (written == Interrupted)
             return written;
         if (status == 0)
@@ -301,7 +322,7 @@ int RunRenderCommand(const Arguments& args)
     int status = 0;
     for (const RenderOptions& options : pictures) {
         const int written = options.everyCurve ? WriteEveryCurve(options)
-                                               : WritePicture(options.plot.input, *options.out, WantsSvg(options));
+                                               : WritePicture(options.plot.input, *options.out, WantedFormat(options));
         if (written == Interrupted)
             return written;
         if (status == 0)

@@ -20,6 +20,9 @@ _rosettarium_cli()
         --step)
             COMPREPLY=($(compgen -W "1 0.5 0.2 0.1" -- "$cur"))
             return ;;
+        --scheme)
+            COMPREPLY=($(compgen -W "light dark" -- "$cur"))
+            return ;;
         --negative)
             COMPREPLY=($(compgen -W "skip mirror" -- "$cur"))
             return ;;
@@ -30,7 +33,7 @@ _rosettarium_cli()
             if [[ $command == animate ]]; then
                 COMPREPLY=($(compgen -W "gif webp" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "png svg" -- "$cur"))
+                COMPREPLY=($(compgen -W "png svg pdf" -- "$cur"))
             fi
             return ;;
         --scale)
@@ -39,7 +42,7 @@ _rosettarium_cli()
         --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay)
             return ;;
     esac
-    local plot="--formula --curve --from --to --p --zoom --no-grid --rotate --size --step --negative"
+    local plot="--formula --curve --from --to --p --zoom --no-grid --rotate --size --step --negative --scheme"
     case $command in
         eval) COMPREPLY=($(compgen -W "--x --p --q --r --help" -- "$cur")) ;;
         render) COMPREPLY=($(compgen -W "$plot --scale --format --out --help" -- "$cur")) ;;

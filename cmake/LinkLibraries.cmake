@@ -32,7 +32,9 @@ endfunction()
 # rosettarium_static_executable(TARGET): links TARGET whole-static when ROSETTARIUM_STATIC_CLI is on.
 function(rosettarium_static_executable target)
   if(ROSETTARIUM_STATIC_CLI)
-    set_target_properties(${target} PROPERTIES ROSETTARIUM_STATIC_LINK ON)
+    # A static program has no run path to set: without these, installing it fails on the
+    # run path Qt's project setup asks for.
+    set_target_properties(${target} PROPERTIES ROSETTARIUM_STATIC_LINK ON SKIP_BUILD_RPATH ON INSTALL_RPATH "")
     target_link_options(${target} PRIVATE -static)
   endif()
 endfunction()
@@ -42,7 +44,12 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(GIF REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpmux)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 rosettarium_library(rosettarium_zlib SHARED ZLIB::ZLIB ARCHIVES z)
 rosettarium_library(rosettarium_icu SHARED ICU::i18n ICU::uc ARCHIVES icui18n icuuc icudata)
 rosettarium_library(rosettarium_gif SHARED GIF::GIF ARCHIVES gif)
 rosettarium_library(rosettarium_webp SHARED PkgConfig::WEBP ARCHIVES webpmux webp)
+# PDF: cairo's PDF surface and what it draws text with (fontconfig finds the face, FreeType
+# subsets it into the document).
+rosettarium_library(rosettarium_cairo SHARED PkgConfig::CAIRO
+                    ARCHIVES cairo pixman-1 fontconfig freetype expat png16 brotlidec brotlicommon z)

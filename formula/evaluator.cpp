@@ -1,35 +1,15 @@
-// Recursive descent over the normalised formula: operands, the unary minus, the operator run of
-// each level and number tokens. Every operand is computed when it is read; nothing is built.
+// The interpreter's back end of the descent in parse.h, the operator characters' levels and number
+// tokens. Every operand is computed when it is read; nothing is built.
 #include "formula/evaluator.h"
 
 #include "formula/formulanotes.h"
 #include "formula/fpfault.h"
-#include "formula/functiontable.h"
+#include "formula/parse.h"
 
 #include <charconv>
 #include <string_view>
 
 namespace {
-
-enum class Operand : std::uint8_t { Faulty, Bracket, Bar, Floor, Number, Function, Constant, P, Q, R, X, Euler };
-
-constexpr std::array<Operand, 256> OperandKinds = [] {
-    std::array<Operand, 256> kinds{};
-    for (unsigned char c : std::string_view("0123456789."))
-        kinds[c] = Operand::Number;
-    for (unsigned char c : std::string_view("ABCDEFGHIJLMNOSTVW"))
-        kinds[c] = Operand::Function;
-    kinds['('] = Operand::Bracket;
-    kinds['|'] = Operand::Bar;
-    kinds['['] = Operand::Floor;
-    kinds['K'] = Operand::Constant;
-    kinds['P'] = Operand::P;
-    kinds['Q'] = Operand::Q;
-    kinds['R'] = Operand::R;
-    kinds['X'] = Operand::X;
-    kinds[CapitalEAcute] = Operand::Euler;
-    return kinds;
-}();
 
 constexpr std::uint8_t NotAnOperator = 0xFF;
 
@@ -50,11 +30,6 @@ constexpr std::array<std::uint8_t, 256> OperatorLevels = [] {
     return levels;
 }();
 
-constexpr double NearestPi = 3.141592653589793;
-// PHI and É stand for values computed once: computing them at every reading gives the same value.
-const double Phi = static_cast<double>((std::sqrt(5.0L) + 1) / 2);
-const double Euler = static_cast<double>(std::exp(1.0L));
-
 // A whole number of more digits exceeds the largest double.
 constexpr std::size_t MaxDoubleDigits = 309;
 
@@ -68,14 +43,6 @@ constexpr std::array<double, 23> ExactPowersOfTen = {
 
 // Brackets and function calls open at once, across nested F1..F5 calls; bounded by MaxNesting.
 thread_local int NestingDepth = 0;
-
-class NestingLevel {
-public:
-    NestingLevel() { ++NestingDepth; }
-    ~NestingLevel() { --NestingDepth; }
-    NestingLevel(const NestingLevel&) = delete;
-    NestingLevel& operator=(const NestingLevel&) = delete;
-};
 
 bool IsNumberCharacter(unsigned char c)
 {
@@ -121,139 +88,75 @@ double WholeNumberValue(std::string_view prefix)
     return value;
 }
 
-// K and the digit after it: K0..K6, 0 for K7..K9; any other character counts as 0 and is consumed.
-double KConstant(EvalState& s)
+// WholeNumberValue of a broken number token that starts at start, noted.
+[[gnu::cold]] [[gnu::noinline]] double NotedWholeNumber(const EvalState& s, std::string_view prefix, std::size_t start)
 {
-    const unsigned char digit = s.At(s.Pos + 1);
-    s.Pos += 2;
-    const int n = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-    return n < 7 ? KConstants[n] : 0.0;
+    const double value = WholeNumberValue(prefix);
+    NoteBrokenNumber(s, start, value);
+    return value;
 }
 
-// P, PI or PHI.
-double PConstant(EvalState& s)
-{
-    if (s.At(s.Pos + 1) == 'I') {
-        s.Pos += 2;
-        return NearestPi;
-    }
-    if (s.At(s.Pos + 1) == 'H' && s.At(s.Pos + 2) == 'I') {
-        s.Pos += 3;
-        return Phi;
-    }
-    ++s.Pos;
-    return ParamP;
-}
+// The interpreter's back end of the descent: every step computed when it is read.
+struct Interpretation {
+    using Value = double;
 
-// "(", "|" or "[" and the expression after it, which ends at any closer or the end of the text.
-double BracketOperand(EvalState& s, Operand kind)
-{
-    const std::size_t opener = s.Pos++;
-    const double e = ParseExpression(s);
-    if (s.Notes)
-        NoteBracketEnd(s, opener);
-    if (kind == Operand::Bar)
-        return std::fabs(e);
-    if (kind == Operand::Floor)
-        return std::isgreaterequal(e, 0.0) ? std::trunc(e) : Stored(std::trunc(Extended(e) - 1));
-    return e;
-}
-
-// <factor> = number | X | P | Q | R | PI | PHI | É | K digit | bracket | function call
-// Inlined into ParseTerm, its one caller: a term reads an operand every time.
-[[gnu::always_inline]] inline double ParseFactor(EvalState& s)
-{
-    const Operand kind = OperandKinds[s.At(s.Pos)];
-    switch (kind) {
-    case Operand::Number:
-        return ScanNumber(s);
-    case Operand::Constant:
-        return KConstant(s);
-    case Operand::P:
-        return PConstant(s);
-    case Operand::Q:
-        ++s.Pos;
-        return ParamQ;
-    case Operand::R:
-        ++s.Pos;
-        return ParamR;
-    case Operand::X:
-        ++s.Pos;
-        return s.X;
-    case Operand::Euler:
-        ++s.Pos;
-        return Euler;
-    case Operand::Faulty:
-        // Pos stays: ReadOperator reads the same character next.
-        if (s.Notes)
-            NoteFaultyOperand(s);
-        FormulaError = 1;
-        return 0;
-    case Operand::Bracket:
-    case Operand::Bar:
-    case Operand::Floor:
-    case Operand::Function:
-        break;
-    }
-    if (NestingDepth >= MaxNesting) {
+    static double Number(EvalState& s) { return ScanNumber(s); }
+    static double Constant(double value) { return value; }
+    static double VariableX(const EvalState& s) { return s.X; }
+    static double VariableP() { return ParamP; }
+    static double VariableQ() { return ParamQ; }
+    static double VariableR() { return ParamR; }
+    static double Faulty()
+    {
         FormulaError = 1;
         return 0;
     }
-    const NestingLevel level;
-    return kind == Operand::Function ? CallFunction(s) : BracketOperand(s, kind);
-}
+    static void SyntaxError() { FormulaError = 1; }
+    static double Negate(double v) { return -v; }
+    static double Apply(unsigned char op, double left, double right) { return ApplyOperator(op, left, right); }
+    static double Magnitude(double e) { return std::fabs(e); }
+    static double IntegerPart(double e) { return IntegerPartBelow(e); }
+    static double Function(int position, double x) { return FunctionValue(position, x); }
+    static bool OpenLevel()
+    {
+        if (NestingDepth >= MaxNesting)
+            return false;
+        ++NestingDepth;
+        return true;
+    }
+    static void CloseLevel() { --NestingDepth; }
+};
 
 } // namespace
 
 double ParseExpression(EvalState& s)
 {
-    double v = ParseTerm(s);
-    while (s.CurLevel > 0)
-        v = OperatorLoop(s, v);
-    return v;
+    Interpretation interpretation;
+    return ParseExpression(s, interpretation);
 }
 
-double ParseTerm(EvalState& s)
+OpenLevels::OpenLevels(int levels) : levels_(levels)
 {
-    double v;
-    if (s.At(s.Pos) == '-') {
-        ++s.Pos;
-        v = -ParseFactor(s);
-    } else {
-        v = ParseFactor(s);
-    }
-    ReadOperator(s);
-    while (s.CurLevel > s.PendLevel)
-        v = OperatorLoop(s, v);
-    return v;
+    NestingDepth += levels;
 }
 
-double OperatorLoop(EvalState& s, double v)
+OpenLevels::~OpenLevels()
 {
-    const unsigned char outerOp = s.PendOp;
-    const std::uint8_t outerLevel = s.PendLevel;
-    do {
-        const double left = v;
-        const std::size_t operatorAt = s.Pos - 1;
-        s.PendOp = s.CurOp;
-        s.PendLevel = s.CurLevel;
-        const double right = ParseTerm(s);
-        if (s.Notes && s.PendOp == ';')
-            NoteSemicolon(s, operatorAt, right);
-        v = ApplyOperator(s.PendOp, left, right);
-    } while (s.CurLevel >= s.PendLevel);
-    s.PendOp = outerOp;
-    s.PendLevel = outerLevel;
-    return v;
+    NestingDepth -= levels_;
 }
 
-void ReadOperator(EvalState& s)
+double IntegerPartBelow(double e)
+{
+    return std::isgreaterequal(e, 0.0) ? std::trunc(e) : Stored(std::trunc(Extended(e) - 1));
+}
+
+bool ReadOperator(EvalState& s)
 {
     // The last character is never read as an operator.
     if (s.Pos >= s.Len) {
         s.CurOp = EndMarker;
         s.CurLevel = 0;
-        return;
+        return true;
     }
     s.CurOp = s.At(s.Pos);
     ++s.Pos;
@@ -262,11 +165,11 @@ void ReadOperator(EvalState& s)
         // Consumed, and it closes the current sub-expression.
         if (s.Notes)
             NoteStrayCharacter(s);
-        FormulaError = 1;
         s.CurLevel = 0;
-        return;
+        return false;
     }
     s.CurLevel = level;
+    return true;
 }
 
 double ScanNumber(EvalState& s)
@@ -298,12 +201,9 @@ double ScanNumber(EvalState& s)
     const std::size_t decimals = point == 0 ? 0 : s.Scan - point - 1;
     const std::size_t start = s.Pos;
     s.Pos = s.Scan;
-    if (breakAt != 0) {
-        const double value = WholeNumberValue(token.substr(0, breakAt - start));
-        if (s.Notes)
-            NoteBrokenNumber(s, start, value);
-        return value;
-    }
+    if (breakAt != 0)
+        return s.Notes ? NotedWholeNumber(s, token.substr(0, breakAt - start), start)
+                       : WholeNumberValue(token.substr(0, breakAt - start));
     if (digits <= MaxExactDigits && decimals < ExactPowersOfTen.size())
         return ExactDecimal(whole, decimals);
     return LongDecimalValue(token);

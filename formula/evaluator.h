@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Bytes of Windows-1252 with a meaning in formulas.
 constexpr unsigned char MiddleDot = 0xB7;     // multiplies, like "*"
@@ -59,18 +60,35 @@ inline constexpr std::array<double, 8> KConstants = {
 // the call stack bounded whatever the text.
 constexpr int MaxNesting = 256;
 
-// <expression> = <term> {operator <term>}, up to a closer or the end of the text.
+// <expression> = <term> {operator <term>}, up to a closer or the end of the text; the interpreter's
+// value of it (parse.h has the descent itself).
 double ParseExpression(EvalState& s);
-// <term> = ["-"] <factor> {operator of a level above PendLevel <term>}
-double ParseTerm(EvalState& s);
-// Reads the operator at Pos into CurOp and CurLevel.
-void ReadOperator(EvalState& s);
-// Applies the run of operators of one level that starts with CurOp to the left operand v.
-double OperatorLoop(EvalState& s, double v);
-// Value of the number token at Pos.
+// Reads the operator at Pos into CurOp and CurLevel. False when the character read is no operator
+// (it has been consumed and closes the current sub-expression; the caller writes code 1).
+bool ReadOperator(EvalState& s);
+// Value of the number token at Pos. A token too long for a double ends the evaluation (overflow).
 double ScanNumber(EvalState& s);
 
 // left op right, with the guards and substitute values of each operator.
 double ApplyOperator(unsigned char op, double left, double right);
 // base^exponent for base < 0: whole exponents only.
 double PowerNegativeBase(double base, double exponent);
+// [e]: the integer part of e for e >= 0, of e - 1 below.
+double IntegerPartBelow(double e);
+
+// Bracket and function-call levels open on this thread, as the interpreter counts them; a compiled
+// formula raises it by the levels open around a call of F1..F5 for the call's length.
+class OpenLevels {
+public:
+    explicit OpenLevels(int levels);
+    ~OpenLevels();
+    OpenLevels(const OpenLevels&) = delete;
+    OpenLevels& operator=(const OpenLevels&) = delete;
+
+private:
+    int levels_;
+};
+
+// The text that EvalFormula evaluates for `text` (commas, blanks, a leading sign, "(-X^"); the
+// empty text stays empty.
+std::string NormalisedFormula(const std::string& text);

@@ -46,7 +46,7 @@ std::size_t FindMinusPower(const char* text, std::size_t n, std::size_t from)
 // characters and followed by EndPadding end markers. In this order: commas become points; blanks
 // go (a text of blanks becomes one blank); a leading "-" or "+" gets a "0" in front; each "(-X^"
 // becomes "(0-X^", so that the minus applies to the power, not to X, after what follows its
-// parenthesis has been cut to RewriteTailLength characters. Inlined into both of its callers: it
+// parenthesis has been cut to RewriteTailLength characters. Inlined into its callers: it
 // runs once per evaluation.
 [[gnu::always_inline]] inline std::string_view Normalise(const std::string& text, char* buffer)
 {
@@ -93,6 +93,14 @@ double Evaluate(std::string_view text, double x, NoteSink* notes = nullptr)
 }
 
 } // namespace
+
+std::string NormalisedFormula(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    std::string buffer(NormalisedCapacity(text.size()), '\0');
+    return std::string(Normalise(text, buffer.data()));
+}
 
 double EvalFormula(const std::string& text, double x)
 {

@@ -140,6 +140,46 @@ void NoteInOperatorPosition(const EvalState& s, std::size_t p)
     sink.Add(std::move(note));
 }
 
+// Whether the ";" at normalised position at stands directly in the argument of a function that
+// reads P, where it is how that function gets its second input.
+bool GivesSecondInput(const EvalState& s, std::size_t at)
+{
+    int depth = 0;
+    std::size_t opener = 0;
+    for (std::size_t i = at - 1; i >= 1 && opener == 0; --i) {
+        const unsigned char c = s.At(i);
+        if (c == ')' || c == ']')
+            ++depth;
+        else if ((c == '(' || c == '[') && depth-- == 0)
+            opener = i;
+    }
+    if (opener <= 1 || s.At(opener) != '(')
+        return false;
+    std::size_t start = opener;
+    while (start > 1 && IsNameCharacter(s.At(start - 1)))
+        --start;
+    const std::string_view word(s.Text + start - 1, opener - start);
+    return word == "BETA" || word == "LOG" || word == "WP" || word == "EXPP";
+}
+
+// Every ";" read as an operator before normalised position end sets P; noted where it does so
+// outside a function that reads P, with the P the formula leaves.
+void NoteSemicolons(const EvalState& s, std::size_t end)
+{
+    NoteSink& sink = *s.Notes;
+    for (std::size_t at = 2; at < end && at <= s.Len; ++at) {
+        if (s.At(at) != ';' || GivesSecondInput(s, at))
+            continue;
+        FormulaNote note;
+        note.kind = NoteKind::SemicolonSetsP;
+        note.position = sink.Origin(at);
+        note.length = 1;
+        note.subject = ";";
+        note.value = ParamP;
+        sink.Add(std::move(note));
+    }
+}
+
 } // namespace
 
 std::vector<std::string> NearestNames(const std::string& word)
@@ -316,6 +356,8 @@ void NoteUnknownName(const EvalState& s, std::size_t start)
         note.kind = NoteKind::UnknownName;
         for (const std::string& name : NearestNames(word))
             note.detail += (note.detail.empty() ? "" : " ") + name;
+        if (!sink.afterUnknownName)
+            sink.unknownNameAt = start;
         sink.afterUnknownName = true;
     }
     sink.lastNoted = start;
@@ -336,41 +378,11 @@ void NoteFunctionName(const EvalState& s, std::size_t start)
     sink.Add(std::move(note));
 }
 
-void NoteSemicolon(const EvalState& s, std::size_t at, double p)
-{
-    // Inside the argument of a function that reads P, ";" is how it gets its second input.
-    int depth = 0;
-    std::size_t opener = 0;
-    for (std::size_t i = at - 1; i >= 1 && opener == 0; --i) {
-        const unsigned char c = s.At(i);
-        if (c == ')' || c == ']')
-            ++depth;
-        else if ((c == '(' || c == '[') && depth-- == 0)
-            opener = i;
-    }
-    if (opener > 1 && s.At(opener) == '(') {
-        std::size_t start = opener;
-        while (start > 1 && IsNameCharacter(s.At(start - 1)))
-            --start;
-        const std::string_view word(s.Text + start - 1, opener - start);
-        for (const std::string_view reader : {"BETA", "LOG", "WP", "EXPP"}) {
-            if (word == reader)
-                return;
-        }
-    }
-    NoteSink& sink = *s.Notes;
-    FormulaNote note;
-    note.kind = NoteKind::SemicolonSetsP;
-    note.position = sink.Origin(at);
-    note.length = 1;
-    note.subject = ";";
-    note.value = p;
-    sink.Add(std::move(note));
-}
-
 void NoteEnd(const EvalState& s)
 {
     NoteSink& sink = *s.Notes;
+    // What was read: up to the first unknown name, else up to where the formula ended.
+    NoteSemicolons(s, sink.afterUnknownName ? sink.unknownNameAt : (s.CurOp == EndMarker ? s.Len : s.Pos - 1));
     if (sink.afterUnknownName)
         return;
     if (s.CurOp == EndMarker) {

@@ -41,9 +41,9 @@ struct FormulaNote {
     std::string detail;       // Windows-1252: the number token (MissingMultiply), the closer
                               // before unread text (Unread), the names nearest (UnknownName,
                               // AngleInName, blank-separated), the previous character (MissingOperator)
-    double value = 0;         // BrokenNumber: the value read; SemicolonSetsP: P; SampleFault: W in degrees
-    int code = 0;             // SampleFault: FormulaError of that sample
-    std::size_t other = 0;    // MissingCloser: unused; Unread: position of the closer before it (0: none)
+    double value = 0; // BrokenNumber: the value read; SemicolonSetsP: P after the formula; SampleFault: W in degrees
+    int code = 0;     // SampleFault: FormulaError of that sample
+    std::size_t other = 0; // MissingCloser: unused; Unread: position of the closer before it (0: none)
 
     bool operator==(const FormulaNote& o) const
     {
@@ -90,6 +90,7 @@ public:
     std::size_t coveredUntil = 0;  // typed position up to which notes already speak
     int strayClosed = 0;           // brackets ended by a stray character, whose closers come later
     bool afterUnknownName = false; // what follows an unknown name is read as garbage: no more notes on it
+    std::size_t unknownNameAt = 0; // normalised position of the first unknown name
 
 private:
     const std::string& typed_;
@@ -98,11 +99,11 @@ private:
 };
 
 // The hooks of the evaluator and the function dispatch; each is called only when s.Notes is set.
-void NoteFaultyOperand(const EvalState& s);
-void NoteStrayCharacter(const EvalState& s);
-void NoteBracketEnd(const EvalState& s, std::size_t opener);
-void NoteBrokenNumber(const EvalState& s, std::size_t start, double value);
-void NoteUnknownName(const EvalState& s, std::size_t start);
-void NoteFunctionName(const EvalState& s, std::size_t start);
-void NoteSemicolon(const EvalState& s, std::size_t at, double p);
-void NoteEnd(const EvalState& s);
+// Cold: the evaluator's hot path is laid out and inlined as if they were not there.
+[[gnu::cold]] void NoteFaultyOperand(const EvalState& s);
+[[gnu::cold]] void NoteStrayCharacter(const EvalState& s);
+[[gnu::cold]] void NoteBracketEnd(const EvalState& s, std::size_t opener);
+[[gnu::cold]] void NoteBrokenNumber(const EvalState& s, std::size_t start, double value);
+[[gnu::cold]] void NoteUnknownName(const EvalState& s, std::size_t start);
+[[gnu::cold]] void NoteFunctionName(const EvalState& s, std::size_t start);
+[[gnu::cold]] void NoteEnd(const EvalState& s);

@@ -3,7 +3,6 @@
 // the platform's double routine; arithmetic around it runs in extended precision.
 #include "formula/functiontable.h"
 
-#include "formula/formulanotes.h"
 #include "formula/fpfault.h"
 #include "formula/specialnames.h"
 #include "numbers/pi.h"
@@ -68,18 +67,11 @@ constexpr Extended Log10OfE = 0.4342944819033L;
 constexpr Extended Log2OfE = 1.442695040889L;
 constexpr Extended GaussDivisor = 2.506628274631L;
 
-constexpr double ExpArgumentLimit = 100; // EXP clamps its argument to +-100
-constexpr double HyperbolicLimit = 50;   // SINH, COSH, TANH, COTH; also the exponent bound of WP and EXPP
-constexpr double GaussLimit = 50;        // GAUSS clamps its argument to +-50
-constexpr double FracLimit = 1e10;       // FRAC refuses |x| from here on
-constexpr double ArccotSmall = 1e-10;    // ARCCOT switches to pi/2 - arctan x at and below this |x|
+constexpr double HyperbolicLimit = 50; // SINH, COSH, TANH, COTH; also the exponent bound of WP and EXPP
+constexpr double GaussLimit = 50;      // GAUSS clamps its argument to +-50
+constexpr double FracLimit = 1e10;     // FRAC refuses |x| from here on
+constexpr double ArccotSmall = 1e-10;  // ARCCOT switches to pi/2 - arctan x at and below this |x|
 constexpr double HoursPerDay = 24;
-
-double DomainError()
-{
-    FormulaError = 2;
-    return 0;
-}
 
 // COSH, TANH and COTH beyond their range: FormulaLimit with their own code.
 double HyperbolicOverflow(std::uint8_t code)
@@ -92,11 +84,6 @@ double HyperbolicOverflow(std::uint8_t code)
 Extended Radians(double degrees)
 {
     return degrees * Pi / 180;
-}
-
-bool IsNamePosition(int position)
-{
-    return position == 1 || (position > 1 && FunctionNames[position - 2] == ' ');
 }
 
 // x = 0: uniform in [0, 1); otherwise a whole number uniform in 0 .. n - 1 for n = trunc(x),
@@ -179,20 +166,18 @@ double Time(double x)
     return 0;
 }
 
+} // namespace
+
 double FunctionValue(int position, double x)
 {
     const Extended v = x;
     switch (position) {
     // Powers and roots.
     case NamePosition("SQR"):
-        if (x == 0)
-            return 0;
-        if (std::isgreaterequal(std::fabs(x), FormulaLimit))
-            return FormulaLimit;
-        return Stored(v * v);
+        return SquareValue(x);
     case NamePosition("SQRT"):
     case NamePosition("WURZEL"):
-        return std::isless(x, 0.0) ? DomainError() : Stored(std::sqrt(v));
+        return SquareRootValue(x);
     case NamePosition("WURZEL3"):
     case NamePosition("W3"):
         return OddRoot(x, 3);
@@ -210,13 +195,9 @@ double FunctionValue(int position, double x)
     // Exponentials and logarithms; LOG and EXPP take their base from P.
     case NamePosition("EXP"):
     case NamePosition("EHOCH"):
-        if (std::isgreater(x, ExpArgumentLimit))
-            return Stored(std::exp(ExpArgumentLimit));
-        if (std::isless(x, -ExpArgumentLimit))
-            return Stored(std::exp(-ExpArgumentLimit));
-        return Stored(std::exp(x));
+        return ExponentialValue(x);
     case NamePosition("LN"):
-        return std::islessequal(x, 0.0) ? DomainError() : Stored(std::log(x));
+        return LogarithmValue(x);
     case NamePosition("LG"):
         return std::islessequal(x, 0.0) ? DomainError() : Stored(std::log(x) * Log10OfE);
     case NamePosition("LD"):
@@ -233,11 +214,11 @@ double FunctionValue(int position, double x)
     }
     // Trigonometric functions of radians.
     case NamePosition("SIN"):
-        return Stored(std::sin(x));
+        return SineValue(x);
     case NamePosition("COS"):
-        return Stored(std::cos(x));
+        return CosineValue(x);
     case NamePosition("TAN"):
-        return Stored(std::cos(x)) == 0 ? 0.0 : Stored(std::tan(x));
+        return TangentValue(x);
     case NamePosition("COT"): {
         const double s = Stored(std::sin(x));
         return s == 0 ? 0.0 : Stored(std::cos(x) / Extended(s));
@@ -389,8 +370,6 @@ double FunctionValue(int position, double x)
     }
 }
 
-} // namespace
-
 int LookupFunction(EvalState& s)
 {
     s.Scan = s.Pos;
@@ -398,29 +377,6 @@ int LookupFunction(EvalState& s)
         ++s.Scan;
     while (s.Scan <= s.Len && s.At(s.Scan) != '(');
     const std::string_view name(s.Text + s.Pos - 1, s.Scan - s.Pos);
-    const int position = FirstOccurrence(name);
-    if (position == 0)
-        FormulaError = 1;
     s.Pos = s.Scan + 1;
-    return position;
-}
-
-double CallFunction(EvalState& s)
-{
-    const std::size_t start = s.Pos;
-    const int position = LookupFunction(s);
-    if (!IsNamePosition(position)) {
-        if (s.Notes)
-            NoteUnknownName(s, start);
-        // No argument is read: ReadOperator takes the character after the parenthesis next.
-        FormulaError = 1;
-        return 0;
-    }
-    if (!s.Notes)
-        return FunctionValue(position, ParseExpression(s));
-    NoteFunctionName(s, start);
-    const std::size_t opener = s.Pos - 1;
-    const double x = ParseExpression(s);
-    NoteBracketEnd(s, opener);
-    return FunctionValue(position, x);
+    return FirstOccurrence(name);
 }

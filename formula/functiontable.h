@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formula/evaluator.h"
+#include "formula/fpfault.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -33,8 +34,68 @@ constexpr int NamePosition(std::string_view name)
 }
 
 // Position in FunctionNames of the first occurrence of the name that starts at Pos and ends before
-// the next "(" (0 and code 1 when it occurs nowhere); Pos moves past that parenthesis.
+// the next "(" (0 when it occurs nowhere); Pos moves past that parenthesis.
 int LookupFunction(EvalState& s);
 
-// Value of the function call at Pos: the name, then its argument expression.
-double CallFunction(EvalState& s);
+// Whether a position found by LookupFunction is where one of the 72 names starts.
+inline bool IsNamePosition(int position)
+{
+    return position == 1 || (position > 1 && FunctionNames[std::size_t(position) - 2] == ' ');
+}
+
+// Value of the name at this position for its evaluated argument x.
+double FunctionValue(int position, double x);
+
+// The names that formulas use most, inline for FunctionValue and for the compiled formula alike.
+
+inline double DomainError()
+{
+    FormulaError = 2;
+    return 0;
+}
+
+inline double SquareValue(double x)
+{
+    if (x == 0)
+        return 0;
+    if (std::isgreaterequal(std::fabs(x), FormulaLimit))
+        return FormulaLimit;
+    return Stored(Extended(x) * x);
+}
+
+inline double SquareRootValue(double x)
+{
+    return std::isless(x, 0.0) ? DomainError() : Stored(std::sqrt(Extended(x)));
+}
+
+// EXP clamps its argument to +-ExpArgumentLimit.
+constexpr double ExpArgumentLimit = 100;
+
+inline double ExponentialValue(double x)
+{
+    if (std::isgreater(x, ExpArgumentLimit))
+        return Stored(std::exp(ExpArgumentLimit));
+    if (std::isless(x, -ExpArgumentLimit))
+        return Stored(std::exp(-ExpArgumentLimit));
+    return Stored(std::exp(x));
+}
+
+inline double LogarithmValue(double x)
+{
+    return std::islessequal(x, 0.0) ? DomainError() : Stored(std::log(x));
+}
+
+inline double SineValue(double x)
+{
+    return Stored(std::sin(x));
+}
+
+inline double CosineValue(double x)
+{
+    return Stored(std::cos(x));
+}
+
+inline double TangentValue(double x)
+{
+    return Stored(std::cos(x)) == 0 ? 0.0 : Stored(std::tan(x));
+}

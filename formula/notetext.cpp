@@ -60,8 +60,8 @@ NoteWords Words(const FormulaNote& note)
     case NoteKind::NameWithoutBracket:
         return {"nach {s} fehlt „(“", "\"(\" is missing after {s}"};
     case NoteKind::SemicolonSetsP:
-        return {"„;“ setzt P auf {v} und liefert den Wert links davon",
-                "\";\" sets P to {v} and gives the value on its left"};
+        return {"„;“ setzt P und liefert den Wert links davon (nach der Formel ist P = {v})",
+                "\";\" sets P and gives the value on its left (P is {v} after the formula)"};
     case NoteKind::AngleInName:
         if (!note.detail.empty())
             return {"in „{s}“ wird W zu X, denn „{s}“ ist keine Funktion – gemeint: {n}?",

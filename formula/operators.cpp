@@ -1,8 +1,6 @@
 // The arithmetic of the fourteen operator characters, with the guards, substitute values and
 // codes of each; the loops of "~" and of whole powers are bounded (see the limits below).
-#include "formula/evaluator.h"
-
-#include "formula/fpfault.h"
+#include "formula/operators.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,55 +21,6 @@ constexpr long PowerStepLimit = 1L << 13;
 constexpr double ExactCountLimit = 9007199254740992.0; // 2^53
 
 const Extended LimitLog2 = std::log2(Extended(FormulaLimit));
-
-// A step whose exact result has at most the 64 significant bits of the extended format is exact
-// there, and its one rounding to double is the rounding of the same step in double: such steps
-// run in double, which spares the round trip through the floating-point stack.
-std::uint64_t BitsOf(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The biased exponent; 0 for zero and subnormals, whose bits lie at or below those of exponent 1.
-int ExponentField(double value)
-{
-    return int((BitsOf(value) >> 52) & 0x7FF);
-}
-
-// a + b and a - b span at most 53 + 10 bits and a carry when the exponents lie at most 10 apart.
-bool ExactInExtendedSum(double a, double b)
-{
-    return std::abs(ExponentField(a) - ExponentField(b)) <= 10;
-}
-
-// Bits from the leading to the lowest set bit of the significand (leading bit included).
-int SignificantBits(double value)
-{
-    constexpr std::uint64_t LeadingBit = std::uint64_t(1) << 52;
-    std::uint64_t significand = BitsOf(value) & (LeadingBit - 1);
-    if (ExponentField(value) != 0)
-        significand |= LeadingBit;
-    if (significand == 0)
-        return 0;
-    // Both ends through exact conversions to double: of the whole and of its lowest set bit alone.
-    const std::uint64_t lowest = significand & (~significand + 1);
-    return ExponentField(static_cast<double>(significand)) - ExponentField(static_cast<double>(lowest)) + 1;
-}
-
-// a * b has at most as many significant bits as a and b together; a / b for a power of two b has
-// those of a.
-bool ExactInExtendedProduct(double a, double b)
-{
-    return SignificantBits(a) + SignificantBits(b) <= 64;
-}
-
-double OperatorError(double value)
-{
-    FormulaError = 2;
-    return value;
-}
 
 // "%": both operands rounded to 64-bit integers (ties to even), remainder truncated toward zero.
 double Remainder(double left, double right)
@@ -171,40 +120,6 @@ double IntegralPower(double base, long n)
     return acc;
 }
 
-// Steps 2 to 4 of "^" (and of "\\" with 1/R), with `bound` on |exponent * ln|base||.
-double PowerSteps(double base, double exponent, int bound)
-{
-    const Extended b = base;
-    if (exponent == 0)
-        return 1;
-    if (exponent == 1)
-        return base;
-    if (exponent == 2)
-        return Stored(b * b);
-    if (exponent == 3)
-        return Stored(b * b * b);
-    if (exponent == 4)
-        return Stored((b * b) * (b * b));
-    if (std::isgreater(exponent, 4) && std::isless(exponent, 2147483647.0) && exponent == std::trunc(exponent))
-        return IntegralPower(base, static_cast<long>(exponent));
-    if (base == 0)
-        return 0;
-    const Extended t = exponent * std::log(std::fabs(b));
-    if (std::isgreater(std::fabs(t), bound))
-        return OperatorError(0);
-    if (std::isless(base, 0.0))
-        return PowerNegativeBase(base, exponent);
-    return Stored(std::exp(t));
-}
-
-// "^": refuses to work after an error code above 1 in the same evaluation.
-double Power(double base, double exponent)
-{
-    if (FormulaError > 1)
-        return OperatorError(0);
-    return PowerSteps(base, exponent, 16);
-}
-
 // "\\": base to the power 1/R.
 double Root(double base, double R)
 {
@@ -217,6 +132,20 @@ double Root(double base, double R)
 }
 
 } // namespace
+
+double GeneralPower(double base, double exponent, int bound)
+{
+    if (std::isgreater(exponent, 4) && std::isless(exponent, 2147483647.0) && exponent == std::trunc(exponent))
+        return IntegralPower(base, static_cast<long>(exponent));
+    if (base == 0)
+        return 0;
+    const Extended t = exponent * std::log(std::fabs(Extended(base)));
+    if (std::isgreater(std::fabs(t), bound))
+        return OperatorError(0);
+    if (std::isless(base, 0.0))
+        return PowerNegativeBase(base, exponent);
+    return Stored(std::exp(t));
+}
 
 double PowerNegativeBase(double base, double exponent)
 {
@@ -232,19 +161,15 @@ double PowerNegativeBase(double base, double exponent)
 
 double ApplyOperator(unsigned char op, double left, double right)
 {
-    const Extended L = left;
     switch (op) {
     case '+':
-        return ExactInExtendedSum(left, right) ? Stored(left + right) : Stored(L + right);
+        return OperatorSum(left, right);
     case '-':
-        return ExactInExtendedSum(left, right) ? Stored(left - right) : Stored(L - right);
-    case '&': {
-        // The sum is stored before it is halved: it overflows near the largest double.
-        const double sum = ExactInExtendedSum(left, right) ? Stored(left + right) : Stored(L + right);
-        return Stored(sum / 2);
-    }
+        return OperatorDifference(left, right);
+    case '&':
+        return OperatorMean(left, right);
     case '#': {
-        const double product = Stored(L * right);
+        const double product = Stored(Extended(left) * right);
         if (std::isless(product, 0.0))
             return OperatorError(0);
         return Stored(std::sqrt(Extended(product)));
@@ -258,19 +183,15 @@ double ApplyOperator(unsigned char op, double left, double right)
         return left;
     case '*':
     case MiddleDot:
-        if (std::isgreaterequal(std::fabs(left), FormulaLimit) || std::isgreaterequal(std::fabs(right), FormulaLimit))
-            return OperatorError(FormulaLimit);
-        return ExactInExtendedProduct(left, right) ? Stored(left * right) : Stored(L * right);
+        return OperatorProduct(left, right);
     case '/':
-        if (right == 0)
-            return OperatorError(FormulaLimit);
-        return SignificantBits(right) == 1 ? Stored(left / right) : Stored(L / right);
+        return OperatorQuotient(left, right);
     case '%':
         return Remainder(left, right);
     case '~':
         return Product(left, right);
     case '^':
-        return Power(left, right);
+        return OperatorPower(left, right);
     case '\\':
         return Root(left, right);
     default:

@@ -10,7 +10,9 @@
 // - Ellipse rows (ellipse_rows.cpp): the outline and inside of every row of the ellipses drawn,
 //   by box size, up to 2^18 rows; a grid draws the same rings in every picture of an animation.
 // - Kept angles (xygraph_mapping.cpp): sin and cos of the whole degrees -720 .. 720 as first asked
-//   for; the curve's samples and the grid's lines meet the same angles in every picture.
+//   for; the curve's samples and the grid's lines meet the same angles in every picture. Beside
+//   them the kept tenths: one angle for each tenth of a degree in the same range, for the finer
+//   steps, which a family of curves meets once per curve.
 #pragma once
 
 #include "plot/canvas.h"

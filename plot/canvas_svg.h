@@ -1,57 +1,33 @@
-// canvas svg: a Canvas that records what is drawn as an SVG document instead of pixels. Every shape
-// lands on the pixels that RasterCanvas colours for the same call, and text is measured and placed
-// with the same glyph tables, so one plotting run gives the raster picture's geometry as vectors.
-// Consecutive lines of one pen that continue each other become one polyline.
+// canvas svg: a Canvas that records what is drawn as an SVG document instead of pixels, with the
+// raster picture's geometry (see VectorCanvas).
 #pragma once
 
-#include "plot/canvas.h"
-#include "plot/pixelrect.h"
+#include "plot/canvas_vector.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
-class SvgCanvas final : public Canvas {
+class SvgCanvas final : public VectorCanvas {
 public:
-    // A picture of width x height pixels; sides are clamped as a Bitmap clamps them.
-    SvgCanvas(std::int32_t width, std::int32_t height);
-    std::int32_t Width() const { return width_; }
-    std::int32_t Height() const { return height_; }
-
-    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-    void Polygon(const std::vector<CanvasPoint>& points) override;
-    void SetPixel(std::int32_t x, std::int32_t y, TColor color) override;
-    void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
-    std::int32_t TextWidth(const std::string& text) override;
-    std::int32_t TextHeight(const std::string& text) override;
-    // Embeds the bitmap as a PNG image.
-    void Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap) override;
+    using VectorCanvas::VectorCanvas;
 
     // The picture drawn so far as a complete SVG 1.1 document in UTF-8.
     std::string Document();
 
 protected:
-    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void PutStroke(const std::vector<CanvasPoint>& points, double offset, bool closed, TColor color,
+                   std::int32_t width) override;
+    void PutBox(const PixelRect& box, TColor color) override;
+    void PutRectangle(double x, double y, std::int64_t width, std::int64_t height, std::optional<TColor> fill,
+                      TColor stroke, std::int32_t strokeWidth) override;
+    void PutEllipse(double cx, double cy, double rx, double ry, std::optional<TColor> fill, TColor stroke,
+                    std::int32_t strokeWidth) override;
+    void PutPolygonFill(const std::vector<CanvasPoint>& points, TColor color) override;
+    void PutText(double x, std::int64_t baseline, TextAnchor anchor, const std::string& text,
+                 const CanvasFont& font) override;
+    // Embeds the bitmap as a PNG image.
+    void PutImage(std::int32_t x, std::int32_t y, const Bitmap& bitmap) override;
 
 private:
-    // Pen lines not yet written: a polyline through points (pixels of the one-pixel path).
-    struct OpenPath {
-        TColor color;
-        std::int32_t width;
-        std::vector<CanvasPoint> points;
-    };
-
-    void FlushPath();
-    void StampedBox(const PixelRect& box, std::int32_t penWidth, TColor color);
-    // The normalised box of a rectangle or ellipse that still needs its own element: nothing for an
-    // empty box, and a thin one (one pixel wide or high) is written here as the pen's stamps.
-    std::optional<PixelRect> ShapeBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-    std::string FillColour();
-
-    std::int32_t width_;
-    std::int32_t height_;
     std::string body_;
-    std::optional<OpenPath> path_;
 };

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,35 @@ DegreeSineCosine ComputeSineCosine(float degrees)
     return {std::sin(theta), std::cos(theta)};
 }
 
+// The kept tenths, a cache beside the kept angles: sin and cos of the angles nearest to the tenths
+// of a degree -720 .. 720 (the samples of steps of 0.5, 0.2 and 0.1 degree), one angle per tenth,
+// replaced by another that meets its place. A family of curves meets the same angles in each curve.
+constexpr int TenthsPerDegree = 10;
+struct KeptTenth {
+    float degrees = 0;
+    bool known = false;
+    DegreeSineCosine values;
+};
+thread_local std::unique_ptr<std::vector<KeptTenth>> KeptTenths;
+
+DegreeSineCosine TenthSineCosine(float degrees)
+{
+    // Any place will do for an angle; the entry says whether it holds this one.
+    const float tenths = degrees * TenthsPerDegree;
+    if (!(std::fabs(tenths) <= KeptDegrees * TenthsPerDegree))
+        return ComputeSineCosine(degrees);
+    if (!KeptTenths)
+        KeptTenths = std::make_unique<std::vector<KeptTenth>>(2 * KeptDegrees * TenthsPerDegree + 1);
+    KeptTenth& entry = (*KeptTenths)[std::size_t(std::lrint(tenths) + KeptDegrees * TenthsPerDegree)];
+    // The same angle, bit for bit (-0 is not 0).
+    if (!entry.known || std::memcmp(&entry.degrees, &degrees, sizeof degrees) != 0) {
+        entry.degrees = degrees;
+        entry.values = ComputeSineCosine(degrees);
+        entry.known = true;
+    }
+    return entry.values;
+}
+
 // A point whose pixel coordinates could leave the int32 range has no place of its own: it keeps
 // its direction and is pulled in to the farthest distance at which both coordinates still fit.
 float MaxMappedDistance()
@@ -54,7 +86,7 @@ DegreeSineCosine SineCosineOfDegrees(float degrees)
     const bool kept =
         degrees == std::trunc(degrees) && std::fabs(degrees) <= KeptDegrees && !(degrees == 0 && std::signbit(degrees));
     if (!kept)
-        return ComputeSineCosine(degrees);
+        return TenthSineCosine(degrees);
     KeptSineCosine& entry = KeptAngles[std::size_t(int(degrees) + KeptDegrees)];
     if (!entry.known) {
         entry.values = ComputeSineCosine(degrees);

@@ -155,8 +155,9 @@ void FormulaHelpTest::notesShowInTheBarTheFieldAndItsTooltip()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     display.Show(RunOf("SIN(W))+5"));
     QVERIFY(display.Label()->isVisible());
-    QCOMPARE(display.FirstNote(),
-             QString("Zeichen 8: „+5“ wurde nicht gelesen: „)“ an Zeichen 7 schließt keine Klammer und beendet die Formel"));
+    QCOMPARE(
+        display.FirstNote(),
+        QString("Zeichen 8: „+5“ wurde nicht gelesen: „)“ an Zeichen 7 schließt keine Klammer und beendet die Formel"));
     QVERIFY(fields[0]->toolTip().startsWith("SIN(W))+5\nHinweise:\n• Zeichen 8"));
     display.SelectFirst();
     QCOMPARE(fields[0]->selectedText(), QString("+5"));

@@ -1,11 +1,13 @@
 // The curve of a plotting run: sample angles, the accept rule, negative radii, the kept samples.
 #include "plotting/curvesampling.h"
 
+#include "formula/compiledformula.h"
 #include "formula/fktint.h"
 #include "numbers/pi.h"
 #include "plot/xygraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -97,27 +99,53 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         if (last >= first)
             kept->radii.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, MaxKeptSamples)));
     }
+    // Translated once; the samples between two reports are evaluated as one series, then drawn.
+    const CompiledFormula compiled(formula);
     CurvePen pen(negative);
-    for (std::int64_t index = first; index <= last; ++index) {
-        const long double degrees = SampleDegrees(index, perDegree);
-        const auto x = static_cast<double>(degrees * Pi / 180);
-        // Every sample reads the text alike: the first one's notes hold for all.
-        const double r =
-            notes && index == first ? EvalFormulaNoted(formula, x, *notes, typed) : EvalFormula(formula, x);
-        const bool drawn = pen.Add(r, static_cast<double>(degrees));
-        if (kept && kept->radii.size() < MaxKeptSamples)
-            kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
-        if (drawn) {
-            if (counted.drawn == 0 || std::fabs(r) < counted.smallestDrawn)
-                counted.smallestDrawn = std::fabs(r);
-            ++counted.drawn;
-        } else if (counted.rejectCode == 0 && FormulaError != 0) {
-            counted.rejectCode = FormulaError;
-            counted.rejectDegrees = static_cast<double>(degrees);
+    std::array<double, CurveReportSamples> xs;
+    std::array<double, CurveReportSamples> radii;
+    std::array<std::uint8_t, CurveReportSamples> codes;
+    // Draws the first `count` samples of the series from index `start`.
+    const auto draw = [&](std::int64_t start, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double r = radii[i];
+            const long double degrees = SampleDegrees(start + std::int64_t(i), perDegree);
+            const bool drawn = pen.Add(r, static_cast<double>(degrees));
+            if (kept && kept->radii.size() < MaxKeptSamples)
+                kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
+            if (drawn) {
+                if (counted.drawn == 0 || std::fabs(r) < counted.smallestDrawn)
+                    counted.smallestDrawn = std::fabs(r);
+                ++counted.drawn;
+            } else if (counted.rejectCode == 0 && codes[i] != 0) {
+                counted.rejectCode = codes[i];
+                counted.rejectDegrees = static_cast<double>(degrees);
+            }
         }
-        const std::int64_t done = index - first + 1;
-        if (report && done % CurveReportSamples == 0)
-            report(done, total);
+    };
+    for (std::int64_t start = first; start <= last;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(last - start + 1, CurveReportSamples));
+        for (std::size_t i = 0; i < count; ++i)
+            xs[i] = static_cast<double>(SampleDegrees(start + std::int64_t(i), perDegree) * Pi / 180);
+        std::size_t done = 0;
+        try {
+            // Every sample reads the text alike: the first one's notes hold for all.
+            std::size_t noted = 0;
+            if (notes && start == first) {
+                radii[0] = EvalFormulaNoted(formula, xs[0], *notes, typed);
+                codes[0] = FormulaError;
+                done = noted = 1;
+            }
+            compiled.EvaluateSeries(xs.data() + noted, count - noted, radii.data() + noted, codes.data() + noted, done);
+            done += noted;
+        } catch (const ArithmeticFault&) {
+            draw(start, done); // the samples before the fault are drawn, as they were evaluated
+            throw;
+        }
+        draw(start, count);
+        start += std::int64_t(count);
+        if (report && (start - first) % CurveReportSamples == 0)
+            report(start - first, total);
     }
     if (tally)
         *tally = counted;

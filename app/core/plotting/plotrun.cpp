@@ -6,6 +6,7 @@
 #include "files/outputfile.h"
 #include "formula/fktint.h"
 #include "formula/functiontable.h"
+#include "plot/canvas_pdf.h"
 #include "plot/canvas_svg.h"
 #include "plot/png.h"
 #include "plot/xygraph.h"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -22,6 +24,12 @@ constexpr TColor White = 16777215;
 constexpr TColor Black = 0;
 constexpr TColor GridRed = 255;
 constexpr TColor CurveBlue = 16711680;
+// The dark scheme ($00BBGGRR): a blue-grey near black (#1c1e24), a light red grid (#ff6e6e, 6.1:1
+// on it) and a light blue curve (#6eafff, 7.3:1).
+constexpr TColor DarkBackground = 0x241E1C;
+constexpr TColor DarkForeground = 0xE6E6E6;
+constexpr TColor DarkGrid = 0x6E6EFF;
+constexpr TColor DarkCurve = 0xFFAF6E;
 constexpr std::int32_t GraphMargin = 40;
 constexpr long double RimRadius = 2.4L;
 constexpr float TurnedGrid = 90.0f;
@@ -168,6 +176,13 @@ void AddSampleFaultNote(PlotRunWatch& watch)
     watch.notes.push_back(std::move(note));
 }
 
+SchemeColours ColoursOf(ColorScheme scheme)
+{
+    if (scheme == ColorScheme::Dark)
+        return {DarkBackground, DarkForeground, DarkGrid, DarkCurve};
+    return {White, Black, GridRed, CurveBlue};
+}
+
 void ReplaceChar(std::string& text, char from, char to)
 {
     std::replace(text.begin(), text.end(), from, to);
@@ -178,13 +193,14 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 {
     const std::uint64_t run = ++RunsBegun;
     PlotSetPixelScale(input.scale);
-    PlotBeginOnCanvas(canvas, width, height, White, Black, 1.0f);
+    const SchemeColours colours = ColoursOf(input.scheme);
+    PlotBeginOnCanvas(canvas, width, height, colours.background, colours.foreground, 1.0f);
     // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
     // that wide or wider has the graph across its whole width, a narrower one in its left part.
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
-    PlotPolarGrid(GridRed, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
-    PlotPen->color = CurveBlue;
+    PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
+    PlotPen->color = colours.curve;
     PlotSetLineWidth(CurvePenWidth);
 
     if (watch) {
@@ -230,7 +246,12 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
     return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
 }
 
-std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
+namespace {
+
+// The run drawn on a vector canvas of the picture's size; ParamP and ParamQ are the same
+// afterwards as before.
+template <class VectorPicture>
+std::string RunPlotVector(const PlotRunInput& input, PlotRunWatch* watch)
 {
     // The formula operator ";" may write P during the run; the caller's P and Q come back whatever happens.
     struct KeptParams {
@@ -242,10 +263,30 @@ std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
             ParamQ = q;
         }
     } kept;
-    SvgCanvas canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
+    VectorPicture canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
     const std::int32_t scale = PictureScale(input);
     DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
     return canvas.Document();
+}
+
+bool EndsWith(const std::string& path, std::string_view ending)
+{
+    if (path.size() < ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    return RunPlotVector<SvgCanvas>(input, watch);
+}
+
+std::string RunPlotPdf(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    return RunPlotVector<PdfCanvas>(input, watch);
 }
 
 PlotRunCheck CheckPlotRun(const PlotRunInput& input)
@@ -264,11 +305,12 @@ PlotRunCheck CheckPlotRun(const PlotRunInput& input)
 
 bool IsSvgPath(const std::string& path)
 {
-    constexpr std::string_view ending = ".svg";
-    if (path.size() < ending.size())
-        return false;
-    return std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return EndsWith(path, ".svg");
+}
+
+bool IsPdfPath(const std::string& path)
+{
+    return EndsWith(path, ".pdf");
 }
 
 std::string WritePng(const std::string& path, const Bitmap& picture)
@@ -286,6 +328,13 @@ std::string WritePng(const std::string& path, const PixelView& picture)
 
 std::string WriteSvg(const std::string& path, const std::string& document)
 {
+    return WriteOutputFile(path, document, SyncToDisk::WhenReplacing);
+}
+
+std::string WritePdf(const std::string& path, const std::string& document)
+{
+    if (document.empty())
+        return "The picture could not be made as PDF";
     return WriteOutputFile(path, document, SyncToDisk::WhenReplacing);
 }
 

@@ -1,9 +1,10 @@
 // The plotting run: one picture from the texts of the window's fields, drawn off-screen, and the
-// picture files (PNG, SVG) it is exported to. Free of widgets so that the window and
+// picture files (PNG, SVG, PDF) it is exported to. Free of widgets so that the window and
 // rosettarium-cli draw and write the same pictures.
 #pragma once
 
 #include "curves/curvefields.h"
+#include "plot/color.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
 
@@ -17,6 +18,20 @@
 class Bitmap;
 class Canvas;
 struct PixelView;
+
+// The colours of a picture. Light is the program's own (white, a red grid, a blue curve); dark is
+// for a dark desktop: the labels (in the grid colour) keep at least 4.5:1 against the background and
+// the grid and curve lines at least 3:1, and the finer rings come from the grid colour by the same
+// blending with the background.
+enum class ColorScheme { Light, Dark };
+
+struct SchemeColours {
+    TColor background;
+    TColor foreground;
+    TColor grid;
+    TColor curve;
+};
+SchemeColours ColoursOf(ColorScheme scheme);
 
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
@@ -38,6 +53,7 @@ struct PlotRunInput : CurveFields {
     // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
     // exactly as it was shown, even when its parameter text names P.
     std::optional<double> paramValue;
+    ColorScheme scheme = ColorScheme::Light;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
@@ -91,6 +107,9 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
 // the same afterwards as before. Throws as RunPlotInto.
 std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
+// The picture as a one-page PDF document (a pixel is 0.75 point), the same run drawn on the PDF
+// canvas; empty when the document could not be made. Otherwise as RunPlotSvg.
+std::string RunPlotPdf(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
 
 // What a run of input would draw and note, without a picture: the run is drawn on a thread of its
 // own, so that this thread's P, Q, outcome code and random numbers stay as they were.
@@ -100,8 +119,10 @@ struct PlotRunCheck {
 };
 PlotRunCheck CheckPlotRun(const PlotRunInput& input);
 
-// Whether a file name asks for SVG: it ends in ".svg", in any case. Every other name gets PNG.
+// Whether a file name asks for SVG or PDF: it ends in ".svg" or ".pdf", in any case. Every other
+// name gets PNG.
 bool IsSvgPath(const std::string& path);
+bool IsPdfPath(const std::string& path);
 // Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
 // text when done, else the reason of the failure.
 std::string WritePng(const std::string& path, const Bitmap& picture);
@@ -109,6 +130,7 @@ std::string WritePng(const std::string& path, const PixelView& picture);
 // WritePng's reason when the picture cannot be encoded (an empty one).
 constexpr const char* PngEncodingFailure = "The picture could not be encoded as PNG";
 std::string WriteSvg(const std::string& path, const std::string& document);
+std::string WritePdf(const std::string& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);

@@ -1,0 +1,138 @@
+// Colour schemes of the picture: the light one is the program's own, the dark one keeps its
+// labels and lines legible (contrast ratios as the web's accessibility guidelines reckon them),
+// and a dark run draws every part of the picture in its colours, from the library and the CLI.
+#include "plot/bitmap.h"
+#include "plot/color.h"
+#include "plot/xycommon.h"
+#include "plotting/plotrun.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+double Linear(std::uint32_t channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(TColor color)
+{
+    const ColorChannels c = ChannelsOf(color);
+    return 0.2126 * Linear(c.red) + 0.7152 * Linear(c.green) + 0.0722 * Linear(c.blue);
+}
+
+double ContrastRatio(TColor a, TColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ColourSchemeTest, DarkColoursKeepTheirContrast)
+{
+    const SchemeColours dark = ColoursOf(ColorScheme::Dark);
+    const struct {
+        const char* what;
+        TColor colour;
+        double least;
+    } rows[] = {
+        {"labels (grid colour)", dark.grid, 4.5},
+        {"grid lines", dark.grid, 3.0},
+        {"curve", dark.curve, 3.0},
+        {"text in the foreground colour", dark.foreground, 4.5},
+    };
+    for (const auto& row : rows)
+        EXPECT_GE(ContrastRatio(row.colour, dark.background), row.least) << row.what;
+    // The finer rings stand back from the grid as much as they do on white.
+    const SchemeColours light = ColoursOf(ColorScheme::Light);
+    const double darkStep = ContrastRatio(BlendColor(dark.grid, dark.background, 1, 1), dark.background);
+    const double lightStep = ContrastRatio(BlendColor(light.grid, light.background, 1, 1), light.background);
+    EXPECT_NEAR(darkStep, lightStep, 0.5);
+}
+
+TEST(ColourSchemeTest, LightIsTheProgramsOwn)
+{
+    const SchemeColours light = ColoursOf(ColorScheme::Light);
+    EXPECT_EQ(light.background, 0xFFFFFF);
+    EXPECT_EQ(light.foreground, 0);
+    EXPECT_EQ(light.grid, 0x0000FF);
+    EXPECT_EQ(light.curve, 0xFF0000);
+    EXPECT_EQ(PlotRunInput().scheme, ColorScheme::Light);
+}
+
+// How many pixels of each colour a run of the clover draws.
+std::map<TColor, int> ColourCounts(ColorScheme scheme)
+{
+    PlotRunInput input;
+    input.formula = "2*SIN(2*W)";
+    input.scheme = scheme;
+    Bitmap bitmap;
+    RunPlotInto(bitmap, input);
+    std::map<TColor, int> counts;
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
+            ++counts[bitmap.PixelColor(x, y)];
+    }
+    return counts;
+}
+
+TEST(ColourSchemeTest, DarkRunDrawsEveryPartInItsColours)
+{
+    const SchemeColours dark = ColoursOf(ColorScheme::Dark);
+    std::map<TColor, int> counts = ColourCounts(ColorScheme::Dark);
+    const struct {
+        const char* what;
+        TColor colour;
+        int least;
+    } rows[] = {
+        {"background", dark.background, 300000},
+        {"grid and labels", dark.grid, 5000},
+        {"light lines", BlendColor(dark.grid, dark.background, 1, 1), 2000},
+        {"lighter lines", BlendColor(dark.grid, dark.background, 1, 3), 2000},
+        {"curve", dark.curve, 1000},
+    };
+    for (const auto& row : rows)
+        EXPECT_GE(counts[row.colour], row.least) << row.what;
+    // Nothing of the light picture is left.
+    const SchemeColours light = ColoursOf(ColorScheme::Light);
+    for (const TColor colour : {light.background, light.grid, light.curve})
+        EXPECT_EQ(counts[colour], 0) << colour;
+}
+
+TEST(ColourSchemeTest, CliTakesTheScheme)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* scheme;
+        int exitCode;
+        QRgb corner;
+    } rows[] = {
+        {"dark", 0, qRgb(0x1C, 0x1E, 0x24)},
+        {"light", 0, qRgb(255, 255, 255)},
+        {"Dark", 2, 0},
+        {"black", 2, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.scheme);
+        const QString out = dir.filePath(QString("%1.png").arg(row.scheme));
+        QProcess process;
+        process.start(QStringLiteral(ROSETTARIUM_CLI),
+                      {"render", "--scheme", row.scheme, "--size", "200x150", "--out", out});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), row.exitCode);
+        if (row.exitCode == 0)
+            EXPECT_EQ(QImage(out).pixel(0, 0), row.corner);
+        else
+            EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+} // namespace
