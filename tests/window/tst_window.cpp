@@ -140,11 +140,12 @@ void WindowTest::barsFrameTheClientArea()
     QStringList titles;
     for (QAction* menu : window->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, QStringList({"&Datei", "&Kurven", "&Animation", "A&nsicht"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Kurven", "&Animation", "A&nsicht", "&Hilfe"}));
     QCOMPARE(window->FileMenu()->menuAction(), window->menuBar()->actions()[0]);
     QCOMPARE(window->CurvesMenu()->menuAction(), window->menuBar()->actions()[1]);
     QCOMPARE(window->AnimationMenu()->menuAction(), window->menuBar()->actions()[2]);
     QCOMPARE(window->ViewMenu()->menuAction(), window->menuBar()->actions()[3]);
+    QCOMPARE(window->HelpMenu()->menuAction(), window->menuBar()->actions()[4]);
     QVERIFY(window->RunStatusLabel()->isVisible());
     QVERIFY(window->ReadoutLabel()->isVisible());
     QVERIFY(window->RunStatusLabel()->geometry().right() < window->ReadoutLabel()->geometry().left());

@@ -104,17 +104,11 @@ std::string NamesFor(const std::string& word)
 {
     std::string names;
     int count = 0;
-    std::size_t start = 0;
-    while (start < FunctionNames.size() && count < 3) {
-        std::size_t end = FunctionNames.find(' ', start);
-        if (end == std::string_view::npos)
-            end = FunctionNames.size();
-        const std::string_view name = FunctionNames.substr(start, end - start);
-        if (name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
+    for (const std::string_view name : FunctionNameList()) {
+        if (count < 3 && name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
             names += (names.empty() ? "" : " ") + std::string(name);
             ++count;
         }
-        start = end + 1;
     }
     if (!names.empty())
         return names;
