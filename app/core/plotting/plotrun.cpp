@@ -566,9 +566,14 @@ bool IsPdfPath(const std::string& path)
 
 std::string WritePng(const std::string& path, const Bitmap& picture)
 {
-    const std::string png = EncodePng(ViewOf(picture));
+    return WritePng(path, ViewOf(picture));
+}
+
+std::string WritePng(const std::string& path, const PixelView& picture)
+{
+    const std::string png = EncodePng(picture);
     if (png.empty())
-        return "The picture could not be encoded as PNG";
+        return PngEncodingFailure;
     return WriteOutputFile(path, png, SyncToDisk::WhenReplacing);
 }
 
