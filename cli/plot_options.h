@@ -1,7 +1,7 @@
 // The options every picture command shares: the window's fields, check boxes, zoom buttons, curve
 // list and view choices as command-line options (--formula, --curve, --from, --to, --p, --zoom,
-// --fit, --no-grid, --rotate, --size, --step, --negative, --scheme), read into a PlotRunInput. The commands read their own
-// options themselves.
+// --fit, --no-grid, --rotate, --size, --step, --negative, --scheme), read into a PlotRunInput. The commands read their
+// own options themselves.
 #pragma once
 
 #include "cli/commands.h"
