@@ -65,7 +65,7 @@ constexpr const char* RenderHelp =
     "  --from TEXT        lower bound of W in degrees (default 0)\n"
     "  --to TEXT          upper bound of W in degrees (default 360)\n"
     "  --p TEXT           the parameter P (default 1)\n"
-    "  --zoom N           zoom clicks: positive in, negative out\n"
+    "  --zoom N           zoom clicks: positive out (the rim stands for more), negative in\n"
     "  --fit              the zoom clicks at which the largest radius drawn lies just inside the rim\n"
     "  --no-grid          no polar grid\n"
     "  --rotate           the grid turned by 90 degrees\n"

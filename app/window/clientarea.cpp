@@ -1,4 +1,4 @@
-// clientarea: the column and the plot box at any size of the window, and its start on the screen.
+// clientarea: the column and the plot box at any size of the window.
 #include "window/clientarea.h"
 
 #include "plotting/plotrun.h"
@@ -19,18 +19,6 @@ constexpr int LowestColumn = UpperColumnHeight + LowestCurveList;
 constexpr int LowestPicture = 240;
 
 } // namespace
-
-QRect StartGeometry(const QRect& available, const QMargins& frame, const QSize& wanted, const QSize& minimum)
-{
-    const QSize room = available.size().shrunkBy(frame);
-    const QSize size = wanted.boundedTo(room).expandedTo(minimum);
-    const QSize framed = size.grownBy(frame);
-    QPoint corner = available.topLeft() +
-                    QPoint((available.width() - framed.width()) / 2, (available.height() - framed.height()) / 2);
-    corner.setX(std::max(corner.x(), available.left()));
-    corner.setY(std::max(corner.y(), available.top()));
-    return {corner + QPoint(frame.left(), frame.top()), size};
-}
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent)
 {

@@ -1,4 +1,4 @@
-// clientarea: the window's client area and its place on the screen. The left column keeps its
+// clientarea: the window's client area. The left column keeps its
 // layout at its width and scrolls when the window is lower than the column needs; the plot box
 // takes the rest. At the default size everything stands where it always stood (1008 x 690).
 #pragma once
@@ -8,12 +8,6 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QWidget>
-
-// The place of a window that wants the size wanted (its frame excluded) on a screen whose free
-// area is available, the frame around it being frame: wanted where the area holds it with its
-// frame, else as much as the area holds, but never below minimum. Centred in the area, and the
-// frame's top left inside it.
-QRect StartGeometry(const QRect& available, const QMargins& frame, const QSize& wanted, const QSize& minimum);
 
 class ClientArea : public QWidget {
     Q_OBJECT

@@ -4,6 +4,8 @@
 #include "window/controls.h"
 #include "window/plotrunner.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -22,6 +24,11 @@ FitActions::FitActions(PlotRunner* runner, QMenu* viewMenu, QWidget* window) : Q
     viewMenu->addAction(FullScreenAction);
     window->addActions({FitAction, FullScreenAction});
 
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        field->installEventFilter(this);
+    // The entry's tick follows the window also when the window manager ends the full screen.
+    window->installEventFilter(this);
+
     connect(FitAction, &QAction::triggered, runner, &PlotRunner::FitZoom);
     connect(AlwaysFitAction, &QAction::toggled, runner, &PlotRunner::SetAlwaysFit);
     connect(FullScreenAction, &QAction::triggered, this, &FitActions::ToggleFullScreen);
@@ -31,4 +38,19 @@ void FitActions::ToggleFullScreen()
 {
     window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
     FullScreenAction->setChecked(window->isFullScreen());
+}
+
+bool FitActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window) {
+        if (event->type() == QEvent::WindowStateChange)
+            FullScreenAction->setChecked(window->isFullScreen());
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride &&
+        QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == FitAction->shortcut()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -19,6 +19,11 @@ public:
     QAction* AlwaysFitAction;
     QAction* FullScreenAction;
 
+protected:
+    // A line edit takes Ctrl+E for the end of its line before any shortcut sees it; in the
+    // window's fields it fits the picture instead (the End key still goes to the end).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ToggleFullScreen();
 

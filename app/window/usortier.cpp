@@ -15,6 +15,7 @@
 #include "window/owncurves.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
+#include "window/screenplacement.h"
 #include "window/session.h"
 
 #include <QApplication>
@@ -37,10 +38,6 @@ namespace {
 
 const QString WindowCaption = QStringLiteral("Rosettarium");
 constexpr int FontPixels = 12;
-// The frame a window manager puts around the window, until it is known: a title bar.
-constexpr QMargins FrameGuess(0, 30, 0, 0);
-// The frame is known only after the window manager has framed the window.
-constexpr int FrameKnownMs = 300;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
 const QString CopyText = QStringLiteral("Bild kopieren");
@@ -87,7 +84,7 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildParts();
     ConnectHandlers();
-    PlaceOnScreen();
+    new ScreenPlacement(this);
 }
 
 void Tfsortier::SetLook()
@@ -226,49 +223,12 @@ void Tfsortier::ShowAbout()
     QMessageBox::about(this, QStringLiteral("Über Rosettarium"), AboutText());
 }
 
-// The window starts with the client area's own size and the two bars, centred, where the screen
-// has room for it with its frame, else as large as the room.
-void Tfsortier::PlaceOnScreen()
-{
-    // Not adjustSize, which keeps a window to two thirds of the screen.
-    resize(sizeHint());
-    const QRect available = screen()->availableGeometry();
-    const QRect place = StartGeometry(available, FrameGuess, size(), minimumSizeHint());
-    if (place.size() == size()) {
-        move(available.center() - rect().center());
-        return;
-    }
-    resize(place.size());
-    move(place.topLeft() - QPoint(FrameGuess.left(), FrameGuess.top()));
-}
-
-// Once the window manager has framed the window: a frame beyond the free area moves the window in,
-// smaller where it must.
-void Tfsortier::KeepOnScreen()
-{
-    if (isMaximized() || isFullScreen())
-        return;
-    const QRect available = screen()->availableGeometry();
-    // A frame of an odd number of device pixels loses half a pixel to the scaled geometry: one
-    // pixel to spare on every side.
-    const QMargins spare(1, 1, 1, 1);
-    const QRect frame = frameGeometry().marginsAdded(spare);
-    if (available.contains(frame))
-        return;
-    const QRect inner = geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                           frame.bottom() - inner.bottom());
-    setGeometry(StartGeometry(available, margins, size(), minimumSizeHint()));
-}
-
 void Tfsortier::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!shownBefore) {
         shownBefore = true;
         FormShow();
-        QTimer::singleShot(0, this, &Tfsortier::KeepOnScreen);
-        QTimer::singleShot(FrameKnownMs, this, &Tfsortier::KeepOnScreen);
     }
 }
 

@@ -11,7 +11,7 @@
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the client area,
 // 1008 x 690 where the screen has room; the window can be resized, maximised and shown full
-// screen (ClientArea, FitActions).
+// screen (ClientArea, ScreenPlacement, FitActions).
 #pragma once
 
 #include "window/animationclock.h"
@@ -109,8 +109,6 @@ private:
     void BuildStatusBar();
     void BuildParts();
     void ConnectHandlers();
-    void PlaceOnScreen();
-    void KeepOnScreen();
     // What the next run draws: the fields, the grid switches, the zoom, PB6's size and the view.
     PlotRunInput InputFromFields() const;
     // Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,56 @@ TEST(FitZoom, MirroredNegativeRadiiCount)
     EXPECT_EQ(LargestDrawnRadius(input), 0.0); // no radius above 0
     input.negative = NegativeRadii::Mirror;
     EXPECT_NEAR(LargestDrawnRadius(input), 3.0, 1e-9); // at W = 270
+}
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// R = 2 + W/10 (W in radians) up to 1.6, then Gamma of 1e-310, whose 1/x overflows: the last
+// sample drawn is W = 91 degrees.
+std::string FaultingPastOnePointSix()
+{
+    std::string tiny = "1";
+    for (int i = 0; i < 31; ++i)
+        tiny += "/10000000000";
+    return "2+W/10+0*GAMMA(1-HEAVISIDE(W-1.6)+HEAVISIDE(W-1.6)*" + tiny + ")";
+}
+const std::string FaultingPast16 = FaultingPastOnePointSix();
+
+} // namespace
+
+// Pins and the family are framed with the live curve: the largest R drawn of them all counts,
+// also that of a pin which an arithmetic fault ends part of the way.
+TEST(FitZoom, PinsAndFamilyCount)
+{
+    const auto pin = [](const std::string& formula, double param) {
+        PinnedCurve pinned;
+        pinned.formula = formula;
+        pinned.param = param;
+        return pinned;
+    };
+    struct Row {
+        const char* name;
+        const char* live;
+        std::vector<PinnedCurve> pins;
+        CurveFamily family;
+        double largest;
+    } rows[] = {
+        {"live only", "1", {}, {}, 1.0},
+        {"a pin beyond the live curve", "1", {pin("3*COS(5*W)", 1)}, {}, 3.0},
+        {"the pin's own P", "1", {pin("P", 4.5)}, {}, 4.5},
+        {"the live curve beyond its pins", "5", {pin("2", 1), pin("3", 1)}, {}, 5.0},
+        {"a family up to P = 4", "P", {}, {1, 4, 4}, 4.0},
+        {"a pin faulting past 1.6 radians", "1", {pin(FaultingPast16, 1)}, {}, 2 + 91 * Pi / 1800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlotRunInput input = Curve(row.live);
+        input.pins = row.pins;
+        input.family = row.family;
+        EXPECT_NEAR(LargestDrawnRadius(input), row.largest, 1e-9);
+    }
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The window on any screen and the zoom fitted to the curve: the start size from the free area of
 // the screen, resizing (the picture drawn at the box's size, the column scrolling when low),
 // "Einpassen" and "Immer einpassen".
-#include "window/clientarea.h"
+#include "window/screenplacement.h"
 #include "window/usortier.h"
 
 #include "plotting/plotrun.h"
@@ -38,9 +38,11 @@ private slots:
     void startGeometry_data();
     void startGeometry();
     void startsWhollyOnTheScreen();
+    void movedOffTheScreenWhileFramedComesBack();
     void resizeDrawsAtTheNewSize();
     void lowWindowScrollsTheColumn();
     void maximiseAndFullScreen();
+    void fitKeyWorksInTheFields();
     void fitFramesTheCurve_data();
     void fitFramesTheCurve();
     void alwaysFitFitsNewCurvesOnly();
@@ -117,8 +119,9 @@ void FitTest::startsWhollyOnTheScreen()
                                                                          .arg(window->frameGeometry().height())
                                                                          .arg(available.width())
                                                                          .arg(available.height())));
+    // Room for the default size with the frame guessed until the real one is known.
     const int bars = window->height() - window->centralWidget()->height();
-    if (available.height() >= 690 + bars + 30 && available.width() >= 1008) {
+    if (available.height() >= 690 + bars + 36 && available.width() >= 1008 + 4) {
         QCOMPARE(window->centralWidget()->size(), QSize(1008, 690));
         const QImage& picture = window->findChild<PlotBox*>("PB6")->Picture();
         QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(759, 690));
@@ -129,10 +132,31 @@ void FitTest::startsWhollyOnTheScreen()
     QVERIFY(window->maximumSize().width() > 1008);
 }
 
-// The window's own check of its frame, a moment after the first show, is over.
+// The window's own check of its frame, in the first seconds after the first show, is over.
 void FitTest::WaitForTheFrameCheck()
 {
-    QTest::qWait(400);
+    auto* placement = window->findChild<ScreenPlacement*>();
+    QVERIFY(placement);
+    placement->Settle();
+}
+
+// A window manager that puts the new window partly off the screen (or a frame larger than
+// guessed) has the window moved back, a size given by the user kept; after the first seconds
+// the window stays where it is put.
+void FitTest::movedOffTheScreenWhileFramedComesBack()
+{
+    const QRect available = window->screen()->availableGeometry();
+    const QSize size =
+        window->minimumSizeHint().expandedTo(QSize(600, 300)).boundedTo(available.size() - QSize(20, 20));
+    window->resize(size);
+    window->move(available.right() - 100, available.bottom() - 50);
+    QTRY_VERIFY(available.contains(window->frameGeometry()));
+    QCOMPARE(window->size(), size);
+
+    WaitForTheFrameCheck();
+    window->move(available.right() - 100, available.top());
+    QTest::qWait(200);
+    QCOMPARE(window->pos().x(), available.right() - 100);
 }
 
 void FitTest::resizeDrawsAtTheNewSize()
@@ -189,6 +213,28 @@ void FitTest::maximiseAndFullScreen()
     QVERIFY(window->windowState() & Qt::WindowFullScreen);
     fullScreen->trigger();
     QVERIFY(!(window->windowState() & Qt::WindowFullScreen));
+    // The tick follows the window, whoever ends the full screen.
+    window->showFullScreen();
+    QTRY_VERIFY(fullScreen->isChecked());
+    window->showNormal();
+    QTRY_VERIFY(!fullScreen->isChecked());
+}
+
+// Ctrl+E fits wherever the focus is, also in the fields, which take it for the end of the line
+// otherwise.
+void FitTest::fitKeyWorksInTheFields()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    for (const char* name : {"E7", "E5", "E8", "LB7"}) {
+        auto* widget = window->findChild<QWidget*>(name);
+        widget->setFocus();
+        window->S46C();
+        const double before = ZoomFactor;
+        QTest::keyClick(widget, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(ZoomFactor > before, name); // the start spiral: 11 clicks out
+        QCOMPARE(ZoomFactor, AfterClicks(11));
+    }
 }
 
 void FitTest::fitFramesTheCurve_data()

@@ -144,6 +144,8 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
             compiled.EvaluateSeries(xs.data() + noted, count - noted, radii.data() + noted, codes.data() + noted, done);
         } catch (const ArithmeticFault&) {
             draw(start, noted + done); // the samples before the fault are drawn, as they were evaluated
+            if (tally)
+                *tally = counted;
             throw;
         }
         draw(start, count);

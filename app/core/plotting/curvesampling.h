@@ -73,7 +73,7 @@ class CurveMeasurer;
 // accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
 // the samples, tally what was drawn, report the progress, notes the notes on the formula met while
 // the first sample is evaluated (quoting typed, the formula as typed), measurer every sample.
-// Throws as EvalFormula and report.
+// Throws as EvalFormula and report; an arithmetic fault leaves tally with what was drawn before it.
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
                NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {},
                std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr,

@@ -223,9 +223,11 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch*
 
 // Draws the curves; one that meets an arithmetic fault ends there and the others are drawn. The
 // watch learns the faults and follows the samples of all curves, offset by what came before.
-void DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total, PlotRunWatch* watch,
-                     const CurveReport& report)
+// Returns the largest |R| drawn of them all.
+double DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total, PlotRunWatch* watch,
+                       const CurveReport& report)
 {
+    double largest = 0;
     std::int64_t before = 0;
     for (const ExtraCurve& curve : curves) {
         PlotPen->color = curve.colour;
@@ -235,14 +237,17 @@ void DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total, 
         CurveReport offsetReport;
         if (report)
             offsetReport = [&](std::int64_t done, std::int64_t) { report(before + done, total); };
+        CurveTally tally;
         try {
-            DrawCurve(curve.formula, curve.first, curve.last, curve.perDegree, curve.negative, nullptr, nullptr,
+            DrawCurve(curve.formula, curve.first, curve.last, curve.perDegree, curve.negative, nullptr, &tally,
                       offsetReport);
         } catch (const ArithmeticFault& fault) {
             NoteExtraFault(watch, fault);
         }
+        largest = std::max(largest, tally.largestDrawn);
         before += curve.Samples();
     }
+    return largest;
 }
 
 // text cut to at most width pixels, its end replaced by an ellipsis where it is cut.
@@ -448,6 +453,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     const CurveReport report = watch && watch->progress ? ReportTo(*watch, run) : CurveReport();
     CurveReport liveReport = report;
     const bool extras = !input.pins.empty() || input.family.count > 0;
+    double extrasLargest = 0;
     if (extras) {
         // The fields are read first, as without pins, so that a text naming P sees the same P.
         const double p = ParamP;
@@ -456,7 +462,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         for (const ExtraCurve& curve : curves)
             before += curve.Samples();
         const std::int64_t total = before + std::max<std::int64_t>(last - first + 1, 0);
-        DrawExtraCurves(curves, total, watch, report);
+        extrasLargest = DrawExtraCurves(curves, total, watch, report);
         if (report)
             liveReport = [report, before, total](std::int64_t done, std::int64_t) { report(before + done, total); };
         ParamP = p;
@@ -492,7 +498,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     if (watch) {
         watch->drawnPoints = tally.drawn;
         watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;
-        watch->largestDrawn = tally.largestDrawn;
+        watch->largestDrawn = std::max(tally.largestDrawn, extrasLargest);
         watch->rejectCode = tally.rejectCode;
         watch->rejectDegrees = tally.rejectDegrees;
         DropNotesInsideTurnedWords(watch->notes);

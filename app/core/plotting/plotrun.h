@@ -107,7 +107,7 @@ struct PlotRunWatch {
     std::function<bool(std::int64_t done, std::int64_t total)> progress;
     std::int64_t drawnPoints = 0; // samples accepted and drawn
     bool drawnInside = false;     // some of them inside the rim of the grid
-    double largestDrawn = 0;      // the largest |R| of them (0 when none was drawn)
+    double largestDrawn = 0;      // the largest |R| drawn of every curve, pins and family too (0: none)
     // FormulaError of the first sample rejected with a code other than 0, else 0, and its W.
     std::uint8_t rejectCode = 0;
     double rejectDegrees = 0;
@@ -182,8 +182,9 @@ double ZoomOutStep(double zoomFactor);
 // most zoom-in clicks after which it still does (clicks as ZoomInStep and ZoomOutStep make them).
 // None when nothing was drawn (largestRadius not above 0).
 std::optional<double> FitZoomFactor(double largestRadius);
-// The largest |R| a run of input draws, 0 when it draws none; no picture is kept, and ParamP and
-// ParamQ are the same afterwards as before. Throws as RunPlotInto.
+// The largest |R| a run of input draws, of the live curve, its pins and its family, 0 when it
+// draws none; no picture is kept, and ParamP and ParamQ are the same afterwards as before. Throws
+// as RunPlotInto.
 double LargestDrawnRadius(const PlotRunInput& input);
 
 // The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
