@@ -118,7 +118,8 @@ void ScreenPlacement::Check()
     // A size this part did not give (beyond a pixel of scaling) was given by the user or the window
     // manager: it stays, as far as the screen holds it.
     const QSize change = window->size() - placed;
-    const bool resizedElsewhere = std::abs(change.width()) > 1 || std::abs(change.height()) > 1;
+    if (std::abs(change.width()) > 1 || std::abs(change.height()) > 1)
+        resizedElsewhere = true;
     const QSize size = resizedElsewhere || !frameKnown ? window->size() : wanted;
     const QRect place = StartGeometry(available, frame, size, window->minimumSizeHint());
     const bool onScreen = available.contains(window->geometry().marginsAdded(frame));

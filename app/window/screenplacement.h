@@ -46,4 +46,5 @@ private:
     int corrections = 0;
     bool checkQueued = false;
     bool settled = false;
+    bool resizedElsewhere = false; // by the user or the window manager: never grown again
 };
