@@ -27,7 +27,9 @@
 class CurveListPanel;
 class FieldsPanel;
 class OwnCurves;
+class PaperOutput;
 class PlotView;
+class SchemeChoice;
 class Session;
 
 // The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
@@ -63,6 +65,8 @@ public:
     // from the same inputs and P, else the shown pixels as PNG. A failure shows a message box with
     // the reason and changes nothing else. Returns whether the file was written.
     bool SaveTo(const QString& path);
+    // The run of the picture shown in the scheme of picture files and print; none before the first.
+    std::optional<PlotRunInput> ExportRun() const;
     // Asks for a file name, then SaveTo.
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
@@ -73,6 +77,8 @@ public:
     QMenu* CurvesMenu() const { return curvesMenu; }
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
+    PaperOutput* Paper() const { return paper; }
+    SchemeChoice* Scheme() const { return scheme; }
     // The status bar's left part (what the last run drew, its progress) and its permanent right
     // part (the read-out of the picture).
     QLabel* RunStatusLabel() const { return runStatusLabel; }
@@ -130,5 +136,7 @@ private:
     AnimationClock* clock = nullptr;
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
+    SchemeChoice* scheme = nullptr;
+    PaperOutput* paper = nullptr;
     bool shownBefore = false;
 };

@@ -161,8 +161,10 @@ void WindowTest::menuEntries_data()
     QTest::newRow("Datei") << 0
                            << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "",
                                            "Letzte Sitzung wiederherstellen",
-                                           "Beim Start letzte Sitzung wiederherstellen", "", "Beenden"})
-                           << QStringList({"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "Ctrl+Q"});
+                                           "Beim Start letzte Sitzung wiederherstellen", "", "Als PDF speichern …",
+                                           "Drucken …", "Druckvorschau …", "", "Beenden"})
+                           << QStringList(
+                                  {"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "", "Ctrl+P", "", "", "Ctrl+Q"});
     QTest::newRow("Kurven") << 1
                             << QStringList({"Kurve speichern …", "Kurve umbenennen …", "Kurve löschen", "",
                                             "Kurven exportieren …", "Kurven importieren …", "",
