@@ -1,6 +1,7 @@
-// colourscheme: "Ansicht → Farbschema": the picture and the window in light ("Hell", the program's
-// own colours), dark ("Dunkel") or as the desktop is ("Wie das System"), and "Exporte immer hell",
-// which keeps picture files light whatever the window shows. Both choices are kept in the settings.
+// colourscheme: "Ansicht → Farbschema": the picture in light ("Hell", the program's own colours),
+// dark ("Dunkel") or as the desktop is ("Wie das System"), and "Exporte immer hell", which keeps
+// picture files light whatever the window shows. Both choices are kept in the settings. The
+// window's own palette is left to the desktop: its panels keep their fixed light colours.
 #pragma once
 
 #include "plotting/plotrun.h"
@@ -15,7 +16,7 @@ class SchemeChoice : public QObject {
 public:
     enum class Choice { Light, Dark, System };
 
-    // Adds the submenu to viewMenu and applies the kept choice to the application's palette.
+    // Adds the submenu to viewMenu with the kept choices.
     SchemeChoice(QMenu* viewMenu, QObject* parent);
 
     // The scheme of the window's picture, and of picture files and print.

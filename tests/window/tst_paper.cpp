@@ -129,7 +129,6 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
     auto* PB6 = window->findChild<PlotBox*>("PB6");
     Action("SchemeDarkAction")->trigger();
     QTRY_COMPARE(PB6->Picture().pixel(0, 0), DarkBackground);
-    QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 80);
 
     const QString light = dir.filePath("hell.png");
     QVERIFY(window->SaveTo(light));
@@ -149,7 +148,6 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
 
     Action("SchemeLightAction")->trigger();
     QTRY_COMPARE(window->findChild<PlotBox*>("PB6")->Picture().pixel(0, 0), qRgb(255, 255, 255));
-    QVERIFY(QApplication::palette().color(QPalette::Window).lightness() > 128);
 }
 
 QTEST_MAIN(PaperTest)
