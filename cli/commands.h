@@ -21,3 +21,4 @@ int RunCurvesCommand(const Arguments& args);
 int RunAnimateCommand(const Arguments& args);
 int RunCheckCommand(const Arguments& args);
 int RunFunctionsCommand(const Arguments& args);
+int RunMeasureCommand(const Arguments& args);

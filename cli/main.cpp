@@ -13,8 +13,10 @@ constexpr const char* Usage =
     "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
     "                              [--zoom N] [--no-grid] [--rotate] [--size WxH] [--step 1|0.5|0.2|0.1]\n"
     "                              [--negative skip|mirror] [--scheme light|dark] [--scale 1..4]\n"
-    "                              [--format png|svg|pdf] --out FILE|-\n"
-    "                              [more options --out FILE ...]   (--curve all --out FOLDER/: every library curve)\n"
+    "                              [--format png|svg|pdf] [--family P0:P1:N] --out FILE|-\n"
+    "                              [more options --out FILE ...]\n"
+    "                              (several --formula/--curve: all but the last pinned beneath it;\n"
+    "                               --curve all --out FOLDER/: every library curve)\n"
     "       rosettarium-cli animate [--formula TEXT | --curve NAME] [--from TEXT] [--to TEXT]\n"
     "                               [--p-from P0] [--p-to P1] [--p-step S] [--mode bounce|restart|once]\n"
     "                               [--delay MS] [--zoom N] [--no-grid] [--rotate] [--size WxH]\n"
@@ -25,6 +27,8 @@ constexpr const char* Usage =
     "       rosettarium-cli curves add NAME --formula TEXT [--from TEXT] [--to TEXT] [--p TEXT] [--step S]\n"
     "       rosettarium-cli curves remove NAME | export FILE | import FILE | set-aside\n"
     "       rosettarium-cli check [--from TEXT] [--to TEXT] [--p TEXT] [--curve NAME|all] [--german] FORMULA...\n"
+    "       rosettarium-cli measure [--formula TEXT | --curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
+    "                               [--step 1|0.5|0.2|0.1] [--negative skip|mirror] [--json]\n"
     "       rosettarium-cli functions\n"
     "       rosettarium-cli COMMAND --help | --help | --version\n";
 
@@ -51,8 +55,13 @@ constexpr const char* RenderHelp =
     "error, and \"no point drawn\" when the picture shows no curve. Exits 3 on an arithmetic\n"
     "fault, 2 on bad options, 1 when a file cannot be written.\n"
     "\n"
+    "Several --formula or --curve draw several curves in one picture: the last is the live curve\n"
+    "(blue), each earlier one is pinned beneath it in a colour of its own (at most 8), with the\n"
+    "options given before it (range, P, step, negative radii), and a legend names them all.\n"
+    "\n"
     "  --formula TEXT     the formula R = f(P; W), W the angle (default W)\n"
     "  --curve NAME       a library or own curve; \"all\" with --out FOLDER: every library curve\n"
+    "  --family P0:P1:N   also the live formula for N values of P from P0 to P1 (N up to 200)\n"
     "  --from TEXT        lower bound of W in degrees (default 0)\n"
     "  --to TEXT          upper bound of W in degrees (default 360)\n"
     "  --p TEXT           the parameter P (default 1)\n"
@@ -114,6 +123,21 @@ constexpr const char* CheckHelp =
     "  --german           the notes in German, as the window shows them\n"
     "  --                 ends the options\n";
 
+constexpr const char* MeasureHelp =
+    "usage: rosettarium-cli measure [--formula TEXT | --curve NAME] [options] [--json]\n"
+    "\n"
+    "Prints the numbers of the curve as the plotting run draws it: the samples drawn, rejected (R\n"
+    "outside the accepted range, 0 < R <= 10, or |R| <= 10 with --negative mirror) and faulted (the\n"
+    "first one's W and code), R max and R min with their W, the stretches of drawn samples, the\n"
+    "area they sweep (1/2 the integral of R^2 dW, W in radians, by Simpson's rule), their length,\n"
+    "and whether the curve closes (its first and last drawn point within a pixel of the picture).\n"
+    "Exits 3 when an arithmetic fault ends the run (the numbers then count the samples before it),\n"
+    "2 on bad options.\n"
+    "\n"
+    "  --formula TEXT, --curve NAME, --from TEXT, --to TEXT, --p TEXT, --step S, --negative MODE\n"
+    "                     as for render (--zoom and --size set the pixel of \"closes\")\n"
+    "  --json             one JSON object instead of text\n";
+
 constexpr const char* FunctionsHelp =
     "usage: rosettarium-cli functions\n"
     "\n"
@@ -128,9 +152,10 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"eval", RunEvalCommand, EvalHelp},       {"render", RunRenderCommand, RenderHelp},
-    {"curves", RunCurvesCommand, CurvesHelp}, {"animate", RunAnimateCommand, AnimateHelp},
-    {"check", RunCheckCommand, CheckHelp},    {"functions", RunFunctionsCommand, FunctionsHelp},
+    {"eval", RunEvalCommand, EvalHelp},          {"render", RunRenderCommand, RenderHelp},
+    {"curves", RunCurvesCommand, CurvesHelp},    {"animate", RunAnimateCommand, AnimateHelp},
+    {"check", RunCheckCommand, CheckHelp},       {"functions", RunFunctionsCommand, FunctionsHelp},
+    {"measure", RunMeasureCommand, MeasureHelp},
 };
 
 // Whether the arguments ask for help: "--help" or "-h" before any "--".

@@ -34,6 +34,15 @@ bool TakesPlotValue(const std::string& name);
 // the reason it is bad.
 std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i, PlotOptions& options);
 
+// Whether the option name begins another curve while options hold one already (a second
+// --formula or --curve): the curve so far is pinned first.
+bool StartsAnotherCurve(const std::string& name, const PlotOptions& options);
+
+// The curve of the options so far becomes the next pin of options.input (its P evaluated as a
+// picture's P is, from 0), and the options are ready for the next curve: its formula or curve
+// name to come, the other options as they stand. Returns "" when done, else the reason.
+std::string PinCurveSoFar(PlotOptions& options);
+
 // Options that exclude each other: "" when there are none, else the reason.
 std::string PlotOptionConflict(const PlotOptions& options);
 
@@ -44,10 +53,6 @@ std::string FinishPlotOptions(PlotOptions& options);
 
 // The value of option args[i], moving i onto it; nothing when the arguments end first.
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i);
-
-// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
-// then converted to Windows-1252.
-std::string UpperCp1252(const std::string& utf8);
 
 // Whether text is well-formed UTF-8 (file names are taken as typed only then).
 bool IsUtf8(const std::string& text);

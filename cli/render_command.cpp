@@ -80,11 +80,34 @@ std::string ReadScale(const std::string& value, PlotRunInput& input)
     return "--scale takes 1 to " + std::to_string(MaxPixelScale);
 }
 
+// --family P0:P1:N: N curves, P from P0 to P1; "" when read, else the reason.
+std::string ReadFamily(const std::string& value, PlotRunInput& input)
+{
+    const std::size_t colon1 = value.find(':');
+    const std::size_t colon2 = colon1 == std::string::npos ? colon1 : value.find(':', colon1 + 1);
+    const std::string reason = "--family takes P0:P1:N, N from 1 to " + std::to_string(MaxFamilyCurves);
+    if (colon2 == std::string::npos)
+        return reason;
+    const std::optional<double> first = ParseReal(value.substr(0, colon1));
+    const std::optional<double> last = ParseReal(value.substr(colon1 + 1, colon2 - colon1 - 1));
+    const std::optional<int> count = ParseInt(value.substr(colon2 + 1));
+    if (!first || !last || !count || *count < 1 || *count > MaxFamilyCurves)
+        return reason;
+    input.family = {*first, *last, *count};
+    return {};
+}
+
 // Reads the options into options; returns an exit status when they are bad.
 std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (StartsAnotherCurve(name, options.plot)) {
+            if (options.plot.curve == std::string(EveryCurveName))
+                return BadOptions(Command, "--curve all draws one curve a picture");
+            if (const std::string failure = PinCurveSoFar(options.plot); !failure.empty())
+                return BadOptions(Command, failure);
+        }
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
             if (!failure->empty())
                 return BadOptions(Command, *failure);
@@ -96,6 +119,15 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
                 return BadOptions(Command, "missing value for " + name);
             if (*options.format != PngFormat && *options.format != SvgFormat && *options.format != PdfFormat)
                 return BadOptions(Command, "--format takes png, svg or pdf");
+            continue;
+        }
+        if (name == "--family") {
+            const std::optional<std::string> value = OptionValue(args, i);
+            if (!value)
+                return BadOptions(Command, "missing value for " + name);
+            const std::string failure = ReadFamily(*value, options.plot.input);
+            if (!failure.empty())
+                return BadOptions(Command, failure);
             continue;
         }
         if (name == "--scale") {
@@ -123,6 +155,8 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
         return BadOptions(Command, "the picture may be at most " + std::to_string(MaxPictureSide) +
                                        " pixels a side (--size times --scale)");
     if (options.plot.curve == std::string(EveryCurveName)) {
+        if (!input.pins.empty() || input.family.count > 0)
+            return BadOptions(Command, "--curve all draws one curve a picture (no pins, no --family)");
         if (const std::string conflict = PlotOptionConflict(options.plot); !conflict.empty())
             return BadOptions(Command, conflict);
         // A picture's name would become a folder of pictures.
@@ -147,8 +181,8 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     std::vector<Arguments> pictures(1);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::size_t first = i;
-        const bool takesValue =
-            TakesPlotValue(args[i]) || args[i] == OutOption || args[i] == "--format" || args[i] == "--scale";
+        const bool takesValue = TakesPlotValue(args[i]) || args[i] == OutOption || args[i] == "--format" ||
+                                args[i] == "--scale" || args[i] == "--family";
         if (takesValue && i + 1 < args.size())
             ++i;
         pictures.back().insert(pictures.back().end(), args.begin() + std::ptrdiff_t(first),
@@ -269,6 +303,9 @@ int WritePicture(const PlotRunInput& input, const std::string& out, PictureForma
         return Interrupted;
     }
     TellNotes(watch, label, true);
+    if (watch.extraFaults > 0)
+        std::fprintf(stderr, "rosettarium-cli render: %d pinned or family curves ended early: %s\n", watch.extraFaults,
+                     watch.extraFault.c_str());
     if (!failure.empty()) {
         std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(out).c_str(), failure.c_str());
         return 1;

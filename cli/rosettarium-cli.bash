@@ -5,7 +5,7 @@ _rosettarium_cli()
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "eval render animate check functions curves --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "eval render animate check measure functions curves --help --version" -- "$cur"))
         return
     fi
     command=${COMP_WORDS[1]}
@@ -39,13 +39,14 @@ _rosettarium_cli()
         --scale)
             COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
             return ;;
-        --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay)
+        --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay|--family)
             return ;;
     esac
     local plot="--formula --curve --from --to --p --zoom --no-grid --rotate --size --step --negative --scheme"
     case $command in
         eval) COMPREPLY=($(compgen -W "--x --p --q --r --help" -- "$cur")) ;;
-        render) COMPREPLY=($(compgen -W "$plot --scale --format --out --help" -- "$cur")) ;;
+        render) COMPREPLY=($(compgen -W "$plot --scale --format --family --out --help" -- "$cur")) ;;
+        measure) COMPREPLY=($(compgen -W "$plot --json --help" -- "$cur")) ;;
         animate) COMPREPLY=($(compgen -W "$plot --p-from --p-to --p-step --mode --delay --format --out --help" -- "$cur")) ;;
         check) COMPREPLY=($(compgen -W "--from --to --p --curve --german --help" -- "$cur")) ;;
         curves) COMPREPLY=($(compgen -W "--own add remove export import set-aside --help" -- "$cur")) ;;

@@ -73,20 +73,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
     return at(n, m);
 }
 
-std::vector<std::string_view> AllNames()
-{
-    std::vector<std::string_view> names;
-    std::size_t start = 0;
-    while (start < FunctionNames.size()) {
-        std::size_t end = FunctionNames.find(' ', start);
-        if (end == std::string_view::npos)
-            end = FunctionNames.size();
-        names.push_back(FunctionNames.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
 // The word of name characters at normalised position p and after it.
 std::size_t WordEnd(const EvalState& s, std::size_t p)
 {
@@ -140,21 +126,10 @@ void NoteInOperatorPosition(const EvalState& s, std::size_t p)
     sink.Add(std::move(note));
 }
 
-// Whether the ";" at normalised position at stands directly in the argument of a function that
-// reads P, where it is how that function gets its second input.
-bool GivesSecondInput(const EvalState& s, std::size_t at)
+// Whether the "(" at normalised position opener opens the argument of a function that reads P,
+// where a ";" directly inside is how that function gets its second input.
+bool OpensSecondInput(const EvalState& s, std::size_t opener)
 {
-    int depth = 0;
-    std::size_t opener = 0;
-    for (std::size_t i = at - 1; i >= 1 && opener == 0; --i) {
-        const unsigned char c = s.At(i);
-        if (c == ')' || c == ']')
-            ++depth;
-        else if ((c == '(' || c == '[') && depth-- == 0)
-            opener = i;
-    }
-    if (opener <= 1 || s.At(opener) != '(')
-        return false;
     std::size_t start = opener;
     while (start > 1 && IsNameCharacter(s.At(start - 1)))
         --start;
@@ -163,12 +138,24 @@ bool GivesSecondInput(const EvalState& s, std::size_t at)
 }
 
 // Every ";" read as an operator before normalised position end sets P; noted where it does so
-// outside a function that reads P, with the P the formula leaves.
+// outside a function that reads P, with the P the formula leaves. One pass: the brackets still
+// open are kept on a stack, each with whether it is such a function's argument.
 void NoteSemicolons(const EvalState& s, std::size_t end)
 {
     NoteSink& sink = *s.Notes;
-    for (std::size_t at = 2; at < end && at <= s.Len; ++at) {
-        if (s.At(at) != ';' || GivesSecondInput(s, at))
+    std::vector<bool> open;
+    for (std::size_t at = 1; at < end && at <= s.Len; ++at) {
+        const unsigned char c = s.At(at);
+        if (c == '(' || c == '[') {
+            open.push_back(c == '(' && OpensSecondInput(s, at));
+            continue;
+        }
+        if (c == ')' || c == ']') {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        if (c != ';' || at == 1 || (!open.empty() && open.back()))
             continue;
         FormulaNote note;
         note.kind = NoteKind::SemicolonSetsP;
@@ -186,7 +173,7 @@ std::vector<std::string> NearestNames(const std::string& word)
 {
     const std::size_t limit = word.size() <= 4 ? 1 : 2;
     std::vector<std::pair<std::size_t, std::string_view>> near;
-    for (const std::string_view name : AllNames()) {
+    for (const std::string_view name : FunctionNameList()) {
         const std::size_t distance = EditDistance(word, name);
         if (distance <= limit)
             near.emplace_back(distance, name);
@@ -198,9 +185,26 @@ std::vector<std::string> NearestNames(const std::string& word)
     return names;
 }
 
+const std::vector<std::string_view>& FunctionNameList()
+{
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        std::size_t start = 0;
+        while (start < FunctionNames.size()) {
+            std::size_t end = FunctionNames.find(' ', start);
+            if (end == std::string_view::npos)
+                end = FunctionNames.size();
+            list.push_back(FunctionNames.substr(start, end - start));
+            start = end + 1;
+        }
+        return list;
+    }();
+    return names;
+}
+
 bool IsFunctionName(const std::string& word)
 {
-    const auto names = AllNames();
+    const auto& names = FunctionNameList();
     return std::find(names.begin(), names.end(), word) != names.end();
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class NoteKind : std::uint8_t {
@@ -62,6 +63,9 @@ double EvalFormulaNoted(const std::string& text, double x, std::vector<FormulaNo
 // The names of FunctionNames nearest to `word` (edit distance with swaps; at most 1 for words of up
 // to 4 characters, 2 for longer ones), at most three, nearest first; empty when none is close.
 std::vector<std::string> NearestNames(const std::string& word);
+
+// The 72 names of FunctionNames, in its order.
+const std::vector<std::string_view>& FunctionNameList();
 
 // Whether `word` is one of the 72 names, whole.
 bool IsFunctionName(const std::string& word);

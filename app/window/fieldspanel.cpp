@@ -1,6 +1,8 @@
 // fieldspanel: P23's controls at their fixed places, and the fields as one value.
 #include "window/fieldspanel.h"
 
+#include "window/namecompleter.h"
+
 #include <limits>
 
 namespace {
@@ -72,6 +74,15 @@ void FieldsPanel::BuildFields()
     PlaceDegreeBehind(L7, E6);
     L10 = MakeLabel(this, "L10", 40, 143, QStringLiteral("Parameter P = "));
     E8 = MakeEdit(this, "E8", {144, 140, 65, 22}, start.param);
+    // Two letters of a function name offer the names that begin with them.
+    for (QLineEdit* field : FormulaFields())
+        new NameCompleter(field);
+}
+
+void FieldsPanel::InsertIntoFormula(const QString& text)
+{
+    E7->setFocus(Qt::OtherFocusReason);
+    E7->insert(text);
 }
 
 void FieldsPanel::BuildSwitches()

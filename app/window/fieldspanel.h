@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
+#include <array>
 
 class FieldsPanel : public QWidget {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     StepWidthSpinBox* StepWidthBox() const { return Rx10; }
     QPushButton* SimulationButton() const { return D20; }
     QWidget* LastInTabOrder() const { return d22; }
+    // The four fields that hold formulas: E7, E5, E6, E8, in this order.
+    std::array<QLineEdit*, 4> FormulaFields() const { return {E7, E5, E6, E8}; }
+    // Puts text into E7 at its cursor, as if typed, and gives E7 the focus.
+    void InsertIntoFormula(const QString& text);
 
 signals:
     // "Darstellung" or a grid switch clicked.

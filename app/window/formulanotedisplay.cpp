@@ -25,8 +25,7 @@ QString WindowNoteText(int field, const FormulaNote& note)
     return QString::fromLatin1(FieldNames[field]) + (note.position > 0 ? ", " : ": ") + line;
 }
 
-FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4> fields)
-    : QObject(bar), fields(fields)
+FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4> fields) : QObject(bar), fields(fields)
 {
     label = new QLabel(bar);
     label->setObjectName("NoteLabel");
@@ -71,13 +70,14 @@ void FormulaNoteDisplay::Show(const PlotRunWatch& watch)
     }
     for (int f = 0; f < 4; ++f) {
         if (!notesOfField[f].isEmpty())
-            fields[f]->setToolTip(fields[f]->toolTip() + (fields[f]->toolTip().isEmpty() ? "" : "\n") + "Hinweise:" +
-                                  notesOfField[f]);
+            fields[f]->setToolTip(fields[f]->toolTip() + (fields[f]->toolTip().isEmpty() ? "" : "\n") +
+                                  "Hinweise:" + notesOfField[f]);
     }
     firstNote = WindowNoteText(shown.front().field, shown.front().note);
     const bool placed = shown.front().note.position > 0;
-    label->setText(placed ? QStringLiteral("<a href=\"mark\" style=\"color: #8a1c00;\">%1</a>").arg(firstNote.toHtmlEscaped())
-                          : firstNote.toHtmlEscaped());
+    label->setText(
+        placed ? QStringLiteral("<a href=\"mark\" style=\"color: #8a1c00;\">%1</a>").arg(firstNote.toHtmlEscaped())
+               : firstNote.toHtmlEscaped());
     label->setToolTip(shown.size() > 1 ? QString("%1 Hinweise; alle im Tooltip des Felds").arg(shown.size())
                                        : QString("Klick markiert die Stelle im Feld"));
     label->show();

@@ -38,7 +38,8 @@ void FillTree(QTreeWidget* tree)
             QString example = Text(entry.example);
             if (*entry.result)
                 example += (Text(entry.result).startsWith(QChar(0x2248)) ? " " : " = ") + Text(entry.result);
-            auto* item = new QTreeWidgetItem(section, {Text(entry.name), Text(entry.meaning), Text(entry.domain), example});
+            auto* item =
+                new QTreeWidgetItem(section, {Text(entry.name), Text(entry.meaning), Text(entry.domain), example});
             item->setData(0, NameRole, Text(entry.name));
             QString tip = Text(entry.name) + ": " + Text(entry.meaning);
             if (const std::string accuracy = AccuracyText(entry.name); !accuracy.empty())

@@ -111,10 +111,13 @@ bool PlotRunner::RunOnce()
         run.paramValue = paramUsed;
         shownRun = std::move(run);
         ShowRunSummary(watch);
+        emit ran(watch);
     } catch (const PlotRunAbandoned&) {
         return false;
     } catch (const std::exception& fault) {
         status->setText(NoPictureText);
+        // The notes met before the fault say where the formula went wrong.
+        emit ran(watch);
         emit faulted(QString::fromUtf8(fault.what()));
     }
     return true;

@@ -52,6 +52,8 @@ public:
 signals:
     // An arithmetic fault ended a run; its message.
     void faulted(const QString& message);
+    // A run ended, drawn or faulted: what it drew and noted.
+    void ran(const PlotRunWatch& watch);
 
 private:
     // A paint during a run shows the last picture.

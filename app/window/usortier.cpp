@@ -8,6 +8,8 @@
 #include "window/colourscheme.h"
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
+#include "window/formulanotedisplay.h"
+#include "window/formulareference.h"
 #include "window/owncurves.h"
 #include "window/paperoutput.h"
 #include "window/plotimage.h"
@@ -138,8 +140,13 @@ void Tfsortier::BuildMenuBar()
     ResetZoomAction = MakeNamed<QAction>("ResetZoomAction", ResetZoomText, this);
     ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     viewMenu->addAction(ResetZoomAction);
+    helpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    ReferenceAction = MakeNamed<QAction>("ReferenceAction", QStringLiteral("&Formelsprache …"), this);
+    ReferenceAction->setShortcut(QKeySequence(Qt::Key_F1));
+    AboutAction = MakeNamed<QAction>("AboutAction", QStringLiteral("Ü&ber Rosettarium"), this);
+    helpMenu->addActions({ReferenceAction, AboutAction});
     // Shortcuts that work whether or not a menu has been opened.
-    addActions({QuitAction, ResetZoomAction});
+    addActions({QuitAction, ResetZoomAction, ReferenceAction});
 }
 
 void Tfsortier::BuildStatusBar()
@@ -150,6 +157,8 @@ void Tfsortier::BuildStatusBar()
     readoutLabel = new QLabel(statusBar());
     readoutLabel->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(runStatusLabel, 1);
+    // The first note of a run beside what it drew, only when there is one.
+    noteDisplay = new FormulaNoteDisplay(statusBar(), fields->FormulaFields());
     statusBar()->addPermanentWidget(readoutLabel);
 }
 
@@ -186,6 +195,29 @@ void Tfsortier::ConnectHandlers()
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     connect(ResetZoomAction, &QAction::triggered, runner, &PlotRunner::ResetZoom);
+    connect(runner, &PlotRunner::ran, noteDisplay, &FormulaNoteDisplay::Show);
+    connect(ReferenceAction, &QAction::triggered, this, &Tfsortier::ShowFormulaReference);
+    connect(AboutAction, &QAction::triggered, this, &Tfsortier::ShowAbout);
+}
+
+FormulaReferenceWindow* Tfsortier::ShowFormulaReference()
+{
+    if (!reference) {
+        reference = new FormulaReferenceWindow(this);
+        connect(reference, &FormulaReferenceWindow::NameChosen, this, [this](const QString& name) {
+            fields->InsertIntoFormula(name + "(");
+            activateWindow();
+        });
+    }
+    reference->show();
+    reference->raise();
+    reference->activateWindow();
+    return reference;
+}
+
+void Tfsortier::ShowAbout()
+{
+    QMessageBox::about(this, QStringLiteral("Über Rosettarium"), AboutText());
 }
 
 // The window takes the size of the client area and the two bars, and keeps it, centred.

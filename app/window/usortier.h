@@ -31,6 +31,8 @@ class PaperOutput;
 class PlotView;
 class SchemeChoice;
 class Session;
+class FormulaNoteDisplay;
+class FormulaReferenceWindow;
 
 // The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
 // case), else given the ending of the chosen type.
@@ -79,6 +81,12 @@ public:
     QMenu* ViewMenu() const { return viewMenu; }
     PaperOutput* Paper() const { return paper; }
     SchemeChoice* Scheme() const { return scheme; }
+    QMenu* HelpMenu() const { return helpMenu; }
+    // The notes of the last run in the status bar and the fields.
+    FormulaNoteDisplay* Notes() const { return noteDisplay; }
+    // "Hilfe → Formelsprache …" (F1): the reference window, made at the first call, shown and
+    // raised; a double-click on a name there puts "NAME(" into E7 at its cursor.
+    FormulaReferenceWindow* ShowFormulaReference();
     // The status bar's left part (what the last run drew, its progress) and its permanent right
     // part (the read-out of the picture).
     QLabel* RunStatusLabel() const { return runStatusLabel; }
@@ -110,6 +118,7 @@ private:
     // (the field reports the end of the edit only after the key).
     void FieldEntered();
     void ShowFault(const QString& message);
+    void ShowAbout();
 
     // The panels of the client area and the plot box, each with its name as its objectName.
     QWidget* P4 = nullptr;               // the client area
@@ -123,12 +132,17 @@ private:
     QAction* CopyAction = nullptr;
     QAction* QuitAction = nullptr;
     QAction* ResetZoomAction = nullptr;
+    QAction* ReferenceAction = nullptr; // "Formelsprache …", F1
+    QAction* AboutAction = nullptr;     // "Über Rosettarium"
+    QPointer<FormulaReferenceWindow> reference;
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
     QMenu* curvesMenu = nullptr;
     QMenu* animationMenu = nullptr;
     QMenu* viewMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    FormulaNoteDisplay* noteDisplay = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
     PlotView* plotView = nullptr;

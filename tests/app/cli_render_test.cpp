@@ -1,5 +1,8 @@
 // rosettarium-cli render tests: exit codes, the PNG written or not, and the field conventions
 // (upper-cased formula, P starting at 0) checked by comparing pictures.
+#include "plot/color.h"
+#include "plotting/plotrun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include <csignal>
 #include <sys/types.h>
@@ -80,7 +84,6 @@ TEST_F(CliRenderTest, BadOptionsExitTwoAndWriteNothing)
         {"unknown option", {"--colour", "red"}},
         {"missing value", {"--formula"}},
         {"unknown curve", {"--curve", "Keine Kurve"}},
-        {"formula and curve", {"--formula", "W", "--curve", "Kleeblatt"}},
         {"zoom not a number", {"--zoom", "3x"}},
         {"zoom beyond the bound", {"--zoom", "10001"}},
         {"zoom at the smallest integer, whose magnitude has no int", {"--zoom", "-2147483648"}},
@@ -100,6 +103,17 @@ TEST_F(CliRenderTest, BadOptionsExitTwoAndWriteNothing)
         {"scale missing", {"--scale"}},
         {"size times scale beyond the bound", {"--size", "4097x100", "--scale", "2"}},
         {"every curve with a formula", {"--curve", "all", "--formula", "COS(W)"}},
+        {"every curve after a formula", {"--formula", "COS(W)", "--curve", "all"}},
+        {"every curve with a family", {"--curve", "all", "--family", "0:1:2"}},
+        {"nine curves besides the live one",
+         {"--formula", "1", "--formula", "1", "--formula", "1", "--formula", "1", "--formula", "1",
+          "--formula", "1", "--formula", "1", "--formula", "1", "--formula", "1", "--formula", "1"}},
+        {"a pin of an unknown curve", {"--curve", "Keine Kurve", "--formula", "W"}},
+        {"family without its count", {"--family", "0:1"}},
+        {"family of no curve", {"--family", "0:1:0"}},
+        {"family of 201 curves", {"--family", "0:1:201"}},
+        {"family bound no number", {"--family", "P:1:5"}},
+        {"family missing", {"--family"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +172,64 @@ TEST_F(CliRenderTest, FieldsAreReadAsTheWindowReadsThem)
         ASSERT_EQ(Render(c.same + QStringList{"--out", Out("same.png")}).exitCode, 0);
         EXPECT_EQ(QImage(Out("typed.png")), QImage(Out("same.png")));
     }
+}
+
+// The pixel at world radius r and angle degrees of the 759 x 690 picture, within reach pixels.
+bool ColourNear(const QImage& image, double r, double degrees, QRgb colour)
+{
+    constexpr int Reach = 2;
+    const double pixels = r / 2.4 * 305;
+    const double a = degrees * 3.14159265358979 / 180;
+    const int px = 379 + int(std::lround(pixels * std::cos(a)));
+    const int py = 345 - int(std::lround(pixels * std::sin(a)));
+    for (int y = py - Reach; y <= py + Reach; ++y)
+        for (int x = px - Reach; x <= px + Reach; ++x)
+            if (image.valid(x, y) && image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST_F(CliRenderTest, SeveralCurvesPinAllButTheLast)
+{
+    constexpr QRgb Blue = 0xFF0000FF;
+    constexpr QRgb Orange = 0xFFE69F00; // the first pin
+    constexpr QRgb Green = 0xFF009E73;  // the second
+    const struct {
+        const char* behaviour;
+        QStringList args;
+        double orange, green, blue; // radii, 0 for none
+    } cases[] = {
+        {"formulas in order", {"--formula", "1", "--formula", "1.5", "--formula", "2"}, 1, 1.5, 2},
+        {"options so far hold for the next curve",
+         {"--p", "2", "--formula", "P", "--formula", "P", "--p", "1"},
+         2,
+         0,
+         1},
+        {"a formula and a library curve", {"--formula", "0.5", "--curve", "Kleeblatt"}, 0.5, 0, 1.2855752193730785},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        const Outcome outcome = Render(c.args + QStringList{"--out", Out("pins.png")});
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        const QImage image(Out("pins.png"));
+        for (const double degrees : {20.0, 200.0}) {
+            EXPECT_EQ(ColourNear(image, c.orange, degrees, Orange), c.orange > 0);
+            EXPECT_EQ(ColourNear(image, c.green, degrees, Green), c.green > 0);
+            EXPECT_TRUE(ColourNear(image, c.blue, degrees, Blue));
+        }
+    }
+}
+
+TEST_F(CliRenderTest, FamilyDrawsTheLiveFormulaForEachP)
+{
+    const Outcome outcome = Render({"--formula", "P", "--family", "0.5:2:4", "--p", "0.25", "--out", Out("f.png")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+    const QImage image(Out("f.png"));
+    const CurveFamily family{0.5, 2, 4};
+    EXPECT_TRUE(ColourNear(image, 0.25, 300, 0xFF0000FF));
+    const double radii[] = {0.5, 1.0, 1.5, 2.0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(ColourNear(image, radii[i], 300, PixelOf(FamilyColour(family, i)))) << i;
 }
 
 TEST_F(CliRenderTest, OptionsThatChangeThePicture)
@@ -295,14 +367,14 @@ TEST_F(CliRenderTest, ALongRunShowsItsProgressOnATerminal)
 {
     QProcess process;
     process.start("script",
-                  {"-qec", QString(ROSETTARIUM_CLI) + " render --formula W --to 30000000 --out '" + Out("p.png") + "'",
+                  {"-qec", QString(ROSETTARIUM_CLI) + " render --formula W --to 300000000 --out '" + Out("p.png") + "'",
                    "/dev/null"});
     if (!process.waitForStarted())
         GTEST_SKIP() << "no script command to give the run a terminal";
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString shown = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QRegularExpression("\\rrosettarium-cli render: \\d+ of 30000001 samples \\(\\d+ %\\)")))
+    EXPECT_TRUE(shown.contains(QRegularExpression("\\rrosettarium-cli render: \\d+ of 300000001 samples \\(\\d+ %\\)")))
         << shown.left(300).toStdString();
     EXPECT_LE(shown.count("samples"), 101) << "redrawn when the share grows";
     EXPECT_TRUE(shown.endsWith("\r")) << "the line cleared";

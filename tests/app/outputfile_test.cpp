@@ -1,6 +1,7 @@
 // Output files: what each kind of target holds after a write (new name, regular file, hard links,
 // symbolic link, FIFO, device, standard output), and that a failed write reports the first
 // failure's reason and leaves the target as it was with no temporary behind.
+#include "files/fileaccess.h"
 #include "files/outputfile.h"
 
 #include <gtest/gtest.h>
@@ -507,6 +508,39 @@ TEST_F(OutputFileTest, StaleTemporariesOfTheTargetAreRemoved)
     ASSERT_EQ(WriteOutputFile(Path("bild.png"), NewContent), "");
     EXPECT_EQ(Entries(folder_),
               (std::vector<std::string>{".andere.png.tmp" + std::to_string(gone) + "-0-1f", live, "bild.png"}));
+}
+
+// Names that only start like a temporary are the user's own and stay, whatever number follows.
+TEST_F(OutputFileTest, FilesThatMerelyLookLikeTemporariesStay)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string id = std::to_string(gone);
+    const std::vector<std::string> own = {".bild.png.tmp" + id + "-keep", ".bild.png.tmp" + id,
+                                          ".bild.png.tmp" + id + "-0-1f.bak", ".bild.png.tmp" + id + "-0"};
+    for (const std::string& name : own)
+        PutFile(Path(name), OldContent);
+    PutFile(Path("bild.png"), OldContent);
+    ASSERT_EQ(WriteOutputFile(Path("bild.png"), NewContent), "");
+    for (const std::string& name : own)
+        EXPECT_EQ(ReadFile(Path(name)), OldContent) << name;
+}
+
+TEST(LeftoverWriter, TheWholeNameMustHaveTheShapeOfALeftover)
+{
+    const struct {
+        const char* name;
+        int groups;
+        long writer;
+    } rows[] = {
+        {".a.png.tmp123-0-1f", 2, 123}, {".a.png.tmp123-0-1f", 1, 0},       {".a.png.tmp123-0", 2, 0},
+        {".a.png.tmp123-0-1f-", 2, 0},  {".a.png.tmp123-keep", 1, 0},       {".a.png.tmp-0-1f", 2, 0},
+        {".b.png.tmp123-0-1f", 2, 0},   {".a.png.tmp1234567890-0-1", 2, 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LeftoverWriter(row.name, ".a.png.tmp", row.groups), row.writer) << row.name;
 }
 
 // A full disk on a file system that cannot reserve space (ext2): a file with a second name is left

@@ -65,6 +65,7 @@ TEST(FormulaNotes, CorrectFormulasGetNone)
         {"leading minus and bars", "-P*(|SIN(2*X)|+1/4*SIN(4*X)^2)", {}},
         {"decimal comma and blanks", " 2,5 * X ", {}},
         {"semicolon inside a function that reads P", "LOG(8;2)+BETA(2;3)+WP(27;3)+EXPP(3;2)", {}},
+        {"semicolon after closed brackets inside such a function", "BETA((1)+[2];3)+LOG(SIN(8);2)", {}},
         {"abbreviation of a name", "S(4)+E(1)", {}},
         {"constants", "PI*PHI+K2+\xC9+Q+R", {}},
         {"a parenthesised minus before a power of X", "(-X^2)", {}},
@@ -180,6 +181,13 @@ TEST(FormulaNotes, SemicolonSetsP)
     notes.clear();
     EvalFormulaNoted("SIN(X;2)", 0, notes);
     EXPECT_EQ(notes, std::vector<FormulaNote>{Note(NoteKind::SemicolonSetsP, 6, ";")});
+    // Outside the argument of a function that reads P, even right after one.
+    notes.clear();
+    EvalFormulaNoted("BETA(2;3);4", 0, notes);
+    EXPECT_EQ(notes, std::vector<FormulaNote>{Note(NoteKind::SemicolonSetsP, 10, ";")});
+    notes.clear();
+    EvalFormulaNoted("LOG([8;2];2)", 0, notes);
+    EXPECT_EQ(notes, std::vector<FormulaNote>{Note(NoteKind::SemicolonSetsP, 7, ";")});
 }
 
 TEST(FormulaNotes, PlacesFollowTheTypedText)

@@ -4,6 +4,7 @@
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
 #include "window/namecompleter.h"
+#include "window/usortier.h"
 
 #include "formula/functiontable.h"
 #include "plot/bitmap.h"
@@ -29,6 +30,10 @@ private slots:
     void completionOffersNamesOfTheWordAtTheCursor();
     void notesShowInTheBarTheFieldAndItsTooltip();
     void noNotesShowNothing();
+    void windowShowsTheNotesOfEachRun();
+    void functionsOfTheAngleDrawInTheWindow();
+    void f1OpensTheReferenceAndADoubleClickInserts();
+    void helpMenuHasReferenceAndAbout();
 };
 
 namespace {
@@ -189,6 +194,107 @@ void FormulaHelpTest::noNotesShowNothing()
     QVERIFY(!display.Label()->isVisible());
     QCOMPARE(display.FirstNote(), QString());
     QCOMPARE(fields[0]->toolTip(), QString("2*SIN(2*W)"));
+}
+
+namespace {
+
+// Types formula into E7 and presses Enter, which draws.
+void Draw(Tfsortier& window, const QString& formula)
+{
+    auto* e7 = window.findChild<QLineEdit*>("E7");
+    e7->setFocus();
+    e7->selectAll();
+    QTest::keyClicks(e7, formula);
+    QTest::keyClick(e7, Qt::Key_Return);
+}
+
+} // namespace
+
+void FormulaHelpTest::windowShowsTheNotesOfEachRun()
+{
+    Tfsortier window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* e7 = window.findChild<QLineEdit*>("E7");
+    QLabel* note = window.findChild<QLabel*>("NoteLabel");
+    QVERIFY(note);
+    Draw(window, "SIN(W))+5");
+    QCOMPARE(window.RunStatusLabel()->text(), QString("180 Punkte gezeichnet"));
+    QVERIFY(note->isVisible());
+    QCOMPARE(
+        window.Notes()->FirstNote(),
+        QString("Zeichen 8: „+5“ wurde nicht gelesen: „)“ an Zeichen 7 schließt keine Klammer und beendet die Formel"));
+    QVERIFY(e7->toolTip().contains("Hinweise:\n• Zeichen 8"));
+    window.Notes()->SelectFirst();
+    QCOMPARE(e7->selectedText(), QString("+5"));
+    // A correct formula shows what it always showed: the count, no note, the text as tooltip.
+    Draw(window, "2+SIN(W)");
+    QCOMPARE(window.RunStatusLabel()->text(), QString("361 Punkte gezeichnet"));
+    QVERIFY(!note->isVisible());
+    QCOMPARE(e7->toolTip(), QString("2+SIN(W)"));
+    Draw(window, "2*SIN(3W)");
+    QCOMPARE(window.Notes()->FirstNote(), QString("Zeichen 8: kein Malzeichen: 3·W schreiben (gelesen wird nur 3)"));
+    Draw(window, "1/W");
+    QCOMPARE(window.RunStatusLabel()->text(),
+             QString("355 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)"));
+    QCOMPARE(window.Notes()->FirstNote(),
+             QString("bei W = 0°: Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"));
+    // The P field's notes name it.
+    auto* e8 = window.findChild<QLineEdit*>("E8");
+    e8->setText("1.2.3");
+    Draw(window, "P");
+    QCOMPARE(window.Notes()->FirstNote(), QString("Feld P, Zeichen 1: „1.2.3“ ist keine Zahl: gelesen wird 12"));
+}
+
+void FormulaHelpTest::functionsOfTheAngleDrawInTheWindow()
+{
+    Tfsortier window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::pair<const char*, const char*> rows[] = {
+        {"WURZEL(W)", "360 Punkte gezeichnet"},
+        {"W3(W)", "360 Punkte gezeichnet"},
+        {"SINW(W)", "360 Punkte gezeichnet"},
+        {"1+COSW(W*180/PI)", "360 Punkte gezeichnet"},
+    };
+    for (const auto& [formula, drawn] : rows) {
+        Draw(window, formula);
+        QCOMPARE(window.RunStatusLabel()->text(), QString(drawn));
+        QCOMPARE(window.Notes()->FirstNote(), QString());
+    }
+}
+
+void FormulaHelpTest::f1OpensTheReferenceAndADoubleClickInserts()
+{
+    Tfsortier window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* e7 = window.findChild<QLineEdit*>("E7");
+    e7->setText("2*");
+    e7->setFocus();
+    e7->setCursorPosition(2);
+    QTest::keyClick(&window, Qt::Key_F1);
+    auto* reference = window.findChild<FormulaReferenceWindow*>("FormulaReference");
+    QVERIFY(reference);
+    QVERIFY(reference->isVisible());
+    QVERIFY(!reference->isModal());
+    QCOMPARE(ShownNames(reference->findChild<QTreeWidget*>("ReferenceTree")).size(), 72);
+    emit reference->NameChosen("WURZEL");
+    QCOMPARE(e7->text(), QString("2*WURZEL("));
+    // F1 again shows the same window.
+    QCOMPARE(window.ShowFormulaReference(), reference);
+}
+
+void FormulaHelpTest::helpMenuHasReferenceAndAbout()
+{
+    Tfsortier window;
+    QVERIFY(window.HelpMenu());
+    QCOMPARE(window.HelpMenu()->title(), QString("&Hilfe"));
+    const QList<QAction*> actions = window.HelpMenu()->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), QString("&Formelsprache …"));
+    QCOMPARE(actions[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(actions[1]->text(), QString("Ü&ber Rosettarium"));
 }
 
 QTEST_MAIN(FormulaHelpTest)

@@ -3,6 +3,7 @@
 // leaves nothing behind; a missing target folder is created (its parent must exist).
 #include "animation/animationfile_formats.h"
 
+#include "files/fileaccess.h"
 #include "files/outputfile.h"
 #include "plot/png.h"
 
@@ -14,7 +15,6 @@
 #ifdef _WIN32
 #include <process.h>
 #else
-#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -38,25 +38,8 @@ constexpr const char* StagingInfix = ".part-";
 // Removes the staging folders of target that a killed export left: those whose process is gone.
 void RemoveStaleStagingFolders(const fs::path& target)
 {
-#ifndef _WIN32
-    const std::string prefix = target.filename().u8string() + StagingInfix;
-    std::error_code error;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), error)) {
-        const std::string name = entry.path().filename().u8string();
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        const std::size_t end = name.find('-', prefix.size());
-        const std::string digits = name.substr(prefix.size(), end == std::string::npos ? 0 : end - prefix.size());
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const pid_t writer = static_cast<pid_t>(std::stol(digits));
-        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH)
-            fs::remove_all(entry.path(), error);
-    }
-#else
-    (void)target;
-#endif
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    RemoveLeftovers(parent.u8string(), target.filename().u8string() + StagingInfix, 1, LeftoverKind::Folder);
 }
 
 // A new, empty folder beside target, named with the process so that a stale one can be told;

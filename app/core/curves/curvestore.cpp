@@ -325,7 +325,7 @@ std::string FreeName(const std::string& name, const std::unordered_set<std::stri
 // found were left by a process killed while writing.
 void RemoveStaleTemporaries(const std::string& path)
 {
-    RemoveFilesStartingWith(FolderOf(path), TemporaryPrefix(path));
+    RemoveLeftovers(FolderOf(path), TemporaryPrefix(path), TemporaryNameGroups, LeftoverKind::File);
 }
 
 // Writes curves to path, always by replacing it whole, so that neither a crash nor a full disk can

@@ -1,6 +1,7 @@
 // File lock, whole reads and renames on POSIX systems and Windows.
 #include "files/fileaccess.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +11,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -165,12 +168,60 @@ FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes)
     return read;
 }
 
-void RemoveFilesStartingWith(const std::string& folder, const std::string& prefix)
+long LeftoverWriter(const std::string& name, const std::string& prefix, int groups)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::size_t i = prefix.size();
+    long writer = 0;
+    const std::size_t idStart = i;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && i - idStart < 9; ++i)
+        writer = writer * 10 + (name[i] - '0');
+    if (i == idStart)
+        return 0;
+    for (int group = 0; group < groups; ++group) {
+        if (i >= name.size() || name[i] != '-')
+            return 0;
+        const std::size_t start = ++i;
+        while (i < name.size() && std::isxdigit(static_cast<unsigned char>(name[i])))
+            ++i;
+        if (i == start)
+            return 0;
+    }
+    return i == name.size() ? writer : 0;
+}
+
+bool WriterIsGone(long processId)
+{
+#ifdef _WIN32
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    CloseHandle(process);
+    return false;
+#else
+    return processId > 0 && kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+void RemoveLeftovers(const std::string& folder, const std::string& prefix, int groups, LeftoverKind kind)
 {
     std::error_code code;
     for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(folder), code)) {
-        if (entry.path().filename().u8string().rfind(prefix, 0) == 0)
-            fs::remove(entry.path(), code);
+        const long writer = LeftoverWriter(entry.path().filename().u8string(), prefix, groups);
+        if (writer == 0 || !WriterIsGone(writer))
+            continue;
+        const fs::file_status status = entry.symlink_status(code);
+        const bool kindFits = kind == LeftoverKind::Folder ? fs::is_directory(status) : fs::is_regular_file(status);
+        if (!kindFits)
+            continue;
+#ifndef _WIN32
+        // Another user's entry in a shared folder is never this program's to remove.
+        struct stat owner {};
+        if (lstat(entry.path().c_str(), &owner) != 0 || owner.st_uid != geteuid())
+            continue;
+#endif
+        fs::remove_all(entry.path(), code);
     }
 }
 

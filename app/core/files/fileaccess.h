@@ -39,8 +39,19 @@ FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes);
 // Renames from to to, failing rather than replacing an existing to. "" when done, else the reason.
 std::string RenameWithoutReplacing(const std::string& from, const std::string& to);
 
-// Removes the files of folder whose names start with prefix; what cannot be removed stays.
-void RemoveFilesStartingWith(const std::string& folder, const std::string& prefix);
+// What a writer killed at work left beside its target is named prefix, the writer's process id
+// and `groups` groups of hex digits, each after a "-". The process id of such a name, or 0 for any
+// other name (a user's own file that merely starts alike).
+long LeftoverWriter(const std::string& name, const std::string& prefix, int groups);
+
+// Whether the process is gone, so that what it left can go too.
+bool WriterIsGone(long processId);
+
+// Removes from folder the leftovers of prefix (see LeftoverWriter) whose writers are gone and that
+// belong to this user and are of the kind asked (a folder goes with its content). What cannot be
+// removed stays.
+enum class LeftoverKind { File, Folder };
+void RemoveLeftovers(const std::string& folder, const std::string& prefix, int groups, LeftoverKind kind);
 
 // Creates the folder and its parents. "" when done, else the reason.
 std::string MakeFolders(const std::string& folder);

@@ -47,7 +47,8 @@ long ProcessId()
 }
 
 // A name in the target's folder that no other writer uses at the same time: the process (first,
-// so that a stale one can be told from one being written), a counter and the clock.
+// so that a stale one can be told from one being written), a counter and the clock: the prefix
+// and TemporaryNameGroups groups after the process.
 std::string TemporaryName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
@@ -181,15 +182,6 @@ bool CloseFile(int fd)
     return close(fd) == 0;
 }
 
-// The process id in a temporary's name (what follows the prefix), or 0.
-pid_t WriterOf(const std::string& name, const std::string& prefix)
-{
-    pid_t pid = 0;
-    for (std::size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-        pid = pid * 10 + (name[i] - '0');
-    return pid;
-}
-
 // Whether the folder is looked through the first time in this process.
 bool FirstLookInto(int folder)
 {
@@ -215,10 +207,13 @@ void RemoveStaleTemporaries(int folder, const std::string& name)
     const std::string prefix = TemporaryPrefix(name);
     while (const dirent* entry = readdir(entries)) {
         const std::string found = entry->d_name;
-        if (found.rfind(prefix, 0) != 0)
+        const long writer = LeftoverWriter(found, prefix, TemporaryNameGroups);
+        if (writer == 0 || !WriterIsGone(writer))
             continue;
-        const pid_t writer = WriterOf(found, prefix);
-        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH)
+        // Only this user's own files: in a shared folder another user's name that looks alike stays.
+        struct stat status {};
+        if (fstatat(folder, found.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == geteuid())
             unlinkat(folder, found.c_str(), 0);
     }
     closedir(entries);

@@ -81,6 +81,8 @@ private:
 // The start of the name of every temporary file an OutputFile of target writes beside it; one
 // that a killed process left behind can be found by it.
 std::string TemporaryPrefix(const std::string& target);
+// How many "-" groups follow the writer's process id in a temporary's name (see LeftoverWriter).
+constexpr int TemporaryNameGroups = 2;
 
 // Writes bytes to path as one OutputFile. Returns "" when done, else the first failure's reason
 // (the system's text, e.g. "No space left on device").

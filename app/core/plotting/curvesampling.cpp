@@ -3,7 +3,9 @@
 
 #include "formula/compiledformula.h"
 #include "formula/fktint.h"
+#include "numbers/pi.h"
 #include "plot/xygraph.h"
+#include "plotting/measure.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 // Only radii up to MaxRadius are drawn (and above 0 unless negative ones are mirrored).
 constexpr double MaxRadius = 10.0;
 constexpr double HalfTurn = 180.0;
@@ -88,7 +89,7 @@ long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
 
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
                NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report,
-               std::vector<FormulaNote>* notes, const std::string* typed)
+               std::vector<FormulaNote>* notes, const std::string* typed, CurveMeasurer* measurer)
 {
     const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
     CurveTally counted;
@@ -111,6 +112,8 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
             const double r = radii[i];
             const long double degrees = SampleDegrees(start + std::int64_t(i), perDegree);
             const bool drawn = pen.Add(r, static_cast<double>(degrees));
+            if (measurer)
+                measurer->Add(start + std::int64_t(i), r, drawn, codes[i]);
             if (kept && kept->radii.size() < MaxKeptSamples)
                 kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
             if (drawn) {
@@ -128,18 +131,18 @@ void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last
         for (std::size_t i = 0; i < count; ++i)
             xs[i] = static_cast<double>(SampleDegrees(start + std::int64_t(i), perDegree) * Pi / 180);
         std::size_t done = 0;
+        // Samples evaluated one at a time ahead of the series: the series counts only its own.
+        std::size_t noted = 0;
         try {
             // Every sample reads the text alike: the first one's notes hold for all.
-            std::size_t noted = 0;
             if (notes && start == first) {
                 radii[0] = EvalFormulaNoted(formula, xs[0], *notes, typed);
                 codes[0] = FormulaError;
-                done = noted = 1;
+                noted = 1;
             }
             compiled.EvaluateSeries(xs.data() + noted, count - noted, radii.data() + noted, codes.data() + noted, done);
-            done += noted;
         } catch (const ArithmeticFault&) {
-            draw(start, done); // the samples before the fault are drawn, as they were evaluated
+            draw(start, noted + done); // the samples before the fault are drawn, as they were evaluated
             throw;
         }
         draw(start, count);

@@ -14,6 +14,20 @@
 // -R on the opposite side, W + 180 degrees, and R = 0 at the pole.
 enum class NegativeRadii { Skip, Mirror };
 
+// The sampling steps and negative-radii modes a picture may be drawn with, by the names the
+// command line takes; the first of each is what the window always did.
+struct SamplingStepChoice {
+    const char* name;
+    double degrees;
+};
+inline constexpr SamplingStepChoice SamplingStepChoices[] = {{"1", 1.0}, {"0.5", 0.5}, {"0.2", 0.2}, {"0.1", 0.1}};
+struct NegativeRadiiChoice {
+    const char* name;
+    NegativeRadii mode;
+};
+inline constexpr NegativeRadiiChoice NegativeRadiiChoices[] = {{"skip", NegativeRadii::Skip},
+                                                               {"mirror", NegativeRadii::Mirror}};
+
 // At most this many samples a degree (a step of 0.1 degree).
 constexpr std::int32_t MaxSamplesPerDegree = 10;
 // A run keeps the radii of at most this many samples for reading its picture back.
@@ -52,11 +66,14 @@ struct CurveTally {
 using CurveReport = std::function<void(std::int64_t done, std::int64_t total)>;
 constexpr std::int64_t CurveReportSamples = 256;
 
+class CurveMeasurer;
+
 // Evaluates formula (W already turned into X) at every sample index first..last and draws the
 // accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
 // the samples, tally what was drawn, report the progress, notes the notes on the formula met while
-// the first sample is evaluated (quoting typed, the formula as typed). Throws as EvalFormula and
-// report.
+// the first sample is evaluated (quoting typed, the formula as typed), measurer every sample.
+// Throws as EvalFormula and report.
 void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
                NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {},
-               std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr);
+               std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr,
+               CurveMeasurer* measurer = nullptr);

@@ -9,9 +9,13 @@
 #include "plot/canvas_pdf.h"
 #include "plot/canvas_svg.h"
 #include "plot/png.h"
+#include "plot/xycommon.h"
 #include "plot/xygraph.h"
+#include "plotting/formatreal.h"
+#include "plotting/measure.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -37,6 +41,26 @@ constexpr std::int32_t CurvePenWidth = 2;
 constexpr long double ZoomStep = 1.1L;
 // An empty range gets this many degrees past its lower bound.
 constexpr double ReversedRangeSpan = 180.0;
+
+// The Okabe-Ito colours ($00BBGGRR): orange, bluish green, reddish purple, black, sky blue,
+// vermillion, yellow, blue; those nearest the live blue and the grid's red come last.
+constexpr std::array<TColor, MaxPins> PinPalette = {0x009FE6, 0x739E00, 0xA779CC, 0x000000,
+                                                    0xE9B456, 0x005ED5, 0x42E4F0, 0xB27200};
+// Viridis at ten even stops (RGB). A family uses it up to FamilyScaleEnd: its last yellow is too
+// faint on white.
+constexpr std::array<std::uint32_t, 10> Viridis = {0x440154, 0x482878, 0x3E4A89, 0x31688E, 0x26828E,
+                                                   0x1F9E89, 0x35B779, 0x6DCD59, 0xB4DE2C, 0xFDE725};
+constexpr double FamilyScaleEnd = 0.85;
+constexpr std::int32_t FamilyPenWidth = 1;
+// The legend: its distance from the picture's corner and from the grid's labels, the length of a
+// curve's sample line, all in pixels before the pixel scale.
+constexpr std::int32_t LegendMargin = 8;
+constexpr std::int32_t LegendSwatch = 20;
+constexpr std::int32_t LegendGap = 6;
+constexpr std::int32_t LegendRowSpacing = 3;
+// The grid's angle labels reach this many label widths beyond its rim.
+constexpr std::int32_t RimLabelWidths = 5;
+constexpr const char* Ellipsis = "\x85";
 
 std::int32_t PictureScale(const PlotRunInput& input)
 {
@@ -104,23 +128,184 @@ std::string NamesFor(const std::string& word)
 {
     std::string names;
     int count = 0;
-    std::size_t start = 0;
-    while (start < FunctionNames.size() && count < 3) {
-        std::size_t end = FunctionNames.find(' ', start);
-        if (end == std::string_view::npos)
-            end = FunctionNames.size();
-        const std::string_view name = FunctionNames.substr(start, end - start);
-        if (name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
+    for (const std::string_view name : FunctionNameList()) {
+        if (count < 3 && name.size() > word.size() && name.compare(0, word.size(), word) == 0) {
             names += (names.empty() ? "" : " ") + std::string(name);
             ++count;
         }
-        start = end + 1;
     }
     if (!names.empty())
         return names;
     for (const std::string& name : NearestNames(word))
         names += (names.empty() ? "" : " ") + name;
     return names;
+}
+
+// One curve drawn beneath the live one: its formula read as the interpreter reads it, its P and
+// samples, its pen.
+struct ExtraCurve {
+    std::string formula;
+    double param = 0.0;
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+    std::int32_t perDegree = 1;
+    NegativeRadii negative = NegativeRadii::Skip;
+    TColor colour = 0;
+    std::int32_t penWidth = CurvePenWidth;
+
+    std::int64_t Samples() const { return std::max<std::int64_t>(last - first + 1, 0); }
+};
+
+// The curve's samples for its bounds, read with its P set as the run reads the live curve's.
+void PlanSamples(ExtraCurve& curve, const std::string& lower, const std::string& upper, double step)
+{
+    ParamP = curve.param;
+    ParamQ = 1.0;
+    const double from = EvalFormula(lower, 0);
+    double to = EvalFormula(upper, 0);
+    if (!(to >= from))
+        to = from + ReversedRangeSpan;
+    curve.perDegree = SamplesPerDegree(step);
+    curve.first = SampleIndex(from, curve.perDegree);
+    curve.last = SampleIndex(to, curve.perDegree);
+}
+
+// A pinned or family curve that an arithmetic fault ended, for the watch.
+void NoteExtraFault(PlotRunWatch* watch, const ArithmeticFault& fault)
+{
+    if (watch && watch->extraFaults++ == 0)
+        watch->extraFault = fault.what();
+}
+
+// The family, then the pins, in the order they are drawn; a curve whose bounds meet an arithmetic
+// fault is left out.
+std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    std::vector<ExtraCurve> curves;
+    const auto plan = [&](ExtraCurve curve, const std::string& lower, const std::string& upper, double step) {
+        try {
+            PlanSamples(curve, lower, upper, step);
+            curves.push_back(std::move(curve));
+        } catch (const ArithmeticFault& fault) {
+            NoteExtraFault(watch, fault);
+        }
+    };
+    const std::string familyFormula = AngleToX(input.formula);
+    for (int i = 0; i < std::min(input.family.count, MaxFamilyCurves); ++i) {
+        ExtraCurve curve;
+        curve.formula = familyFormula;
+        curve.param = FamilyParam(input.family, i);
+        curve.negative = input.negative;
+        curve.colour = FamilyColour(input.family, i);
+        curve.penWidth = FamilyPenWidth;
+        plan(std::move(curve), input.lower, input.upper, input.step);
+    }
+    for (const PinnedCurve& pin : input.pins) {
+        ExtraCurve curve;
+        curve.formula = AngleToX(pin.formula);
+        curve.param = pin.param;
+        curve.negative = pin.negative;
+        curve.colour = pin.colour;
+        plan(std::move(curve), pin.lower, pin.upper, pin.step);
+    }
+    return curves;
+}
+
+// Draws the curves; one that meets an arithmetic fault ends there and the others are drawn. The
+// watch learns the faults and follows the samples of all curves, offset by what came before.
+void DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total, PlotRunWatch* watch,
+                     const CurveReport& report)
+{
+    std::int64_t before = 0;
+    for (const ExtraCurve& curve : curves) {
+        PlotPen->color = curve.colour;
+        PlotSetLineWidth(curve.penWidth);
+        ParamP = curve.param;
+        ParamQ = 1.0;
+        CurveReport offsetReport;
+        if (report)
+            offsetReport = [&](std::int64_t done, std::int64_t) { report(before + done, total); };
+        try {
+            DrawCurve(curve.formula, curve.first, curve.last, curve.perDegree, curve.negative, nullptr, nullptr,
+                      offsetReport);
+        } catch (const ArithmeticFault& fault) {
+            NoteExtraFault(watch, fault);
+        }
+        before += curve.Samples();
+    }
+}
+
+// text cut to at most width pixels, its end replaced by an ellipsis where it is cut.
+std::string FitText(const std::string& text, std::int32_t width)
+{
+    if (PlotCanvas->TextWidth(text) <= width)
+        return text;
+    std::string cut = text;
+    while (!cut.empty() && PlotCanvas->TextWidth(cut + Ellipsis) > width)
+        cut.pop_back();
+    return cut + Ellipsis;
+}
+
+std::string ParamText(double p)
+{
+    return FormatReal(0, 6, p);
+}
+
+// The legend in the top left corner: a sample line and "formula  (P = ...)" for each pin, the
+// family and the live curve, each text cut where the grid's labels begin.
+void DrawLegend(const PlotRunInput& input, double paramUsed, const SchemeColours& colours)
+{
+    struct Row {
+        std::string formula;
+        std::string param;
+        TColor colour;
+        const CurveFamily* family;
+    };
+    std::vector<Row> rows;
+    for (const PinnedCurve& pin : input.pins)
+        rows.push_back({pin.formula, "P = " + ParamText(pin.param), pin.colour, nullptr});
+    if (input.family.count > 0) {
+        const int count = std::min(input.family.count, MaxFamilyCurves);
+        rows.push_back({input.formula,
+                        "P = " + ParamText(input.family.first) + " \x85 " + ParamText(input.family.last) +
+                            ", n = " + std::to_string(count),
+                        0, &input.family});
+    }
+    rows.push_back({input.formula, "P = " + ParamText(paramUsed), colours.curve, nullptr});
+
+    const PolarFrame frame = CurrentPolarFrame();
+    const std::int64_t labelReach = std::int64_t(frame.radiusPixels) + RimLabelWidths * CharWidth;
+    const std::int32_t left = AreaLeft + LegendMargin * PixelScale;
+    const std::int32_t textLeft = left + (LegendSwatch + LegendGap) * PixelScale;
+    const std::int32_t rowHeight = CharHeight + LegendRowSpacing * PixelScale;
+    std::int32_t top = AreaTop + LegendMargin * PixelScale;
+    for (const Row& row : rows) {
+        const std::int32_t middle = top + rowHeight / 2;
+        // Where the ring of the grid's labels meets the row's lower edge, the free width ends.
+        const std::int64_t below = std::int64_t(frame.centerY) - (top + rowHeight);
+        std::int64_t freeRight = AreaLeft + AreaWidth;
+        if (below < labelReach && below > -labelReach)
+            freeRight = frame.centerX - std::int64_t(std::sqrt(double(labelReach * labelReach - below * below)));
+        if (row.family) {
+            const int count = std::min(row.family->count, MaxFamilyCurves);
+            const std::int32_t pieces = std::min(count, LegendSwatch);
+            PlotSetLineWidth(CurvePenWidth);
+            for (std::int32_t k = 0; k < pieces; ++k) {
+                const int index = pieces > 1 ? int(std::int64_t(k) * (count - 1) / (pieces - 1)) : 0;
+                const std::int32_t x1 = left + k * LegendSwatch * PixelScale / pieces;
+                const std::int32_t x2 = left + (k + 1) * LegendSwatch * PixelScale / pieces;
+                DrawLine(FamilyColour(*row.family, index), x1, middle, x2, middle);
+            }
+        } else {
+            PlotSetLineWidth(CurvePenWidth);
+            DrawLine(row.colour, left, middle, left + LegendSwatch * PixelScale, middle);
+        }
+        const std::string param = "  (" + row.param + ")";
+        const auto room =
+            static_cast<std::int32_t>(std::max<std::int64_t>(freeRight - textLeft - PlotCanvas->TextWidth(param), 0));
+        DrawTextAt(colours.foreground, FitText(row.formula, room) + param, textLeft, middle, 1, 0);
+        top += rowHeight;
+    }
 }
 
 } // namespace
@@ -176,16 +361,42 @@ void AddSampleFaultNote(PlotRunWatch& watch)
     watch.notes.push_back(std::move(note));
 }
 
+TColor PinColour(std::size_t index)
+{
+    return PinPalette[index % PinPalette.size()];
+}
+
+double FamilyParam(const CurveFamily& family, int index)
+{
+    if (family.count <= 1 || index <= 0)
+        return family.first;
+    if (index >= family.count - 1)
+        return family.last;
+    const long double span = static_cast<long double>(family.last) - family.first;
+    return static_cast<double>(family.first + span * index / (family.count - 1));
+}
+
+TColor FamilyColour(const CurveFamily& family, int index)
+{
+    const double along =
+        family.count > 1 ? FamilyScaleEnd * std::clamp(index, 0, family.count - 1) / (family.count - 1) : 0.0;
+    const double place = along * (Viridis.size() - 1);
+    const auto stop = std::min(static_cast<std::size_t>(place), Viridis.size() - 2);
+    const double weight = place - double(stop);
+    const auto channel = [&](int shift) {
+        const double a = (Viridis[stop] >> shift) & 0xFF;
+        const double b = (Viridis[stop + 1] >> shift) & 0xFF;
+        return static_cast<std::uint32_t>(std::nearbyint(a + (b - a) * weight));
+    };
+    // Viridis holds RGB; a colour value is $00BBGGRR.
+    return static_cast<TColor>(channel(16) | channel(8) << 8 | channel(0) << 16);
+}
+
 SchemeColours ColoursOf(ColorScheme scheme)
 {
     if (scheme == ColorScheme::Dark)
         return {DarkBackground, DarkForeground, DarkGrid, DarkCurve};
     return {White, Black, GridRed, CurveBlue};
-}
-
-void ReplaceChar(std::string& text, char from, char to)
-{
-    std::replace(text.begin(), text.end(), from, to);
 }
 
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
@@ -200,14 +411,14 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
     PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
-    PlotPen->color = colours.curve;
-    PlotSetLineWidth(CurvePenWidth);
 
     if (watch) {
         watch->notes.clear();
         watch->lowerNotes.clear();
         watch->upperNotes.clear();
         watch->paramNotes.clear();
+        watch->extraFaults = 0;
+        watch->extraFault.clear();
     }
     const std::string formula = AngleToX(input.formula, watch ? &watch->notes : nullptr);
     ParamP = input.paramValue ? *input.paramValue : EvalField(input.param, watch ? &watch->paramNotes : nullptr);
@@ -224,10 +435,50 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         readBack->frame = CurrentPolarFrame();
         readBack->scale = PixelScale;
     }
-    CurveTally tally;
     const CurveReport report = watch && watch->progress ? ReportTo(*watch, run) : CurveReport();
-    DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally, report,
-              watch ? &watch->notes : nullptr, &input.formula);
+    CurveReport liveReport = report;
+    const bool extras = !input.pins.empty() || input.family.count > 0;
+    if (extras) {
+        // The fields are read first, as without pins, so that a text naming P sees the same P.
+        const double p = ParamP;
+        const std::vector<ExtraCurve> curves = PlanExtraCurves(input, watch);
+        std::int64_t before = 0;
+        for (const ExtraCurve& curve : curves)
+            before += curve.Samples();
+        const std::int64_t total = before + std::max<std::int64_t>(last - first + 1, 0);
+        DrawExtraCurves(curves, total, watch, report);
+        if (report)
+            liveReport = [report, before, total](std::int64_t done, std::int64_t) { report(before + done, total); };
+        ParamP = p;
+        ParamQ = 1.0;
+    }
+    PlotPen->color = colours.curve;
+    PlotSetLineWidth(CurvePenWidth);
+    CurveTally tally;
+    std::optional<CurveMeasurer> measurer;
+    if (watch && watch->measures)
+        measurer.emplace(perDegree);
+    const auto finishMeasures = [&] {
+        if (!measurer)
+            return;
+        const PolarFrame frame = CurrentPolarFrame();
+        const double pixel =
+            frame.radiusPixels > 0 ? std::fabs(frame.radiusAtRim - frame.radiusAtCenter) / frame.radiusPixels : 0.0;
+        *watch->measures = measurer->Finish(pixel);
+        watch->measures->param = paramUsed;
+        watch->measures->firstIndex = first;
+        watch->measures->lastIndex = last;
+    };
+    try {
+        DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally,
+                  liveReport, watch ? &watch->notes : nullptr, &input.formula, measurer ? &*measurer : nullptr);
+    } catch (const ArithmeticFault&) {
+        finishMeasures();
+        throw;
+    }
+    finishMeasures();
+    if (extras)
+        DrawLegend(input, paramUsed, colours);
     if (watch) {
         watch->drawnPoints = tally.drawn;
         watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;
@@ -315,9 +566,14 @@ bool IsPdfPath(const std::string& path)
 
 std::string WritePng(const std::string& path, const Bitmap& picture)
 {
-    const std::string png = EncodePng(ViewOf(picture));
+    return WritePng(path, ViewOf(picture));
+}
+
+std::string WritePng(const std::string& path, const PixelView& picture)
+{
+    const std::string png = EncodePng(picture);
     if (png.empty())
-        return "The picture could not be encoded as PNG";
+        return PngEncodingFailure;
     return WriteOutputFile(path, png, SyncToDisk::WhenReplacing);
 }
 

@@ -17,6 +17,37 @@
 
 class Bitmap;
 class Canvas;
+struct CurveMeasures;
+struct PixelView;
+
+// A curve kept as it was drawn, drawn beneath the live curve in a colour of its own.
+struct PinnedCurve {
+    std::string formula = "W"; // Windows-1252, W is the angle
+    std::string lower = "0";   // bounds of W in degrees (formulas, read with P set)
+    std::string upper = "360";
+    double param = 1.0; // the value P had
+    double step = 1.0;
+    NegativeRadii negative = NegativeRadii::Skip;
+    TColor colour = 0;
+};
+
+// At most this many curves are pinned; their colours, in order, stay apart for colour-blind eyes
+// and from the live curve's blue and the grid's red.
+constexpr std::size_t MaxPins = 8;
+TColor PinColour(std::size_t index);
+
+// The live curve drawn for count values of P from first to last, evenly spaced, beneath the pins
+// and the live curve, coloured along a perceptually even scale. No family when count is 0.
+struct CurveFamily {
+    double first = 0.0;
+    double last = 1.0;
+    int count = 0;
+};
+constexpr int MaxFamilyCurves = 200;
+// P of curve index of the family; the first and the last are first and last exactly.
+double FamilyParam(const CurveFamily& family, int index);
+// The colour of curve index of the family.
+TColor FamilyColour(const CurveFamily& family, int index);
 
 // The colours of a picture. Light is the program's own (white, a red grid, a blue curve); dark is
 // for a dark desktop: the labels (in the grid colour) keep at least 4.5:1 against the background and
@@ -52,6 +83,10 @@ struct PlotRunInput : CurveFields {
     // When set, P takes this value and the parameter field is not evaluated: a picture drawn again
     // exactly as it was shown, even when its parameter text names P.
     std::optional<double> paramValue;
+    // Beneath the live curve: the family, then the pins in order; with either, a legend in the top
+    // left corner names every curve.
+    std::vector<PinnedCurve> pins;
+    CurveFamily family;
     ColorScheme scheme = ColorScheme::Light;
 };
 
@@ -81,6 +116,12 @@ struct PlotRunWatch {
     std::vector<FormulaNote> lowerNotes;
     std::vector<FormulaNote> upperNotes;
     std::vector<FormulaNote> paramNotes;
+    // Pinned and family curves that an arithmetic fault ended early (the run goes on without the
+    // rest of them), and the first one's message.
+    int extraFaults = 0;
+    std::string extraFault;
+    // When set, receives the numbers of the live curve, also when a fault ends the run.
+    CurveMeasures* measures = nullptr;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
@@ -99,12 +140,12 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
-// Returns the value P was given before the curve. Throws as RunPlot.
+// Returns the value P was given before the curve. Throws as RunPlotInto.
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
                    PlotReadBack* readBack = nullptr, PlotRunWatch* watch = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
-// the same afterwards as before. Throws as RunPlot.
+// the same afterwards as before. Throws as RunPlotInto.
 std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
 // The picture as a one-page PDF document (a pixel is 0.75 point), the same run drawn on the PDF
 // canvas; empty when the document could not be made. Otherwise as RunPlotSvg.
@@ -125,15 +166,15 @@ bool IsPdfPath(const std::string& path);
 // Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
 // text when done, else the reason of the failure.
 std::string WritePng(const std::string& path, const Bitmap& picture);
+std::string WritePng(const std::string& path, const PixelView& picture);
+// WritePng's reason when the picture cannot be encoded (an empty one).
+constexpr const char* PngEncodingFailure = "The picture could not be encoded as PNG";
 std::string WriteSvg(const std::string& path, const std::string& document);
 std::string WritePdf(const std::string& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);
 double ZoomOutStep(double zoomFactor);
-
-// Replaces every byte from by to, exactly and case-sensitively.
-void ReplaceChar(std::string& text, char from, char to);
 
 // The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
 // word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),
