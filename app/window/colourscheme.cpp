@@ -1,4 +1,4 @@
-// colourscheme: the scheme choice and its settings.
+// colourscheme: the scheme choice, the window's palette for it and its settings.
 #include "window/colourscheme.h"
 
 #include "window/controls.h"
@@ -12,32 +12,60 @@ namespace {
 const QString SchemeKey = QStringLiteral("view/scheme");
 const QString ExportsLightKey = QStringLiteral("view/exportsLight");
 
-// The palette the program started with: the desktop's.
+// The palette the program started with (the desktop's), taken before any scheme changes it.
 const QPalette& StartPalette()
 {
     static const QPalette palette = QApplication::palette();
     return palette;
 }
 
-bool IsDarkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
-
 } // namespace
 
-SchemeChoice::SchemeChoice(QMenu* viewMenu, QObject* parent) : QObject(parent)
+QPalette DarkPalette()
 {
-    QMenu* menu = viewMenu->addMenu(QStringLiteral("Farbschema"));
+    const QColor window = SchemeColour(PanelColour, ColorScheme::Dark);
+    const QColor base = SchemeColour(Qt::white, ColorScheme::Dark);
+    const QColor text = SchemeColour(Qt::black, ColorScheme::Dark);
+    const QColor disabled(0x9A, 0x9C, 0xA2);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabled);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Link, SchemeColour(QColor(0x00, 0x00, 0x80), ColorScheme::Dark));
+    palette.setColor(QPalette::LinkVisited, SchemeColour(QColor(0x00, 0x00, 0x80), ColorScheme::Dark));
+    palette.setColor(QPalette::Highlight, QColor(0x2F, 0x65, 0xA8));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Light, window.lighter(150));
+    palette.setColor(QPalette::Midlight, window.lighter(125));
+    palette.setColor(QPalette::Mid, window.darker(125));
+    palette.setColor(QPalette::Dark, window.darker(150));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+SchemeChoice::SchemeChoice(QMenu* viewMenu, QWidget* window) : QObject(window), window(window)
+{
+    StartPalette();
+    QMenu* menu = viewMenu->addMenu(QStringLiteral("&Farbschema"));
     Choices = new QActionGroup(this);
     Choices->setObjectName(QStringLiteral("SchemeChoices"));
     const struct {
         const char* name;
         const char* text;
         Choice choice;
-    } entries[] = {{"SchemeLightAction", "Hell", Choice::Light},
-                   {"SchemeDarkAction", "Dunkel", Choice::Dark},
-                   {"SchemeSystemAction", "Wie das System", Choice::System}};
+    } entries[] = {{"SchemeLightAction", "&Hell", Choice::Light},
+                   {"SchemeDarkAction", "&Dunkel", Choice::Dark},
+                   {"SchemeSystemAction", "Wie das &System", Choice::System}};
     const int kept = QSettings().value(SchemeKey, int(Choice::Light)).toInt();
     for (const auto& entry : entries) {
         QAction* action = MakeNamed<QAction>(entry.name, QString::fromUtf8(entry.text), Choices);
@@ -49,7 +77,7 @@ SchemeChoice::SchemeChoice(QMenu* viewMenu, QObject* parent) : QObject(parent)
     if (!Choices->checkedAction())
         Choices->actions().first()->setChecked(true);
     menu->addSeparator();
-    ExportsLightAction = MakeNamed<QAction>("ExportsLightAction", QStringLiteral("Exporte immer hell"), this);
+    ExportsLightAction = MakeNamed<QAction>("ExportsLightAction", QStringLiteral("&Exporte immer hell"), this);
     ExportsLightAction->setCheckable(true);
     ExportsLightAction->setChecked(QSettings().value(ExportsLightKey, true).toBool());
     menu->addAction(ExportsLightAction);
@@ -60,10 +88,21 @@ SchemeChoice::SchemeChoice(QMenu* viewMenu, QObject* parent) : QObject(parent)
     });
     connect(ExportsLightAction, &QAction::toggled, this, [](bool on) { QSettings().setValue(ExportsLightKey, on); });
     choice = Choice(Choices->checkedAction()->data().toInt());
+    // The light scheme is what the window is made in.
+    if (Shown() != ColorScheme::Light)
+        ApplyToWindow();
 }
 
-// "Wie das System" asks Qt for the desktop's scheme where it reports one, else judges the palette
-// the program started with.
+SchemeChoice::~SchemeChoice()
+{
+    if (Shown() == ColorScheme::Light)
+        return;
+    QApplication::setPalette(StartPalette());
+    ForgetWindowScheme();
+}
+
+// "Wie das System" asks Qt for the desktop's scheme where it reports one (from Qt 6.5 on), else
+// judges the palette the program started with.
 ColorScheme SchemeChoice::Shown() const
 {
     if (choice == Choice::Dark)
@@ -75,7 +114,7 @@ ColorScheme SchemeChoice::Shown() const
     if (desktop != Qt::ColorScheme::Unknown)
         return desktop == Qt::ColorScheme::Dark ? ColorScheme::Dark : ColorScheme::Light;
 #endif
-    return IsDarkPalette(StartPalette()) ? ColorScheme::Dark : ColorScheme::Light;
+    return SchemeOfPalette(StartPalette());
 }
 
 ColorScheme SchemeChoice::ForExport() const
@@ -87,6 +126,16 @@ void SchemeChoice::Choose(Choice chosen)
 {
     const ColorScheme before = Shown();
     choice = chosen;
-    if (Shown() != before)
-        emit changed();
+    if (Shown() == before)
+        return;
+    ApplyToWindow();
+    emit changed();
+}
+
+// "Hell" gives back the palette the program started with, so the window is as it always was.
+void SchemeChoice::ApplyToWindow()
+{
+    const ColorScheme scheme = Shown();
+    QApplication::setPalette(scheme == ColorScheme::Dark ? DarkPalette() : StartPalette());
+    ApplyWindowScheme(window, scheme);
 }

@@ -60,10 +60,10 @@ void PrintPicture(QPrinter& printer, const PlotRunInput& run)
 PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, QWidget* window)
     : QObject(window), exportRun(std::move(exportRun)), window(window)
 {
-    SavePdfAction = MakeNamed<QAction>("SavePdfAction", QStringLiteral("Als PDF speichern …"), this);
-    PrintAction = MakeNamed<QAction>("PrintAction", QStringLiteral("Drucken …"), this);
+    SavePdfAction = MakeNamed<QAction>("SavePdfAction", QStringLiteral("Als &PDF speichern …"), this);
+    PrintAction = MakeNamed<QAction>("PrintAction", QStringLiteral("&Drucken …"), this);
     PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    PreviewAction = MakeNamed<QAction>("PreviewAction", QStringLiteral("Druckvorschau …"), this);
+    PreviewAction = MakeNamed<QAction>("PreviewAction", QStringLiteral("Druck&vorschau …"), this);
     QAction* last = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().last();
     fileMenu->insertActions(last, {SavePdfAction, PrintAction, PreviewAction});
     fileMenu->insertSeparator(last);

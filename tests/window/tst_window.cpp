@@ -160,8 +160,8 @@ void WindowTest::menuEntries_data()
     QTest::newRow("Datei") << 0
                            << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "",
                                            "Letzte Sitzung wiederherstellen",
-                                           "Beim Start letzte Sitzung wiederherstellen", "", "Als PDF speichern …",
-                                           "Drucken …", "Druckvorschau …", "", "Beenden"})
+                                           "Beim Start letzte Sitzung wiederherstellen", "", "Als &PDF speichern …",
+                                           "&Drucken …", "Druck&vorschau …", "", "Beenden"})
                            << QStringList(
                                   {"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "", "Ctrl+P", "", "", "Ctrl+Q"});
     QTest::newRow("Kurven") << 1
