@@ -27,6 +27,7 @@
 
 class CurveListPanel;
 class EditHistory;
+class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
 class PlotView;
@@ -91,6 +92,7 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
+    FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -149,5 +151,6 @@ private:
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
     EditHistory* edits = nullptr;
+    FormulaHistory* formulaHistory = nullptr;
     bool shownBefore = false;
 };
