@@ -9,6 +9,7 @@
 #include "window/curvelistpanel.h"
 #include "window/editing.h"
 #include "window/fieldspanel.h"
+#include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
 #include "window/owncurves.h"
@@ -174,6 +175,8 @@ void Tfsortier::BuildParts()
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
+    formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
+    session->KeepHistory(formulaHistory);
     scheme = new SchemeChoice(viewMenu, this);
     paper = new PaperOutput(
         fileMenu, [this] { return ExportRun(); }, this);
@@ -195,6 +198,11 @@ void Tfsortier::ConnectHandlers()
     connect(session, &Session::restored, this, &Tfsortier::PB6P);
     connect(session, &Session::aboutToRestore, edits, &EditHistory::KeepTyped);
     connect(edits, &EditHistory::restored, this, &Tfsortier::PB6P);
+    connect(formulaHistory, &FormulaHistory::chosen, this, [this](const QString& formula) {
+        edits->KeepTyped();
+        fields->ShowFormula(formula);
+        PB6P();
+    });
     connect(scheme, &SchemeChoice::changed, this, &Tfsortier::PB6P);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
@@ -279,6 +287,7 @@ void Tfsortier::S48C()
 void Tfsortier::PB6P()
 {
     edits->Commit();
+    formulaHistory->Record(fields->FormulaFields()[0]->text());
     runner->Request(PlotRunner::Trigger::Event);
 }
 

@@ -27,6 +27,7 @@
 
 class CurveListPanel;
 class EditHistory;
+class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
 class PaperOutput;
@@ -97,6 +98,7 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
+    FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -155,6 +157,7 @@ private:
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
     EditHistory* edits = nullptr;
+    FormulaHistory* formulaHistory = nullptr;
     SchemeChoice* scheme = nullptr;
     PaperOutput* paper = nullptr;
     bool shownBefore = false;
