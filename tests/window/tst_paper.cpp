@@ -141,6 +141,9 @@ void PaperTest::printThroughAPdfPrinter()
     QVERIFY2(text.contains(QString::fromUtf8("W = 0 … 360°")), qPrintable(text));
     QVERIFY2(text.contains("R=W"), qPrintable(text));
     QVERIFY2(text.contains("P=1"), qPrintable(text));
+    // The labels are text too.
+    for (const char* label : {"0.5", "1.5", "2", "45", "315"})
+        QVERIFY2(text.split(QRegularExpression("\\s+")).contains(label), label);
     // The page opens and renders.
     QProcess render;
     render.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
