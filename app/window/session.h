@@ -1,5 +1,6 @@
 // The window's last session: when it closes, the fields, the step width, the zoom, both check
-// boxes, the selected list entry and the animation's settings are kept with QSettings; "Datei → Letzte Sitzung
+// boxes, the sampling step and the negative radii, the selected list entry and the animation's
+// settings are kept with QSettings; "Datei → Letzte Sitzung
 // wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
 #pragma once
 
@@ -8,6 +9,7 @@
 class AnimationClock;
 class CurveListPanel;
 class FieldsPanel;
+class PlotView;
 class QAction;
 class QMenu;
 class QSettings;
@@ -16,8 +18,9 @@ class Session : public QObject {
     Q_OBJECT
 public:
     // Adds the two entries to fileMenu, before its last one; keeps and brings back fields, list and
-    // clock, and the zoom.
-    Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, QObject* parent);
+    // clock, the zoom and view's choices.
+    Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, PlotView* view,
+            QObject* parent);
 
     void Save() const;
     // Puts the kept state into the window, then restored(); false when none was kept.
@@ -39,4 +42,5 @@ private:
     FieldsPanel* fields;
     CurveListPanel* list;
     AnimationClock* clock;
+    PlotView* view;
 };
