@@ -7,6 +7,7 @@
 //   AnimationClock  Timer3: the animation of P in E8
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
+//   EditHistory     the "Bearbeiten" menu: undo and redo over the fields
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the fixed
 // 1008 x 690 client area.
@@ -25,6 +26,7 @@
 #include <optional>
 
 class CurveListPanel;
+class EditHistory;
 class FieldsPanel;
 class OwnCurves;
 class PlotView;
@@ -72,6 +74,7 @@ public:
 
     // The menus in the bar, in their order; other modules add their entries to them.
     QMenu* FileMenu() const { return fileMenu; }
+    QMenu* EditMenu() const { return editMenu; }
     QMenu* CurvesMenu() const { return curvesMenu; }
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
@@ -121,7 +124,7 @@ private:
     CurveListPanel* curveList = nullptr; // P24, the column's lower part
     PlotBox* PB6 = nullptr;              // the plot, right of P22
     // "Bild speichern …" (Ctrl+S) and "Bild kopieren" (Ctrl+C, unless an edit has the focus and
-    // copies its own text): in PB6's context menu and active in the whole window.
+    // text selected, which it copies): in PB6's context menu and active in the whole window.
     QAction* SaveAction = nullptr;
     QAction* CopyAction = nullptr;
     QAction* QuitAction = nullptr;
@@ -132,6 +135,7 @@ private:
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
     QMenu* curvesMenu = nullptr;
     QMenu* animationMenu = nullptr;
     QMenu* viewMenu = nullptr;
@@ -144,5 +148,6 @@ private:
     AnimationClock* clock = nullptr;
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
+    EditHistory* edits = nullptr;
     bool shownBefore = false;
 };
