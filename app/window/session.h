@@ -1,6 +1,6 @@
 // The window's last session: when it closes, the fields, the step width, the zoom, both check
-// boxes, the sampling step and the negative radii, the selected list entry and the animation's
-// settings are kept with QSettings; "Datei → Letzte Sitzung
+// boxes, the sampling step and the negative radii, the selected list entry, the animation's
+// settings and the last formulas drawn are kept with QSettings; "Datei → Letzte Sitzung
 // wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
 #pragma once
 
@@ -9,6 +9,7 @@
 class AnimationClock;
 class CurveListPanel;
 class FieldsPanel;
+class FormulaHistory;
 class PlotView;
 class QAction;
 class QMenu;
@@ -22,10 +23,14 @@ public:
     Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, PlotView* view,
             QObject* parent);
 
+    // The formulas drawn are kept with the session and come back at every start, whether or not
+    // the rest is restored.
+    void KeepHistory(FormulaHistory* formulas);
+
     void Save() const;
     // Puts the kept state into the window, then restored(); false when none was kept.
     bool Restore();
-    // At the end of the first show: Restore when the setting asks for it.
+    // At the end of the first show: the kept formulas back, and Restore when the setting asks for it.
     void RestoreAtStartIfWanted();
 
     QAction* RestoreAction;
@@ -45,4 +50,5 @@ private:
     CurveListPanel* list;
     AnimationClock* clock;
     PlotView* view;
+    FormulaHistory* history = nullptr;
 };

@@ -27,9 +27,12 @@
 
 class CurveListPanel;
 class EditHistory;
+class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
+class PaperOutput;
 class PlotView;
+class SchemeChoice;
 class Session;
 class FormulaNoteDisplay;
 class FormulaReferenceWindow;
@@ -67,6 +70,8 @@ public:
     // from the same inputs and P, else the shown pixels as PNG. A failure shows a message box with
     // the reason and changes nothing else. Returns whether the file was written.
     bool SaveTo(const QString& path);
+    // The run of the picture shown in the scheme of picture files and print; none before the first.
+    std::optional<PlotRunInput> ExportRun() const;
     // Asks for a file name, then SaveTo.
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
@@ -78,6 +83,8 @@ public:
     QMenu* CurvesMenu() const { return curvesMenu; }
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
+    PaperOutput* Paper() const { return paper; }
+    SchemeChoice* Scheme() const { return scheme; }
     QMenu* HelpMenu() const { return helpMenu; }
     // The notes of the last run in the status bar and the fields.
     FormulaNoteDisplay* Notes() const { return noteDisplay; }
@@ -91,6 +98,7 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
+    FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -149,5 +157,8 @@ private:
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
     EditHistory* edits = nullptr;
+    FormulaHistory* formulaHistory = nullptr;
+    SchemeChoice* scheme = nullptr;
+    PaperOutput* paper = nullptr;
     bool shownBefore = false;
 };
