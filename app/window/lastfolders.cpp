@@ -35,6 +35,10 @@ QString StartFolder(FileKind kind)
     const QString kept = QSettings().value(Key(kind)).toString();
     if (IsFolder(kept))
         return kept;
+    // A document goes where documents go first.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (kind == FileKind::Pdf && IsFolder(documents))
+        return documents;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (IsFolder(pictures))
         return pictures;

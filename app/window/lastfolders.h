@@ -1,7 +1,7 @@
 // lastfolders: where the window's file dialogs open. Each kind of file keeps the folder the user
 // last chose for it in the settings; without one, or when it is gone, the dialog opens in the
-// pictures folder, else in the home folder. Only folders that exist are offered, so a dialog never
-// takes a missing folder's name for the file's.
+// pictures folder (a PDF in the documents folder first), else in the home folder. Only folders that exist are offered,
+// so a dialog never takes a missing folder's name for the file's.
 #pragma once
 
 #include <QString>

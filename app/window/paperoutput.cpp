@@ -5,6 +5,7 @@
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
 #include "window/controls.h"
+#include "window/lastfolders.h"
 #include "window/plotimage.h"
 
 #include <QFileDialog>
@@ -13,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 
 namespace {
@@ -87,11 +87,11 @@ QString PaperOutput::SavePdf(const QString& path) const
 
 void PaperOutput::AskAndSavePdf()
 {
-    QString path =
-        QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"),
-                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), PdfFilter);
+    QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"), StartFolder(FileKind::Pdf),
+                                                PdfFilter);
     if (path.isEmpty())
         return;
+    RememberFolder(FileKind::Pdf, path);
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const QString failure = SavePdf(path);

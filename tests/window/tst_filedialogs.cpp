@@ -94,9 +94,13 @@ void FileDialogsTest::startFolder()
             QVERIFY(QDir(homeDir.filePath(kept)).removeRecursively());
     }
     QCOMPARE(QDir(StartFolder(FileKind::Picture)), QDir(homeDir.filePath(expected)));
+    QCOMPARE(QDir(StartFolder(FileKind::Pdf)), QDir(homeDir.filePath(picturesExist ? "Pictures" : ".")));
+    QVERIFY(homeDir.mkpath("Documents"));
+    QCOMPARE(QDir(StartFolder(FileKind::Pdf)), QDir(homeDir.filePath("Documents")));
+    QVERIFY(homeDir.rmdir("Documents"));
     // The other kinds keep nothing of it.
     const QString otherwise = homeDir.filePath(picturesExist ? "Pictures" : ".");
-    for (const FileKind other : {FileKind::Animation, FileKind::CurveFile, FileKind::Pdf})
+    for (const FileKind other : {FileKind::Animation, FileKind::CurveFile})
         QCOMPARE(QDir(StartFolder(other)), QDir(otherwise));
 }
 
@@ -136,7 +140,6 @@ void FileDialogsTest::AnswerFileDialog(const QString& path)
         }
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
-
     });
 }
 
