@@ -5,9 +5,9 @@
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
 #include "window/controls.h"
+#include "window/lastfolders.h"
 #include "window/plotimage.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -15,7 +15,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 
 namespace {
@@ -173,14 +172,11 @@ QString PaperOutput::SavePdf(const QString& path) const
 
 void PaperOutput::AskAndSavePdf()
 {
-    // A missing documents folder would be offered as the file's name.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
     QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"),
-                                                QDir(folder).filePath(QStringLiteral("bild.pdf")), PdfFilter);
+                                                StartPath(FileKind::Pdf, QStringLiteral("bild.pdf")), PdfFilter);
     if (path.isEmpty())
         return;
+    RememberFolder(FileKind::Pdf, path);
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const QString failure = SavePdf(path);

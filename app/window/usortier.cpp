@@ -12,6 +12,7 @@
 #include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
+#include "window/lastfolders.h"
 #include "window/owncurves.h"
 #include "window/paperoutput.h"
 #include "window/plotimage.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <exception>
@@ -173,7 +173,7 @@ void Tfsortier::BuildParts()
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
     auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
-    session = new Session(fileMenu, fields, curveList, clock, this);
+    session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
@@ -395,11 +395,12 @@ bool Tfsortier::SaveTo(const QString& path)
 void Tfsortier::SavePicture()
 {
     QString chosenFilter;
-    const QString path =
-        QFileDialog::getSaveFileName(this, SaveText, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                     PngFilter + ";;" + SvgFilter, &chosenFilter);
-    if (!path.isEmpty())
-        SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
+    const QString path = QFileDialog::getSaveFileName(this, SaveText, StartFolder(FileKind::Picture),
+                                                      PngFilter + ";;" + SvgFilter, &chosenFilter);
+    if (path.isEmpty())
+        return;
+    RememberFolder(FileKind::Picture, path);
+    SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }
 
 // A copy is an export: it takes the scheme of picture files.
