@@ -3,6 +3,7 @@
 #include "plotting/formatreal.h"
 #include "window/animationclock.h"
 #include "window/animationsettingsdialog.h"
+#include "window/lastfolders.h"
 #include "window/plotrunner.h"
 
 #include <QFileDialog>
@@ -104,10 +105,13 @@ void AnimationStudio::EditSettings()
 void AnimationStudio::SaveAnimation()
 {
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(window_, SaveTitle, QString(),
+    const QString path = QFileDialog::getSaveFileName(window_, SaveTitle, StartFolder(FileKind::Animation),
                                                       GifFilter + ";;" + WebpFilter + ";;" + FolderFilter, &filter);
-    if (!path.isEmpty())
-        Export(WithAnimationEnding(path, filter));
+    if (path.isEmpty())
+        return;
+    const QString target = WithAnimationEnding(path, filter);
+    RememberFolder(FileKind::Animation, target);
+    Export(target);
 }
 
 bool AnimationStudio::Export(const QString& path)
@@ -152,6 +156,8 @@ bool AnimationStudio::Export(const QString& path)
     PlotRunInput input = *shown;
     input.width = settings.frameWidth;
     input.height = settings.frameHeight;
+    if (FileScheme)
+        input.scheme = FileScheme();
     worker_ = QThread::create(
         [this, input = std::move(input), params = std::move(pass.params), file, delay = settings.intervalMs] {
             report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {

@@ -16,10 +16,10 @@ namespace {
 // A ratio a rounding error above a whole number is that number.
 constexpr qreal RatioTolerance = 1e-3;
 
-// A sampling step's entry: "0,5°" named "SamplingStep05".
+// A sampling step's entry: "0.5°" named "SamplingStep05".
 QString StepText(const SamplingStepChoice& step)
 {
-    return QString::fromLatin1(step.name).replace('.', ',') + QStringLiteral("°");
+    return QString::fromLatin1(step.name) + QStringLiteral("°");
 }
 
 QByteArray StepName(const SamplingStepChoice& step)
@@ -90,6 +90,24 @@ void PlotView::Apply(PlotRunInput& input) const
     input.step = stepChoices->checkedAction()->data().toDouble();
     input.negative = static_cast<NegativeRadii>(negativeChoices->checkedAction()->data().toInt());
     input.scale = PixelScaleForRatio(box->devicePixelRatioF());
+}
+
+QString PlotView::StepChoice() const
+{
+    return stepChoices->checkedAction()->objectName();
+}
+
+QString PlotView::NegativeChoice() const
+{
+    return negativeChoices->checkedAction()->objectName();
+}
+
+void PlotView::Choose(const QString& step, const QString& negative)
+{
+    for (QActionGroup* group : {stepChoices, negativeChoices})
+        for (QAction* choice : group->actions())
+            if (choice->objectName() == (group == stepChoices ? step : negative))
+                choice->setChecked(true);
 }
 
 void PlotView::Show(PlotReadBack& readBack)

@@ -14,6 +14,7 @@
 #include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
+#include "window/lastfolders.h"
 #include "window/owncurves.h"
 #include "window/paperoutput.h"
 #include "window/plotimage.h"
@@ -32,7 +33,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <exception>
@@ -174,14 +174,15 @@ void Tfsortier::BuildParts()
     runner = new PlotRunner(
         PB6, plotView, runStatusLabel, [this] { return InputFromFields(); }, this);
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
-    new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
+    auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
-    session = new Session(fileMenu, fields, curveList, clock, this);
+    session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     new FitActions(runner, viewMenu, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
     scheme = new SchemeChoice(viewMenu, this);
+    studio->FileScheme = [this] { return scheme->ForExport(); };
     paper = new PaperOutput(
         fileMenu, [this] { return ExportRun(); }, this);
 }
@@ -390,17 +391,22 @@ bool Tfsortier::SaveTo(const QString& path)
 void Tfsortier::SavePicture()
 {
     QString chosenFilter;
-    const QString path =
-        QFileDialog::getSaveFileName(this, SaveText, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                     PngFilter + ";;" + SvgFilter, &chosenFilter);
-    if (!path.isEmpty())
-        SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
+    const QString path = QFileDialog::getSaveFileName(this, SaveText, StartFolder(FileKind::Picture),
+                                                      PngFilter + ";;" + SvgFilter, &chosenFilter);
+    if (path.isEmpty())
+        return;
+    RememberFolder(FileKind::Picture, path);
+    SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }
 
+// A copy is an export: it takes the scheme of picture files.
 void Tfsortier::CopyPicture()
 {
-    if (!PB6->Picture().isNull())
-        QApplication::clipboard()->setImage(PB6->Picture());
+    if (PB6->Picture().isNull())
+        return;
+    const std::optional<PlotRunInput> run = ExportRun();
+    QApplication::clipboard()->setImage(run && run->scheme != runner->ShownRun()->scheme ? RunPlot(*run)
+                                                                                         : PB6->Picture());
 }
 
 void Tfsortier::ShowFault(const QString& message)
