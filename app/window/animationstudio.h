@@ -4,6 +4,7 @@
 #pragma once
 
 #include "animation/animationexport.h"
+#include "plotting/plotrun.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class AnimationClock;
@@ -46,6 +48,8 @@ public:
     QAction* SettingsAction;
     QAction* SaveAnimationAction;
     QPointer<QProgressDialog> Progress;
+    // The colour scheme of the files it writes; the shown picture's when not set.
+    std::function<ColorScheme()> FileScheme;
 
 signals:
     // An export ended: written, cancelled or failed.
