@@ -171,7 +171,8 @@ void Tfsortier::BuildParts()
     runner = new PlotRunner(
         PB6, plotView, runStatusLabel, [this] { return InputFromFields(); }, this);
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
-    new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
+    auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
+    connect(studio, &AnimationStudio::stillPictureWanted, this, &Tfsortier::SavePicture);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
