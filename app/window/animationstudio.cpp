@@ -181,8 +181,11 @@ bool AnimationStudio::Export(const QString& path)
         statusBar_->showMessage(startNote_, StatusMessageMs);
 
     const std::string file = path.toStdString(); // UTF-8, as every output path
-    worker_ =
-        QThread::create([this, input = *shown, params = std::move(pass.params), file, delay = settings.intervalMs] {
+    PlotRunInput input = *shown;
+    if (FileScheme)
+        input.scheme = FileScheme();
+    worker_ = QThread::create(
+        [this, input = std::move(input), params = std::move(pass.params), file, delay = settings.intervalMs] {
             report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
                 QMetaObject::invokeMethod(
                     this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);

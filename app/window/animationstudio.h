@@ -5,6 +5,7 @@
 #pragma once
 
 #include "animation/animationexport.h"
+#include "plotting/plotrun.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class AnimationClock;
@@ -48,6 +50,8 @@ public:
     QAction* SettingsAction;
     QAction* SaveAnimationAction;
     QPointer<QProgressDialog> Progress;
+    // The colour scheme of the files it writes; the shown picture's when not set.
+    std::function<ColorScheme()> FileScheme;
 
 signals:
     // An export ended: written, cancelled or failed.

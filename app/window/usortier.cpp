@@ -179,6 +179,7 @@ void Tfsortier::BuildParts()
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
     scheme = new SchemeChoice(viewMenu, this);
+    studio->FileScheme = [this] { return scheme->ForExport(); };
     paper = new PaperOutput(
         fileMenu, [this] { return ExportRun(); }, this);
 }
@@ -403,10 +404,14 @@ void Tfsortier::SavePicture()
     SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }
 
+// A copy is an export: it takes the scheme of picture files.
 void Tfsortier::CopyPicture()
 {
-    if (!PB6->Picture().isNull())
-        QApplication::clipboard()->setImage(PB6->Picture());
+    if (PB6->Picture().isNull())
+        return;
+    const std::optional<PlotRunInput> run = ExportRun();
+    QApplication::clipboard()->setImage(run && run->scheme != runner->ShownRun()->scheme ? RunPlot(*run)
+                                                                                         : PB6->Picture());
 }
 
 void Tfsortier::ShowFault(const QString& message)
