@@ -5,6 +5,7 @@
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "window/animationstudio.h"
+#include "window/comparison.h"
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
 #include "window/formulanotedisplay.h"
@@ -169,6 +170,8 @@ void Tfsortier::BuildParts()
     new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, this);
+    comparison = new CurveComparison(
+        curvesMenu, [this] { return runner->ShownRun(); }, session, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -185,6 +188,7 @@ void Tfsortier::ConnectHandlers()
     connect(runner, &PlotRunner::faulted, this, &Tfsortier::ShowFault);
     connect(plotView, &PlotView::changed, this, &Tfsortier::PB6P);
     connect(session, &Session::restored, this, &Tfsortier::PB6P);
+    connect(comparison, &CurveComparison::changed, this, &Tfsortier::PB6P);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
@@ -247,6 +251,7 @@ void Tfsortier::closeEvent(QCloseEvent* event)
     clock->Stop();
     runner->AbandonForClose();
     session->Save();
+    comparison->Save();
     QMainWindow::closeEvent(event);
 }
 
@@ -313,6 +318,7 @@ PlotRunInput Tfsortier::InputFromFields() const
     input.width = PB6->width();
     input.height = PB6->height();
     plotView->Apply(input);
+    comparison->Apply(input);
     return input;
 }
 

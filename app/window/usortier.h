@@ -7,6 +7,7 @@
 //   AnimationClock  Timer3: the animation of P in E8
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
+//   CurveComparison pinned curves, a family over P and the numbers of a curve ("Kurven")
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the fixed
 // 1008 x 690 client area.
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <optional>
 
+class CurveComparison;
 class CurveListPanel;
 class FieldsPanel;
 class OwnCurves;
@@ -88,6 +90,8 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
+    // Pinned curves, the family and the numbers of a curve.
+    CurveComparison* Comparison() const { return comparison; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -144,5 +148,6 @@ private:
     AnimationClock* clock = nullptr;
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
+    CurveComparison* comparison = nullptr;
     bool shownBefore = false;
 };

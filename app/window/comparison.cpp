@@ -1,0 +1,291 @@
+// Pins, family and the numbers of a curve in the window; the drawing is the plotting run's.
+#include "window/comparison.h"
+
+#include "cp1252/cp1252.h"
+#include "formula/notetext.h"
+#include "plotting/measure.h"
+#include "window/controls.h"
+#include "window/session.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString PinsKey = QStringLiteral("session/pins");
+const QString FamilyFirstKey = QStringLiteral("session/familyFrom");
+const QString FamilyLastKey = QStringLiteral("session/familyTo");
+const QString FamilyCountKey = QStringLiteral("session/familyCount");
+constexpr double FamilyBound = 1e6;
+constexpr int FamilyDecimals = 4;
+constexpr int SwatchSize = 12;
+constexpr int NumberDigits = 10;
+
+QColor ColourOf(TColor colour)
+{
+    const ColorChannels c = ChannelsOf(colour);
+    return QColor(int(c.red), int(c.green), int(c.blue));
+}
+
+QString GermanNumber(double value)
+{
+    return QLocale(QLocale::German).toString(value, 'g', NumberDigits);
+}
+
+QString PinText(const PinnedCurve& pin)
+{
+    return QString::fromStdString(Cp1252ToUtf8(pin.formula)) +
+           QStringLiteral("  (P = %1)").arg(GermanNumber(pin.param));
+}
+
+// The first colour of the palette no pin has.
+TColor FreeColour(const std::vector<PinnedCurve>& pins)
+{
+    for (std::size_t i = 0; i < MaxPins; ++i) {
+        const TColor colour = PinColour(i);
+        if (std::none_of(pins.begin(), pins.end(), [&](const PinnedCurve& pin) { return pin.colour == colour; }))
+            return colour;
+    }
+    return PinColour(pins.size());
+}
+
+// One row of numbers: a value and, where it has one, the angle it lies at.
+QString AtAngle(double value, double degrees)
+{
+    return QStringLiteral("%1 bei W = %2°").arg(GermanNumber(value), GermanNumber(degrees));
+}
+
+} // namespace
+
+CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
+                                 Session* session, QWidget* window)
+    : QObject(window), shown(std::move(shown)), window(window)
+{
+    PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("Festhalten"), this);
+    PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Festgehaltene Kurven"), window);
+    FamilyAction = MakeNamed<QAction>("FamilyAction", QStringLiteral("Kurvenschar …"), this);
+    MeasureAction = MakeNamed<QAction>("MeasureAction", QStringLiteral("Kurvendaten …"), this);
+    curvesMenu->addSeparator();
+    curvesMenu->addAction(PinAction);
+    curvesMenu->addMenu(PinsMenu);
+    curvesMenu->addAction(FamilyAction);
+    curvesMenu->addAction(MeasureAction);
+    // The shortcut works wherever the focus is in the window.
+    window->addAction(PinAction);
+
+    connect(curvesMenu, &QMenu::aboutToShow, this, [this] {
+        PinAction->setEnabled(pins.size() < MaxPins);
+        PinsMenu->setEnabled(!pins.empty());
+    });
+    connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
+    connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
+    connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
+    connect(MeasureAction, &QAction::triggered, this, &CurveComparison::ShowMeasures);
+    if (session)
+        connect(session, &Session::restored, this, &CurveComparison::Restore);
+}
+
+void CurveComparison::Apply(PlotRunInput& input) const
+{
+    input.pins = pins;
+    input.family = family;
+}
+
+void CurveComparison::PinShown()
+{
+    const std::optional<PlotRunInput> run = shown();
+    if (!run || pins.size() >= MaxPins)
+        return;
+    PinnedCurve pin;
+    pin.formula = run->formula;
+    pin.lower = run->lower;
+    pin.upper = run->upper;
+    pin.param = run->paramValue.value_or(0.0);
+    pin.step = run->step;
+    pin.negative = run->negative;
+    pin.colour = FreeColour(pins);
+    pins.push_back(std::move(pin));
+    emit changed();
+}
+
+void CurveComparison::RemovePin(std::size_t index)
+{
+    if (index >= pins.size())
+        return;
+    pins.erase(pins.begin() + std::ptrdiff_t(index));
+    emit changed();
+}
+
+void CurveComparison::RemoveAllPins()
+{
+    pins.clear();
+    emit changed();
+}
+
+void CurveComparison::SetFamily(const CurveFamily& newFamily)
+{
+    family = newFamily;
+    family.count = std::clamp(family.count, 0, MaxFamilyCurves);
+    emit changed();
+}
+
+void CurveComparison::FillPinsMenu()
+{
+    PinsMenu->clear();
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        QPixmap swatch(SwatchSize, SwatchSize);
+        swatch.fill(ColourOf(pins[i].colour));
+        QAction* remove = PinsMenu->addAction(QIcon(swatch), QStringLiteral("Entfernen: ") + PinText(pins[i]));
+        connect(remove, &QAction::triggered, this, [this, i] { RemovePin(i); });
+    }
+    PinsMenu->addSeparator();
+    QAction* all = PinsMenu->addAction(QStringLiteral("Alle entfernen"));
+    all->setObjectName(QStringLiteral("RemoveAllPinsAction"));
+    connect(all, &QAction::triggered, this, &CurveComparison::RemoveAllPins);
+}
+
+void CurveComparison::AskFamily()
+{
+    auto* dialog = MakeNamed<QDialog>("FamilyDialog", window);
+    dialog->setWindowTitle(QStringLiteral("Kurvenschar"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* shownBox = MakeNamed<QCheckBox>("FamilyShown", QStringLiteral("Kurvenschar zeichnen"));
+    shownBox->setChecked(family.count > 0);
+    const auto bound = [&](const char* name, double value) {
+        auto* box = MakeNamed<QDoubleSpinBox>(name);
+        box->setRange(-FamilyBound, FamilyBound);
+        box->setDecimals(FamilyDecimals);
+        box->setSingleStep(0.1);
+        box->setValue(value);
+        return box;
+    };
+    QDoubleSpinBox* first = bound("FamilyFrom", family.count > 0 ? family.first : 0.0);
+    QDoubleSpinBox* last = bound("FamilyTo", family.count > 0 ? family.last : 2.0);
+    auto* count = MakeNamed<QSpinBox>("FamilyCount");
+    count->setRange(1, MaxFamilyCurves);
+    count->setValue(family.count > 0 ? family.count : 10);
+    auto* form = new QFormLayout;
+    form->addRow(shownBox);
+    form->addRow(QStringLiteral("P von"), first);
+    form->addRow(QStringLiteral("bis"), last);
+    form->addRow(QStringLiteral("Anzahl der Kurven"), count);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Die Formel aus dem Formelfeld, mit Bereich, Abtastung und\n"
+                                                "negativen Radien wie gezeigt, für gleichmäßig verteilte P.")));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, shownBox, first, last, count] {
+        SetFamily({first->value(), last->value(), shownBox->isChecked() ? count->value() : 0});
+    });
+    dialog->open();
+}
+
+void CurveComparison::ShowMeasures()
+{
+    const std::optional<PlotRunInput> run = shown();
+    if (!run)
+        return;
+    const CurveMeasuring measuring = MeasurePlotRun(*run);
+    const CurveMeasures& m = measuring.measures;
+    auto* dialog = MakeNamed<QDialog>("CurveDataDialog", window);
+    dialog->setWindowTitle(QStringLiteral("Kurvendaten"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new QFormLayout;
+    const auto row = [&](const char* name, const QString& label, const QString& value) {
+        auto* text = MakeNamed<QLabel>(name, value);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label, text);
+    };
+    row("DataFormula", QStringLiteral("R ="), QString::fromStdString(Cp1252ToUtf8(run->formula)));
+    row("DataParam", QStringLiteral("P ="), GermanNumber(m.param));
+    row("DataRange", QStringLiteral("W"),
+        QStringLiteral("%1° bis %2°, alle %3° (%4 Punkte)")
+            .arg(GermanNumber(double(SampleDegrees(m.firstIndex, m.perDegree))),
+                 GermanNumber(double(SampleDegrees(m.lastIndex, m.perDegree))), GermanNumber(1.0 / m.perDegree),
+                 QString::number(m.samples)));
+    row("DataDrawn", QStringLiteral("Gezeichnet"), QString::number(m.drawn));
+    row("DataRejected", QStringLiteral("Verworfen (R außerhalb)"), QString::number(m.rejected));
+    row("DataFaulted", QStringLiteral("Fehlerhaft"),
+        m.faulted == 0 ? QStringLiteral("0")
+                       : QStringLiteral("%1, zuerst bei W = %2°: %3")
+                             .arg(QString::number(m.faulted), GermanNumber(m.firstFaultDegrees),
+                                  QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
+    row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
+    row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
+    row("DataStretches", QStringLiteral("Gezeichnete Stücke"), QString::number(m.stretches));
+    row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), GermanNumber(m.area));
+    row("DataLength", QStringLiteral("Bogenlänge"), GermanNumber(m.length));
+    row("DataCloses", QStringLiteral("Geschlossen"),
+        m.closes ? QStringLiteral("ja (Anfang und Ende im selben Pixel)") : QStringLiteral("nein"));
+    if (!measuring.fault.empty())
+        row("DataFault", QStringLiteral("Abbruch"),
+            QString::fromStdString(measuring.fault) + QStringLiteral(" (gezählt bis dahin)"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    dialog->open();
+}
+
+void CurveComparison::Save() const
+{
+    QSettings settings;
+    settings.beginWriteArray(PinsKey, int(pins.size()));
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        settings.setArrayIndex(int(i));
+        settings.setValue("formula", QString::fromStdString(Cp1252ToUtf8(pins[i].formula)));
+        settings.setValue("from", QString::fromStdString(Cp1252ToUtf8(pins[i].lower)));
+        settings.setValue("to", QString::fromStdString(Cp1252ToUtf8(pins[i].upper)));
+        settings.setValue("p", pins[i].param);
+        settings.setValue("step", pins[i].step);
+        settings.setValue("mirror", pins[i].negative == NegativeRadii::Mirror);
+        settings.setValue("colour", int(pins[i].colour));
+    }
+    settings.endArray();
+    settings.setValue(FamilyFirstKey, family.first);
+    settings.setValue(FamilyLastKey, family.last);
+    settings.setValue(FamilyCountKey, family.count);
+}
+
+void CurveComparison::Restore()
+{
+    QSettings settings;
+    pins.clear();
+    const int count = std::min(settings.beginReadArray(PinsKey), int(MaxPins));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        PinnedCurve pin;
+        pin.formula = Utf8ToCp1252(settings.value("formula").toString().toStdString());
+        pin.lower = Utf8ToCp1252(settings.value("from", "0").toString().toStdString());
+        pin.upper = Utf8ToCp1252(settings.value("to", "360").toString().toStdString());
+        pin.param = settings.value("p", 1.0).toDouble();
+        pin.step = settings.value("step", 1.0).toDouble();
+        pin.negative = settings.value("mirror", false).toBool() ? NegativeRadii::Mirror : NegativeRadii::Skip;
+        pin.colour = TColor(settings.value("colour", int(PinColour(std::size_t(i)))).toInt());
+        // Values edited by hand into nothing drawable are left out.
+        if (std::isfinite(pin.param) && pin.step > 0)
+            pins.push_back(std::move(pin));
+    }
+    settings.endArray();
+    family.first = settings.value(FamilyFirstKey, 0.0).toDouble();
+    family.last = settings.value(FamilyLastKey, 1.0).toDouble();
+    family.count = std::clamp(settings.value(FamilyCountKey, 0).toInt(), 0, MaxFamilyCurves);
+    if (!std::isfinite(family.first) || !std::isfinite(family.last))
+        family.count = 0;
+}

@@ -1,0 +1,61 @@
+// comparison: curves drawn together with the live one. "Kurven → Festhalten" pins the curve as it
+// is shown (up to MaxPins, each in a colour of its own), "Festgehaltene Kurven" removes one or all,
+// "Kurvenschar …" sets a family over P, "Kurvendaten …" shows the numbers of the shown curve. Pins
+// and family go into every run's input, so the picture, its files, the clipboard and the
+// animation carry them; they are kept with the session in QSettings.
+#pragma once
+
+#include "plotting/plotrun.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Session;
+class QWidget;
+
+class CurveComparison : public QObject {
+    Q_OBJECT
+public:
+    // Adds the entries to curvesMenu; shown gives what the picture now shown was drawn from.
+    // Brings the kept pins and family back when session is restored.
+    CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown, Session* session,
+                    QWidget* window);
+
+    // Pins and family into the input of the next run.
+    void Apply(PlotRunInput& input) const;
+
+    const std::vector<PinnedCurve>& Pins() const { return pins; }
+    const CurveFamily& Family() const { return family; }
+    // The shown curve pinned (nothing when no picture is shown or all pins are taken), one pin or
+    // all removed, a family set (count 0: none); each then changed().
+    void PinShown();
+    void RemovePin(std::size_t index);
+    void RemoveAllPins();
+    void SetFamily(const CurveFamily& newFamily);
+    // Keeps pins and family with the session; they come back when the session does.
+    void Save() const;
+
+    QAction* PinAction;
+    QMenu* PinsMenu;
+    QAction* FamilyAction;
+    QAction* MeasureAction;
+
+signals:
+    // Pins or family changed: the picture is to be drawn anew.
+    void changed();
+
+private:
+    void FillPinsMenu();
+    void AskFamily();
+    void ShowMeasures();
+    void Restore();
+
+    std::function<std::optional<PlotRunInput>()> shown;
+    QWidget* window;
+    std::vector<PinnedCurve> pins;
+    CurveFamily family;
+};
