@@ -159,9 +159,7 @@ struct MuParser {
 
 std::string OurText(const char* formula)
 {
-    std::string text = formula;
-    ReplaceChar(text, 'W', 'X');
-    return text;
+    return AngleToX(formula);
 }
 
 void Ours(benchmark::State& state, std::string text)

@@ -86,8 +86,7 @@ std::int64_t DrawFamily(Bitmap& picture, const PlotRunInput& input)
     PlotRunInput first = input;
     first.paramValue = FamilyFirstP;
     RunPlotInto(picture, first);
-    std::string formula = input.formula;
-    ReplaceChar(formula, 'W', 'X');
+    const std::string formula = AngleToX(input.formula);
     const std::int32_t perDegree = SamplesPerDegree(input.step);
     const std::int64_t firstIndex = SampleIndex(EvalFormula(input.lower, 0), perDegree);
     const std::int64_t lastIndex = SampleIndex(EvalFormula(input.upper, 0), perDegree);

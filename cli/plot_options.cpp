@@ -7,7 +7,6 @@
 #include "curves/curvestore.h"
 #include "formula/fktint.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -21,25 +20,16 @@ namespace {
 
 constexpr int MaxZoomClicks = 10000;
 
-// The sampling steps and negative-radii modes the window offers, by their option values.
 constexpr struct {
-    std::string_view text;
-    double degrees;
-} SamplingSteps[] = {{"1", 1.0}, {"0.5", 0.5}, {"0.2", 0.2}, {"0.1", 0.1}};
-constexpr struct {
-    std::string_view text;
-    NegativeRadii mode;
-} NegativeModes[] = {{"skip", NegativeRadii::Skip}, {"mirror", NegativeRadii::Mirror}};
-constexpr struct {
-    std::string_view text;
+    std::string_view name;
     ColorScheme scheme;
 } Schemes[] = {{"light", ColorScheme::Light}, {"dark", ColorScheme::Dark}};
 
-// The entry of table whose text is value, if any.
+// The entry of table whose name is value, if any.
 template <typename Table>
 auto FindEntry(const Table& table, const std::string& value) -> const std::remove_extent_t<Table>*
 {
-    const auto entry = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return e.text == value; });
+    const auto entry = std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return value == e.name; });
     return entry == std::end(table) ? nullptr : &*entry;
 }
 
@@ -88,12 +78,12 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
                    std::to_string(MaxZoomClicks);
         options.zoomClicks = *clicks;
     } else if (name == "--step") {
-        const auto* step = FindEntry(SamplingSteps, value);
+        const auto* step = FindEntry(SamplingStepChoices, value);
         if (!step)
             return "--step takes 1, 0.5, 0.2 or 0.1";
         options.input.step = step->degrees;
     } else if (name == "--negative") {
-        const auto* negative = FindEntry(NegativeModes, value);
+        const auto* negative = FindEntry(NegativeRadiiChoices, value);
         if (!negative)
             return "--negative takes skip or mirror";
         options.input.negative = negative->mode;
@@ -138,29 +128,6 @@ std::string TakeOwnCurve(PlotOptions& options)
 }
 
 } // namespace
-
-// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
-// then converted to Windows-1252. Malformed UTF-8 bytes stay malformed for the conversion.
-std::string UpperCp1252(const std::string& utf8)
-{
-    std::string upper;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            upper.append(utf8, start, i - start);
-            continue;
-        }
-        uint8_t encoded[U8_MAX_LENGTH];
-        int32_t size = 0;
-        U8_APPEND_UNSAFE(encoded, size, u_toupper(c));
-        upper.append(reinterpret_cast<const char*>(encoded), size);
-    }
-    return Utf8ToCp1252(upper);
-}
 
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 {

@@ -54,10 +54,6 @@ std::string FinishPlotOptions(PlotOptions& options);
 // The value of option args[i], moving i onto it; nothing when the arguments end first.
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i);
 
-// Each character upper-cased on its own (the simple case mapping, as the window's fields do it),
-// then converted to Windows-1252.
-std::string UpperCp1252(const std::string& utf8);
-
 // Whether text is well-formed UTF-8 (file names are taken as typed only then).
 bool IsUtf8(const std::string& text);
 

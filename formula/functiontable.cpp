@@ -5,6 +5,7 @@
 
 #include "formula/fpfault.h"
 #include "formula/specialnames.h"
+#include "numbers/pi.h"
 
 #include <cstdint>
 #include <random>
@@ -60,7 +61,6 @@ int FirstOccurrence(std::string_view name)
 }
 static_assert(NamePosition("SQRT") == 5 && NamePosition("W5") == 368);
 
-constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 // Decimal literals that fix the values of LG, LD and GAUSS; full-precision log10(e), log2(e) and
 // sqrt(2 pi) would change them in the last digits.
 constexpr Extended Log10OfE = 0.4342944819033L;

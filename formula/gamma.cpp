@@ -2,12 +2,11 @@
 // through which the interpreter reaches GAMMALN, DIGAMMA, BESSJ0 and BESSJ1.
 #include "formula/fktint.h"
 #include "formula/specialfunctions.h"
+#include "numbers/pi.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 // Gamma(1 + t) on 0 <= t <= 1, Handbook of Mathematical Functions 6.1.36, b8 down to b0.
 constexpr std::array<double, 9> GammaCoefficients = {

@@ -2,7 +2,7 @@
 // parameter field and the ring labels): to the nearest unit of the last digit, an exact half away
 // from zero. std::to_chars ignores the locale but rounds an exact half to even, so exact halves
 // are found from the value's binary fraction and rounded through their outer neighbour.
-#include "plot/xygraph.h"
+#include "plot/fixedpoint.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,4 +56,17 @@ std::string FixedPointText(double value, std::int32_t decimals)
         return PrintFixed(value, decimals);
     // The neighbour of an exact half away from zero rounds the same way without the tie.
     return PrintFixed(std::nextafter(value, std::copysign(INFINITY, value)), decimals);
+}
+
+std::string TrimFixedPointText(std::string text, std::int32_t decimals)
+{
+    if (decimals > 0) {
+        while (text.size() > 1 && text.back() == '0')
+            text.pop_back();
+        if (text.size() > 1 && text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    return text;
 }

@@ -138,10 +138,3 @@ void DrawSpoke(TColor lineColor, TColor textColor, std::int32_t inner, std::int3
                const std::string& label);
 // x with decimals digits after the point, trailing zeros and a bare point dropped, "-0" as "0".
 std::string FormatTickValue(double x, std::int32_t decimals);
-
-// Drops the trailing zeros of a fixed-point text with decimals > 0, then a trailing point,
-// and turns "-0" into "0". Shared with the parameter field's number format.
-std::string TrimFixedPointText(std::string text, std::int32_t decimals);
-// value in fixed point with decimals digits after a "." (any locale), rounded to the nearest unit
-// of the last digit with an exact half away from zero: the rule of every number text.
-std::string FixedPointText(double value, std::int32_t decimals);

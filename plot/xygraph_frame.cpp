@@ -1,6 +1,7 @@
 // xygraph frame: the polar frame as a value, the inverse of MapPolar, and the pixel scale.
 #include "plot/xygraph_frame.h"
 
+#include "numbers/pi.h"
 #include "plot/xygraph.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr long double FullTurn = 360.0L;
 
 } // namespace

@@ -1,6 +1,8 @@
 // xygraph grid: turns the current graph polar and draws its grid of rings, radial lines and labels.
 #include "plot/xygraph.h"
 
+#include "plot/fixedpoint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -250,17 +252,4 @@ std::string FormatTickValue(double x, std::int32_t decimals)
 {
     decimals = std::max(decimals, 0);
     return TrimFixedPointText(FixedPointText(x, decimals), decimals);
-}
-
-std::string TrimFixedPointText(std::string text, std::int32_t decimals)
-{
-    if (decimals > 0) {
-        while (text.size() > 1 && text.back() == '0')
-            text.pop_back();
-        if (text.size() > 1 && text.back() == '.')
-            text.pop_back();
-    }
-    if (text == "-0")
-        text = "0";
-    return text;
 }

@@ -1,4 +1,5 @@
 // xygraph mapping: world points to pixels (raw offsets or the polar frame) and the 1-2-5 ring step.
+#include "numbers/pi.h"
 #include "plot/xygraph.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 // Added to the interval count so that a span that divides evenly lands just below a 1-2-5 step.
 constexpr long double SpanEpsilon = 0.000001L;

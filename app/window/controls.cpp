@@ -2,6 +2,8 @@
 // curve list that reports user picks, the plot box that shows finished pictures, and the zoom glyphs.
 #include "window/controls.h"
 
+#include "curves/curvefields.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -13,16 +15,19 @@
 
 namespace {
 
-// Upper-cases in place, character by character, so the text keeps its length and the cursor
-// its place ("ß" stays, where a whole-string mapping would make "SS"). Refuses nothing.
+// Upper-cases in place by the fields' rule, character by character, so the text keeps its length
+// and the cursor its place. Refuses nothing.
 class UpperCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override
     {
-        for (QChar& character : input)
-            character = character.toUpper();
+        for (QChar& character : input) {
+            const char32_t upper = FieldUpperCase(character.unicode());
+            if (upper <= 0xFFFF)
+                character = QChar(char16_t(upper));
+        }
         return Acceptable;
     }
 };

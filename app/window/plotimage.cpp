@@ -1,9 +1,7 @@
 // The plotting run at the window's boundary: bitmaps become QImages, QString paths UTF-8.
 #include "window/plotimage.h"
 
-#include "files/outputfile.h"
 #include "plot/bitmap.h"
-#include "plot/png.h"
 
 #include <memory>
 
@@ -45,14 +43,16 @@ bool IsSvgPath(const QString& path)
     return IsSvgPath(path.toStdString());
 }
 
+// The core writes the file; the one reason of its own it gives is said in German here.
 QString WritePng(const QString& path, const QImage& picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const std::string png = EncodePng(PixelView{reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(),
-                                                rgb.height(), std::size_t(rgb.bytesPerLine()) / sizeof(std::uint32_t)});
-    if (png.empty())
+    const std::string failure =
+        WritePng(path.toStdString(), PixelView{reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(),
+                                               rgb.height(), std::size_t(rgb.bytesPerLine()) / sizeof(std::uint32_t)});
+    if (failure == PngEncodingFailure)
         return QStringLiteral("Das Bild ist leer");
-    return QString::fromStdString(WriteOutputFile(path.toStdString(), png, SyncToDisk::WhenReplacing));
+    return QString::fromStdString(failure);
 }
 
 QString WriteSvg(const QString& path, const std::string& document)

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -15,25 +16,29 @@ namespace {
 // A ratio a rounding error above a whole number is that number.
 constexpr qreal RatioTolerance = 1e-3;
 
-const struct {
-    const char* name;
-    const char* text;
-    double degrees;
-} SamplingSteps[] = {
-    {"SamplingStep1", "1°", 1.0},
-    {"SamplingStep05", "0,5°", 0.5},
-    {"SamplingStep02", "0,2°", 0.2},
-    {"SamplingStep01", "0,1°", 0.1},
-};
+// A sampling step's entry: "0,5°" named "SamplingStep05".
+QString StepText(const SamplingStepChoice& step)
+{
+    return QString::fromLatin1(step.name).replace('.', ',') + QStringLiteral("°");
+}
 
-const struct {
-    const char* name;
-    const char* text;
-    NegativeRadii mode;
-} NegativeModes[] = {
-    {"NegativeRadiiSkip", "weglassen", NegativeRadii::Skip},
-    {"NegativeRadiiMirror", "gegenüber zeichnen", NegativeRadii::Mirror},
-};
+QByteArray StepName(const SamplingStepChoice& step)
+{
+    return "SamplingStep" + QByteArray(step.name).replace(".", "");
+}
+
+// A negative-radii mode's entry: "gegenüber zeichnen" named "NegativeRadiiMirror".
+QString NegativeText(NegativeRadii mode)
+{
+    return mode == NegativeRadii::Mirror ? QStringLiteral("gegenüber zeichnen") : QStringLiteral("weglassen");
+}
+
+QByteArray NegativeName(const NegativeRadiiChoice& negative)
+{
+    QByteArray name(negative.name);
+    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return "NegativeRadii" + name;
+}
 
 } // namespace
 
@@ -49,13 +54,13 @@ PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent
 {
     QMenu* stepMenu = viewMenu->addMenu(QStringLiteral("Abtastung"));
     stepChoices = AddChoices("SamplingSteps");
-    for (const auto& step : SamplingSteps)
-        stepMenu->addAction(AddChoice(stepChoices, step.name, QString::fromUtf8(step.text), step.degrees));
+    for (const SamplingStepChoice& step : SamplingStepChoices)
+        stepMenu->addAction(AddChoice(stepChoices, StepName(step).constData(), StepText(step), step.degrees));
     QMenu* negativeMenu = viewMenu->addMenu(QStringLiteral("Negative Radien"));
     negativeChoices = AddChoices("NegativeRadii");
-    for (const auto& negative : NegativeModes)
-        negativeMenu->addAction(
-            AddChoice(negativeChoices, negative.name, QString::fromUtf8(negative.text), int(negative.mode)));
+    for (const NegativeRadiiChoice& negative : NegativeRadiiChoices)
+        negativeMenu->addAction(AddChoice(negativeChoices, NegativeName(negative).constData(),
+                                          NegativeText(negative.mode), int(negative.mode)));
     // The first of each is what the window always did.
     stepChoices->actions().constFirst()->setChecked(true);
     negativeChoices->actions().constFirst()->setChecked(true);

@@ -367,14 +367,14 @@ TEST_F(CliRenderTest, ALongRunShowsItsProgressOnATerminal)
 {
     QProcess process;
     process.start("script",
-                  {"-qec", QString(ROSETTARIUM_CLI) + " render --formula W --to 30000000 --out '" + Out("p.png") + "'",
+                  {"-qec", QString(ROSETTARIUM_CLI) + " render --formula W --to 300000000 --out '" + Out("p.png") + "'",
                    "/dev/null"});
     if (!process.waitForStarted())
         GTEST_SKIP() << "no script command to give the run a terminal";
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString shown = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QRegularExpression("\\rrosettarium-cli render: \\d+ of 30000001 samples \\(\\d+ %\\)")))
+    EXPECT_TRUE(shown.contains(QRegularExpression("\\rrosettarium-cli render: \\d+ of 300000001 samples \\(\\d+ %\\)")))
         << shown.left(300).toStdString();
     EXPECT_LE(shown.count("samples"), 101) << "redrawn when the share grows";
     EXPECT_TRUE(shown.endsWith("\r")) << "the line cleared";

@@ -4,7 +4,7 @@
 #include "formula/fktint.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
-#include "window/plotimage.h"
+#include "run_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ PlotRunInput Curve(const std::string& formula, double step, NegativeRadii negati
 QImage Picture(const PlotRunInput& input, PlotReadBack* readBack = nullptr)
 {
     ParamP = 0.0;
-    return RunPlot(input, nullptr, readBack);
+    return RunPicture(input, nullptr, readBack);
 }
 
 // The pixel of world radius r at angle degrees in a frame whose rim stands for rim.

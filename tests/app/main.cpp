@@ -1,4 +1,4 @@
-// Text is drawn through Qt's font engine, which needs a QGuiApplication.
+// The tests read pictures back through QImage; they run under a QGuiApplication, as Qt's GUI classes expect.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // a legend, and carried into the SVG; a faulting pin does not end the picture.
 #include "formula/fktint.h"
 #include "plot/color.h"
-#include "window/plotimage.h"
+#include "run_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ PlotRunInput Live(const std::string& formula)
 QImage Picture(const PlotRunInput& input, PlotRunWatch* watch = nullptr)
 {
     ParamP = 0.0;
-    return RunPlot(input, nullptr, nullptr, watch);
+    return RunPicture(input, nullptr, nullptr, watch);
 }
 
 TEST(PinsTest, PinsAreDrawnInTheirColoursBeneathTheLiveCurve)
@@ -205,7 +205,7 @@ TEST(PinsTest, ParameterFieldSeesThePreviousPAsWithoutPins)
     input.family = {3, 4, 2};
     double used = 0;
     ParamP = 0.25;
-    RunPlot(input, &used);
+    RunPicture(input, &used);
     EXPECT_EQ(used, 1.25);
     EXPECT_EQ(ParamP, 1.25);
 }

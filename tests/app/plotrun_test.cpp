@@ -1,7 +1,7 @@
 // Plotting run tests: facts of the start picture, the accept rule, the angle range, the fields
 // and the zoom steps. No golden image: label glyphs depend on the installed font.
 #include "formula/fktint.h"
-#include "window/plotimage.h"
+#include "run_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ int CountColour(const QImage& image, QRgb colour)
 QImage RunFromStart(const PlotRunInput& input)
 {
     ParamP = 0.0;
-    return RunPlot(input);
+    return RunPicture(input);
 }
 
 PlotRunInput Circle(const std::string& lower, const std::string& upper)
@@ -172,8 +172,8 @@ TEST(PlotRunTest, ParameterFieldSeesThePreviousP)
     PlotRunInput input;
     input.param = "P+1";
     ParamP = 0.0;
-    RunPlot(input);
-    RunPlot(input);
+    RunPicture(input);
+    RunPicture(input);
     EXPECT_EQ(ParamP, 2.0);
     EXPECT_EQ(ParamQ, 1.0);
 }
@@ -196,18 +196,6 @@ TEST(PlotRunTest, AnySizeGivesAPictureOfThatSize)
         input.width = size.width();
         input.height = size.height();
         EXPECT_EQ(RunFromStart(input).size(), size);
-    }
-}
-
-TEST(PlotRunTest, ReplaceCharIsExactAndCaseSensitive)
-{
-    const struct {
-        std::string text;
-        std::string replaced;
-    } cases[] = {{"SIN(W)", "SIN(X)"}, {"WW+W", "XX+X"}, {"w", "w"}, {"", ""}, {"SWAP(W)", "SXAP(X)"}};
-    for (auto c : cases) {
-        ReplaceChar(c.text, 'W', 'X');
-        EXPECT_EQ(c.text, c.replaced);
     }
 }
 

@@ -2,7 +2,7 @@
 // rejected sample, progress reports, abandoning, and the run's P, Q and picture kept safe from
 // whatever the watch does meanwhile.
 #include "formula/fktint.h"
-#include "window/plotimage.h"
+#include "run_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(PlotRunWatchTest, CountsDrawnPointsAndTheFirstRejectCode)
 {
     for (const OutcomeCase& row : OutcomeCases) {
         PlotRunWatch watch;
-        RunPlot(Range(row.formula, "0", "360"), nullptr, nullptr, &watch);
+        RunPicture(Range(row.formula, "0", "360"), nullptr, nullptr, &watch);
         EXPECT_EQ(watch.drawnPoints, row.drawn) << row.formula;
         EXPECT_EQ(watch.rejectCode, row.rejectCode) << row.formula;
     }
@@ -52,7 +52,7 @@ TEST(PlotRunWatchTest, ReportsProgressEvery256Samples)
         reports.emplace_back(done, total);
         return true;
     };
-    RunPlot(Range("1", "0", "1000"), nullptr, nullptr, &watch);
+    RunPicture(Range("1", "0", "1000"), nullptr, nullptr, &watch);
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{256, 1001}, {512, 1001}, {768, 1001}};
     EXPECT_EQ(reports, expected);
     EXPECT_EQ(watch.drawnPoints, 1001);
@@ -63,7 +63,7 @@ TEST(PlotRunWatchTest, FalseAbandonsTheRun)
     int reports = 0;
     PlotRunWatch watch;
     watch.progress = [&](std::int64_t, std::int64_t) { return ++reports < 2; };
-    EXPECT_THROW(RunPlot(Range("1", "-1000000000", "1000000000"), nullptr, nullptr, &watch), PlotRunAbandoned);
+    EXPECT_THROW(RunPicture(Range("1", "-1000000000", "1000000000"), nullptr, nullptr, &watch), PlotRunAbandoned);
     EXPECT_EQ(reports, 2);
 }
 
@@ -73,14 +73,14 @@ TEST(PlotRunWatchTest, TheRunKeepsItsPAndQ)
     const PlotRunInput input = Range("P*Q*SIN(W/3)+3", "0", "1080");
     PlotRunInput withP = input;
     withP.param = "2";
-    const QImage undisturbed = RunPlot(withP);
+    const QImage undisturbed = RunPicture(withP);
     PlotRunWatch watch;
     watch.progress = [](std::int64_t, std::int64_t) {
         ParamP = 7;
         ParamQ = 5;
         return true;
     };
-    EXPECT_EQ(RunPlot(withP, nullptr, nullptr, &watch), undisturbed);
+    EXPECT_EQ(RunPicture(withP, nullptr, nullptr, &watch), undisturbed);
 }
 
 // A run begun from the watch binds the plotting library anew: the outer run cannot draw on.
@@ -91,12 +91,12 @@ TEST(PlotRunWatchTest, ARunBegunMeanwhileAbandonsThisOne)
         RunPlotSvg(Range("W", "0", "360"));
         return true;
     };
-    EXPECT_THROW(RunPlot(Range("1", "0", "1000"), nullptr, nullptr, &watch), PlotRunAbandoned);
+    EXPECT_THROW(RunPicture(Range("1", "0", "1000"), nullptr, nullptr, &watch), PlotRunAbandoned);
 }
 
 TEST(PlotRunWatchTest, AnEmptyWatchChangesNothing)
 {
     const PlotRunInput input = Range("2*SIN(2*W)", "0", "720");
     PlotRunWatch watch;
-    EXPECT_EQ(RunPlot(input, nullptr, nullptr, &watch), RunPlot(input));
+    EXPECT_EQ(RunPicture(input, nullptr, nullptr, &watch), RunPicture(input));
 }

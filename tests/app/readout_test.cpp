@@ -2,7 +2,7 @@
 // a run's picture, and the German text of it all.
 #include "formula/fktint.h"
 #include "plotting/readout.h"
-#include "window/plotimage.h"
+#include "run_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ PlotReadBack ReadBackOf(const PlotRunInput& input)
 {
     ParamP = 0.0;
     PlotReadBack readBack;
-    RunPlot(input, nullptr, &readBack);
+    RunPicture(input, nullptr, &readBack);
     return readBack;
 }
 

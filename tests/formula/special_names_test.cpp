@@ -91,12 +91,12 @@ TEST(SpecialFunctionName, BetaFailuresGiveZeroWithCode4)
 TEST(SpecialFunctionName, JacobiNamesTakeTheModulusFromQ)
 {
     ParamQ = 1;
-    EXPECT_NEAR(SpecialFunctionName(302, 1), std::tanh(1.0), 1e-15);
-    EXPECT_NEAR(SpecialFunctionName(305, 1), 1 / std::cosh(1.0), 1e-15);
-    EXPECT_NEAR(SpecialFunctionName(308, 1), 1 / std::cosh(1.0), 1e-15);
+    EXPECT_NEAR(SpecialFunctionName(302, 1), 0.7615941559557649, 1e-15);
+    EXPECT_NEAR(SpecialFunctionName(305, 1), 0.6480542736638853, 1e-15);
+    EXPECT_NEAR(SpecialFunctionName(308, 1), 0.6480542736638853, 1e-15);
     ParamQ = 0;
-    EXPECT_NEAR(SpecialFunctionName(302, 1), std::sin(1.0), 1e-15);
-    EXPECT_NEAR(SpecialFunctionName(305, 1), std::cos(1.0), 1e-15);
+    EXPECT_NEAR(SpecialFunctionName(302, 1), 0.8414709848078965, 1e-15);
+    EXPECT_NEAR(SpecialFunctionName(305, 1), 0.5403023058681398, 1e-15);
     EXPECT_EQ(SpecialFunctionName(308, 1), 1.0);
     // Only Q^2 enters.
     for (const int position : {302, 305, 308}) {

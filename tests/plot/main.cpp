@@ -1,4 +1,4 @@
-// Text is drawn through Qt's font engine, which needs a QGuiApplication.
+// The glyph tables are held against Qt's font engine, which needs a QGuiApplication.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // the animation runs, Enter in the fields.
 #include "window/usortier.h"
 
+#include "../shared/program_start.h"
+
 #include "formula/fktint.h"
 
 #include <QtTest>
@@ -42,7 +44,7 @@ private:
 
 void AnimationTrapsTest::init()
 {
-    SimAscending = true;
+    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -68,7 +70,7 @@ void AnimationTrapsTest::TypeIntoP(const QString& text)
     QTest::keyClicks(window->findChild<QLineEdit*>("E8"), text);
 }
 
-// The real timer runs: after the box is up, no tick may come, however long the box stays.
+// The real timer runs until the fault: after the box is up, no tick may come, however long it stays.
 void AnimationTrapsTest::faultStopsTheAnimationWithOneBox()
 {
     auto* E8 = window->findChild<QLineEdit*>("E8");
@@ -82,13 +84,16 @@ void AnimationTrapsTest::faultStopsTheAnimationWithOneBox()
     QCOMPARE(D20->text(), QString("Simulation"));
     QCOMPARE(E8->text(), QString("1.96"));
     QTRY_VERIFY(window->FaultBox->isVisible());
-    QTest::qWait(300);
+    // Ticks come from Timer3 alone: stopped, it has nothing left to deliver once the events
+    // queued with the box have run.
+    QCoreApplication::processEvents();
+    QVERIFY(!Timer3->isActive());
     QCOMPARE(window->findChildren<QMessageBox*>().size(), 1);
     QCOMPARE(E8->text(), QString("1.96"));
 
     QTest::mouseClick(window->FaultBox->button(QMessageBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!window->FaultBox);
-    QTest::qWait(150);
+    QCoreApplication::processEvents();
     QVERIFY(!window->FaultBox);
     QVERIFY(!Timer3->isActive());
     QCOMPARE(E8->text(), QString("1.96"));

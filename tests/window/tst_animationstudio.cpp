@@ -5,6 +5,8 @@
 #include "window/animationstudio.h"
 #include "window/usortier.h"
 
+#include "../shared/program_start.h"
+
 #include <QImageReader>
 #include <QtTest>
 #include <memory>
@@ -53,7 +55,7 @@ private:
 
 void AnimationStudioTest::init()
 {
-    SimAscending = true;
+    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

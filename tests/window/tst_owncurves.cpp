@@ -3,6 +3,8 @@
 // on close. Data and settings live in temporary folders.
 #include "window/usortier.h"
 
+#include "../shared/program_start.h"
+
 #include "cp1252/cp1252.h"
 #include "curves/curveorder.h"
 #include "curves/curvestore.h"
@@ -102,7 +104,7 @@ void OwnCurvesTest::init()
     qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
     QSettings().clear();
     store = std::make_unique<CurveStore>();
-    ZoomFactor = 1.0;
+    ResetToProgramStart();
 }
 
 void OwnCurvesTest::cleanup()

@@ -3,9 +3,9 @@
 #include "window/usortier.h"
 
 #include "../shared/curve_order.h"
+#include "../shared/program_start.h"
 
 #include "formula/fktint.h"
-#include "plotting/formatreal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,8 +51,6 @@ private slots:
     void simulationButton();
     void animationTick_data();
     void animationTick();
-    void formatReal_data();
-    void formatReal();
     void faultBoxDoesNotStack();
     void upperCaseTyping_data();
     void upperCaseTyping();
@@ -77,7 +75,7 @@ void WindowTest::initTestCase()
 
 void WindowTest::init()
 {
-    SimAscending = true;
+    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -485,37 +483,6 @@ void WindowTest::animationTick()
     QCOMPARE(E8->text(), shown);
     QCOMPARE(SimAscending, ascendingAfter);
     QVERIFY(PB6->Picture().cacheKey() != pictureBefore);
-}
-
-void WindowTest::formatReal_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("decimals");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("two decimals") << 1 << 2 << 1.02 << "1.02";
-    QTest::newRow("trailing zero dropped") << 1 << 2 << 1.1 << "1.1";
-    QTest::newRow("bare point dropped") << 1 << 2 << 2.0 << "2";
-    QTest::newRow("zeros before the point kept") << 1 << 2 << 100.0 << "100";
-    QTest::newRow("negative") << 1 << 2 << -10.0 << "-10";
-    QTest::newRow("rounded to hundredths") << 1 << 2 << 6.30318 << "6.3";
-    QTest::newRow("rounded up") << 1 << 2 << 9.996 << "10";
-    QTest::newRow("zero") << 1 << 2 << 0.0 << "0";
-    QTest::newRow("minus zero becomes 0") << 1 << 2 << -0.004 << "0";
-    QTest::newRow("padded before the zeros go") << 6 << 2 << 1.5 << "  1.5";
-    QTest::newRow("no decimals: zeros stay") << 1 << 0 << 10.0 << "10";
-    QTest::newRow("no decimals: minus zero") << 1 << 0 << -0.4 << "0";
-}
-
-void WindowTest::formatReal()
-{
-    QFETCH(int, width);
-    QFETCH(int, decimals);
-    QFETCH(double, value);
-    QFETCH(QString, text);
-
-    QCOMPARE(QString::fromStdString(FormatReal(width, decimals, value)), text);
 }
 
 void WindowTest::faultBoxDoesNotStack()

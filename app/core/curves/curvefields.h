@@ -19,5 +19,12 @@ struct CurveFields {
     double stepWidth = DefaultStepWidth; // the animation's step width; a run does not read it
 };
 
+// The formula and bound fields force their letters to upper case, character by character with
+// Unicode's simple mapping, so that a text keeps its length ("ß" stays); the parameter field does not.
+char32_t FieldUpperCase(char32_t character);
+// A UTF-8 text upper-cased so, then converted to Windows-1252; malformed bytes stay malformed for
+// the conversion.
+std::string UpperCp1252(const std::string& utf8);
+
 CurveFields Cp1252Fields(const CurveFields& utf8);
 CurveFields Utf8Fields(const CurveFields& cp1252);

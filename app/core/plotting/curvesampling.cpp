@@ -3,6 +3,7 @@
 
 #include "formula/compiledformula.h"
 #include "formula/fktint.h"
+#include "numbers/pi.h"
 #include "plot/xygraph.h"
 #include "plotting/measure.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 // Only radii up to MaxRadius are drawn (and above 0 unless negative ones are mirrored).
 constexpr double MaxRadius = 10.0;
 constexpr double HalfTurn = 180.0;

@@ -14,6 +14,20 @@
 // -R on the opposite side, W + 180 degrees, and R = 0 at the pole.
 enum class NegativeRadii { Skip, Mirror };
 
+// The sampling steps and negative-radii modes a picture may be drawn with, by the names the
+// command line takes; the first of each is what the window always did.
+struct SamplingStepChoice {
+    const char* name;
+    double degrees;
+};
+inline constexpr SamplingStepChoice SamplingStepChoices[] = {{"1", 1.0}, {"0.5", 0.5}, {"0.2", 0.2}, {"0.1", 0.1}};
+struct NegativeRadiiChoice {
+    const char* name;
+    NegativeRadii mode;
+};
+inline constexpr NegativeRadiiChoice NegativeRadiiChoices[] = {{"skip", NegativeRadii::Skip},
+                                                               {"mirror", NegativeRadii::Mirror}};
+
 // At most this many samples a degree (a step of 0.1 degree).
 constexpr std::int32_t MaxSamplesPerDegree = 10;
 // A run keeps the radii of at most this many samples for reading its picture back.

@@ -1,7 +1,7 @@
 // The parameter field's number text: the plotting library's fixed-point text, padded and trimmed.
 #include "plotting/formatreal.h"
 
-#include "plot/xygraph.h"
+#include "plot/fixedpoint.h"
 
 #include <algorithm>
 

@@ -399,11 +399,6 @@ SchemeColours ColoursOf(ColorScheme scheme)
     return {White, Black, GridRed, CurveBlue};
 }
 
-void ReplaceChar(std::string& text, char from, char to)
-{
-    std::replace(text.begin(), text.end(), from, to);
-}
-
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
                    PlotReadBack* readBack, PlotRunWatch* watch)
 {
@@ -571,9 +566,14 @@ bool IsPdfPath(const std::string& path)
 
 std::string WritePng(const std::string& path, const Bitmap& picture)
 {
-    const std::string png = EncodePng(ViewOf(picture));
+    return WritePng(path, ViewOf(picture));
+}
+
+std::string WritePng(const std::string& path, const PixelView& picture)
+{
+    const std::string png = EncodePng(picture);
     if (png.empty())
-        return "The picture could not be encoded as PNG";
+        return PngEncodingFailure;
     return WriteOutputFile(path, png, SyncToDisk::WhenReplacing);
 }
 

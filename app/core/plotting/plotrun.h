@@ -18,6 +18,7 @@
 class Bitmap;
 class Canvas;
 struct CurveMeasures;
+struct PixelView;
 
 // A curve kept as it was drawn, drawn beneath the live curve in a colour of its own.
 struct PinnedCurve {
@@ -139,12 +140,12 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
 
 // The run without its bitmap: binds the plotting library to canvas, a surface of width x height
 // pixels times input.scale (input's own size is not read), and draws grid and curve onto it.
-// Returns the value P was given before the curve. Throws as RunPlot.
+// Returns the value P was given before the curve. Throws as RunPlotInto.
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
                    PlotReadBack* readBack = nullptr, PlotRunWatch* watch = nullptr);
 
 // The picture as an SVG document: the same run drawn on the vector canvas. ParamP and ParamQ are
-// the same afterwards as before. Throws as RunPlot.
+// the same afterwards as before. Throws as RunPlotInto.
 std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch = nullptr);
 // The picture as a one-page PDF document (a pixel is 0.75 point), the same run drawn on the PDF
 // canvas; empty when the document could not be made. Otherwise as RunPlotSvg.
@@ -165,15 +166,15 @@ bool IsPdfPath(const std::string& path);
 // Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
 // text when done, else the reason of the failure.
 std::string WritePng(const std::string& path, const Bitmap& picture);
+std::string WritePng(const std::string& path, const PixelView& picture);
+// WritePng's reason when the picture cannot be encoded (an empty one).
+constexpr const char* PngEncodingFailure = "The picture could not be encoded as PNG";
 std::string WriteSvg(const std::string& path, const std::string& document);
 std::string WritePdf(const std::string& path, const std::string& document);
 
 // One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
 double ZoomInStep(double zoomFactor);
 double ZoomOutStep(double zoomFactor);
-
-// Replaces every byte from by to, exactly and case-sensitively.
-void ReplaceChar(std::string& text, char from, char to);
 
 // The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
 // word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),

@@ -1,6 +1,7 @@
 // The read-out of a picture: the inverse polar mapping, the nearest sample, the German text.
 #include "plotting/readout.h"
 
+#include "numbers/pi.h"
 #include "plotting/formatreal.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr std::int64_t FullTurnDegrees = 360;
 constexpr int AngleDecimals = 1;
 constexpr int MaxDecimals = 9;
