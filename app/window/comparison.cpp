@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,10 @@ constexpr double FamilyBound = 1e6;
 constexpr int FamilyDecimals = 4;
 constexpr int SwatchSize = 12;
 constexpr int NumberDigits = 10;
+// A measuring that takes longer than this shows its progress, looked at this often.
+constexpr int MeasureProgressAfterMs = 400;
+constexpr int MeasureProgressEveryMs = 100;
+constexpr int ProgressSteps = 1000;
 
 QColor ColourOf(TColor colour)
 {
@@ -43,9 +48,15 @@ QString GermanNumber(double value)
     return QLocale(QLocale::German).toString(value, 'g', NumberDigits);
 }
 
+// A text for a menu entry: its ampersands shown, not read as the keyboard's underline.
+QString MenuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString PinText(const PinnedCurve& pin)
 {
-    return QString::fromStdString(Cp1252ToUtf8(pin.formula)) +
+    return MenuText(QString::fromStdString(Cp1252ToUtf8(pin.formula))) +
            QStringLiteral("  (P = %1)").arg(GermanNumber(pin.param));
 }
 
@@ -72,11 +83,11 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
                                  Session* session, QWidget* window)
     : QObject(window), shown(std::move(shown)), window(window)
 {
-    PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("Festhalten"), this);
+    PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("&Festhalten"), this);
     PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Festgehaltene Kurven"), window);
-    FamilyAction = MakeNamed<QAction>("FamilyAction", QStringLiteral("Kurvenschar …"), this);
-    MeasureAction = MakeNamed<QAction>("MeasureAction", QStringLiteral("Kurvendaten …"), this);
+    PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Fest&gehaltene Kurven"), window);
+    FamilyAction = MakeNamed<QAction>("FamilyAction", QStringLiteral("Kurvensc&har …"), this);
+    MeasureAction = MakeNamed<QAction>("MeasureAction", QStringLiteral("Kurven&daten …"), this);
     curvesMenu->addSeparator();
     curvesMenu->addAction(PinAction);
     curvesMenu->addMenu(PinsMenu);
@@ -84,17 +95,31 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
     curvesMenu->addAction(MeasureAction);
     // The shortcut works wherever the focus is in the window.
     window->addAction(PinAction);
+    UpdateActions();
 
-    connect(curvesMenu, &QMenu::aboutToShow, this, [this] {
-        PinAction->setEnabled(pins.size() < MaxPins);
-        PinsMenu->setEnabled(!pins.empty());
-    });
+    connect(this, &CurveComparison::changed, this, &CurveComparison::UpdateActions);
     connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
     connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
     connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
     connect(MeasureAction, &QAction::triggered, this, &CurveComparison::ShowMeasures);
     if (session)
         connect(session, &Session::restored, this, &CurveComparison::Restore);
+}
+
+CurveComparison::~CurveComparison()
+{
+    if (worker) {
+        cancelMeasuring = true;
+        worker->wait();
+        delete worker;
+    }
+}
+
+// With all pins taken the shortcut does nothing either; with none there is nothing to remove.
+void CurveComparison::UpdateActions()
+{
+    PinAction->setEnabled(pins.size() < MaxPins);
+    PinsMenu->setEnabled(!pins.empty());
 }
 
 void CurveComparison::Apply(PlotRunInput& input) const
@@ -147,11 +172,14 @@ void CurveComparison::FillPinsMenu()
     for (std::size_t i = 0; i < pins.size(); ++i) {
         QPixmap swatch(SwatchSize, SwatchSize);
         swatch.fill(ColourOf(pins[i].colour));
-        QAction* remove = PinsMenu->addAction(QIcon(swatch), QStringLiteral("Entfernen: ") + PinText(pins[i]));
+        // Numbered from 1, which is the entry's key as well.
+        QAction* remove =
+            PinsMenu->addAction(QIcon(swatch), QStringLiteral("&%1  Entfernen: ").arg(i + 1) + PinText(pins[i]));
+        remove->setObjectName(QStringLiteral("RemovePinAction%1").arg(i + 1));
         connect(remove, &QAction::triggered, this, [this, i] { RemovePin(i); });
     }
     PinsMenu->addSeparator();
-    QAction* all = PinsMenu->addAction(QStringLiteral("Alle entfernen"));
+    QAction* all = PinsMenu->addAction(QStringLiteral("&Alle entfernen"));
     all->setObjectName(QStringLiteral("RemoveAllPinsAction"));
     connect(all, &QAction::triggered, this, &CurveComparison::RemoveAllPins);
 }
@@ -161,8 +189,9 @@ void CurveComparison::AskFamily()
     auto* dialog = MakeNamed<QDialog>("FamilyDialog", window);
     dialog->setWindowTitle(QStringLiteral("Kurvenschar"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* shownBox = MakeNamed<QCheckBox>("FamilyShown", QStringLiteral("Kurvenschar zeichnen"));
+    auto* shownBox = MakeNamed<QCheckBox>("FamilyShown", QStringLiteral("Kurvenschar &zeichnen"));
     shownBox->setChecked(family.count > 0);
+    // Spin boxes take only numbers in their range: nothing typed there can make a bad family.
     const auto bound = [&](const char* name, double value) {
         auto* box = MakeNamed<QDoubleSpinBox>(name);
         box->setRange(-FamilyBound, FamilyBound);
@@ -178,9 +207,9 @@ void CurveComparison::AskFamily()
     count->setValue(family.count > 0 ? family.count : 10);
     auto* form = new QFormLayout;
     form->addRow(shownBox);
-    form->addRow(QStringLiteral("P von"), first);
-    form->addRow(QStringLiteral("bis"), last);
-    form->addRow(QStringLiteral("Anzahl der Kurven"), count);
+    form->addRow(QStringLiteral("P &von"), first);
+    form->addRow(QStringLiteral("&bis"), last);
+    form->addRow(QStringLiteral("&Anzahl der Kurven (bis %1)").arg(MaxFamilyCurves), count);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(form);
@@ -197,21 +226,82 @@ void CurveComparison::AskFamily()
 
 void CurveComparison::ShowMeasures()
 {
-    const std::optional<PlotRunInput> run = shown();
-    if (!run)
+    if (const std::optional<PlotRunInput> run = shown())
+        Measure(*run);
+}
+
+void CurveComparison::Measure(const PlotRunInput& run)
+{
+    if (worker) {
+        if (MeasureProgress)
+            MeasureProgress->raise();
         return;
-    const CurveMeasuring measuring = MeasurePlotRun(*run);
+    }
+    measuredRun = run;
+    measured = CurveMeasuring();
+    measuredDone = 0;
+    measuredTotal = 0;
+    cancelMeasuring = false;
+    worker = QThread::create([this] {
+        measured = MeasurePlotRun(measuredRun, [this](std::int64_t done, std::int64_t total) {
+            measuredDone = done;
+            measuredTotal = total;
+            return !cancelMeasuring;
+        });
+    });
+    connect(worker, &QThread::finished, this, &CurveComparison::MeasuringDone);
+
+    // A long range takes a while: its progress shows, and it can be cancelled.
+    MeasureProgress = new QProgressDialog(QStringLiteral("Die Kurve wird vermessen …"), QStringLiteral("Abbrechen"), 0,
+                                          ProgressSteps, window);
+    MeasureProgress->setObjectName(QStringLiteral("MeasureProgress"));
+    MeasureProgress->setWindowTitle(QStringLiteral("Kurvendaten"));
+    MeasureProgress->setWindowModality(Qt::NonModal);
+    MeasureProgress->setAutoClose(false);
+    MeasureProgress->setAutoReset(false);
+    MeasureProgress->setMinimumDuration(MeasureProgressAfterMs);
+    MeasureProgress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(MeasureProgress, &QProgressDialog::canceled, this, [this] { cancelMeasuring = true; });
+    auto* poll = new QTimer(MeasureProgress);
+    connect(poll, &QTimer::timeout, this, [this] {
+        const std::int64_t total = measuredTotal;
+        if (MeasureProgress && total > 0)
+            MeasureProgress->setValue(int(measuredDone * ProgressSteps / total));
+    });
+    poll->start(MeasureProgressEveryMs);
+    MeasureAction->setEnabled(false);
+    worker->start();
+}
+
+void CurveComparison::MeasuringDone()
+{
+    worker->deleteLater();
+    worker = nullptr;
+    MeasureAction->setEnabled(true);
+    if (MeasureProgress)
+        MeasureProgress->close();
+    if (!measured.abandoned)
+        ShowMeasureDialog(measuredRun, measured);
+}
+
+void CurveComparison::ShowMeasureDialog(const PlotRunInput& run, const CurveMeasuring& measuring)
+{
     const CurveMeasures& m = measuring.measures;
+    // One dialog at a time: the numbers asked for last.
+    if (DataDialog)
+        DataDialog->close();
     auto* dialog = MakeNamed<QDialog>("CurveDataDialog", window);
+    DataDialog = dialog;
     dialog->setWindowTitle(QStringLiteral("Kurvendaten"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new QFormLayout;
     const auto row = [&](const char* name, const QString& label, const QString& value) {
         auto* text = MakeNamed<QLabel>(name, value);
+        text->setTextFormat(Qt::PlainText);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(label, text);
     };
-    row("DataFormula", QStringLiteral("R ="), QString::fromStdString(Cp1252ToUtf8(run->formula)));
+    row("DataFormula", QStringLiteral("R ="), QString::fromStdString(Cp1252ToUtf8(run.formula)));
     row("DataParam", QStringLiteral("P ="), GermanNumber(m.param));
     row("DataRange", QStringLiteral("W"),
         QStringLiteral("%1° bis %2°, alle %3° (%4 Punkte)")
@@ -219,19 +309,20 @@ void CurveComparison::ShowMeasures()
                  GermanNumber(double(SampleDegrees(m.lastIndex, m.perDegree))), GermanNumber(1.0 / m.perDegree),
                  QString::number(m.samples)));
     row("DataDrawn", QStringLiteral("Gezeichnet"), QString::number(m.drawn));
-    row("DataRejected", QStringLiteral("Verworfen (R außerhalb)"), QString::number(m.rejected));
+    row("DataRejected", QStringLiteral("Verworfen (R außerhalb des Bereichs)"), QString::number(m.rejected));
     row("DataFaulted", QStringLiteral("Fehlerhaft"),
-        m.faulted == 0 ? QStringLiteral("0")
-                       : QStringLiteral("%1, zuerst bei W = %2°: %3")
-                             .arg(QString::number(m.faulted), GermanNumber(m.firstFaultDegrees),
-                                  QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
+        m.faulted == 0
+            ? QStringLiteral("0")
+            : QStringLiteral("%1, zuerst bei W = %2°: Code %3, %4")
+                  .arg(QString::number(m.faulted), GermanNumber(m.firstFaultDegrees), QString::number(m.firstFaultCode),
+                       QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
     row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
     row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
     row("DataStretches", QStringLiteral("Gezeichnete Stücke"), QString::number(m.stretches));
     row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), GermanNumber(m.area));
     row("DataLength", QStringLiteral("Bogenlänge"), GermanNumber(m.length));
     row("DataCloses", QStringLiteral("Geschlossen"),
-        m.closes ? QStringLiteral("ja (Anfang und Ende im selben Pixel)") : QStringLiteral("nein"));
+        m.closes ? QStringLiteral("ja (Anfang und Ende weniger als ein Pixel auseinander)") : QStringLiteral("nein"));
     if (!measuring.fault.empty())
         row("DataFault", QStringLiteral("Abbruch"),
             QString::fromStdString(measuring.fault) + QStringLiteral(" (gezählt bis dahin)"));
@@ -270,6 +361,8 @@ void CurveComparison::Restore()
     const int count = std::min(settings.beginReadArray(PinsKey), int(MaxPins));
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
+        if (!settings.contains("formula"))
+            continue;
         PinnedCurve pin;
         pin.formula = Utf8ToCp1252(settings.value("formula").toString().toStdString());
         pin.lower = Utf8ToCp1252(settings.value("from", "0").toString().toStdString());
