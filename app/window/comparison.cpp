@@ -278,8 +278,11 @@ void CurveComparison::MeasuringDone()
     worker->deleteLater();
     worker = nullptr;
     MeasureAction->setEnabled(true);
-    if (MeasureProgress)
-        MeasureProgress->close();
+    // Gone also when it never showed, and its timer with it.
+    if (MeasureProgress) {
+        MeasureProgress->hide();
+        MeasureProgress->deleteLater();
+    }
     if (!measured.abandoned)
         ShowMeasureDialog(measuredRun, measured);
 }
