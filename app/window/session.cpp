@@ -91,6 +91,7 @@ bool Session::Restore()
     const QSettings settings;
     if (!settings.contains(FormulaKey))
         return false;
+    emit aboutToRestore();
     CurveFields kept = fields->Fields();
     kept.formula = settings.value(FormulaKey).toString().toStdString();
     kept.lower = settings.value(LowerKey).toString().toStdString();

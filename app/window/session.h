@@ -30,6 +30,8 @@ public:
     QAction* RestoreAtStartAction;
 
 signals:
+    // The kept state is about to replace the fields.
+    void aboutToRestore();
     // The kept state is back: the picture is to be drawn anew.
     void restored();
 

@@ -7,6 +7,7 @@
 #include "window/animationstudio.h"
 #include "window/comparison.h"
 #include "window/curvelistpanel.h"
+#include "window/editing.h"
 #include "window/fieldspanel.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
@@ -115,8 +116,8 @@ void Tfsortier::BuildClientArea()
     setTabOrder(fields->LastInTabOrder(), curveList->List());
 }
 
-// Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own text, because a line
-// edit claims its copy key before any shortcut sees it.
+// Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own selected text (see
+// EditHistory).
 void Tfsortier::BuildMenuBar()
 {
     SaveAction = MakeNamed<QAction>("SaveAction", SaveText, this);
@@ -133,6 +134,7 @@ void Tfsortier::BuildMenuBar()
     fileMenu->addActions({SaveAction, CopyAction});
     fileMenu->addSeparator();
     fileMenu->addAction(QuitAction);
+    editMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     curvesMenu = menuBar()->addMenu(QStringLiteral("&Kurven"));
     animationMenu = menuBar()->addMenu(QStringLiteral("&Animation"));
     viewMenu = menuBar()->addMenu(QStringLiteral("A&nsicht"));
@@ -172,6 +174,7 @@ void Tfsortier::BuildParts()
     session = new Session(fileMenu, fields, curveList, clock, this);
     comparison = new CurveComparison(
         curvesMenu, [this] { return runner->ShownRun(); }, session, this);
+    edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -189,6 +192,8 @@ void Tfsortier::ConnectHandlers()
     connect(plotView, &PlotView::changed, this, &Tfsortier::PB6P);
     connect(session, &Session::restored, this, &Tfsortier::PB6P);
     connect(comparison, &CurveComparison::changed, this, &Tfsortier::PB6P);
+    connect(session, &Session::aboutToRestore, edits, &EditHistory::KeepTyped);
+    connect(edits, &EditHistory::restored, this, &Tfsortier::PB6P);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
@@ -272,6 +277,7 @@ void Tfsortier::S48C()
 
 void Tfsortier::PB6P()
 {
+    edits->Commit();
     runner->Request(PlotRunner::Trigger::Event);
 }
 
@@ -280,6 +286,7 @@ void Tfsortier::LB7Click()
     const std::optional<CurveEntry> entry = curveList->Selected();
     if (!entry)
         return;
+    edits->KeepTyped();
     if (entry->own)
         ownCurves->Load(entry->name);
     else if (const auto formula = CurveFormula(Utf8ToCp1252(entry->name.toStdString())))

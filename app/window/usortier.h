@@ -8,6 +8,7 @@
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
 //   CurveComparison pinned curves, a family over P and the numbers of a curve ("Kurven")
+//   EditHistory     the "Bearbeiten" menu: undo and redo over the fields
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the fixed
 // 1008 x 690 client area.
@@ -27,6 +28,7 @@
 
 class CurveComparison;
 class CurveListPanel;
+class EditHistory;
 class FieldsPanel;
 class OwnCurves;
 class PlotView;
@@ -74,6 +76,7 @@ public:
 
     // The menus in the bar, in their order; other modules add their entries to them.
     QMenu* FileMenu() const { return fileMenu; }
+    QMenu* EditMenu() const { return editMenu; }
     QMenu* CurvesMenu() const { return curvesMenu; }
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
@@ -125,7 +128,7 @@ private:
     CurveListPanel* curveList = nullptr; // P24, the column's lower part
     PlotBox* PB6 = nullptr;              // the plot, right of P22
     // "Bild speichern …" (Ctrl+S) and "Bild kopieren" (Ctrl+C, unless an edit has the focus and
-    // copies its own text): in PB6's context menu and active in the whole window.
+    // text selected, which it copies): in PB6's context menu and active in the whole window.
     QAction* SaveAction = nullptr;
     QAction* CopyAction = nullptr;
     QAction* QuitAction = nullptr;
@@ -136,6 +139,7 @@ private:
 
     QWidget* clientArea = nullptr;
     QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
     QMenu* curvesMenu = nullptr;
     QMenu* animationMenu = nullptr;
     QMenu* viewMenu = nullptr;
@@ -149,5 +153,6 @@ private:
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
     CurveComparison* comparison = nullptr;
+    EditHistory* edits = nullptr;
     bool shownBefore = false;
 };

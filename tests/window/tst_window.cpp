@@ -140,12 +140,13 @@ void WindowTest::barsFrameTheClientArea()
     QStringList titles;
     for (QAction* menu : window->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, QStringList({"&Datei", "&Kurven", "&Animation", "A&nsicht", "&Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Kurven", "&Animation", "A&nsicht", "&Hilfe"}));
     QCOMPARE(window->FileMenu()->menuAction(), window->menuBar()->actions()[0]);
-    QCOMPARE(window->CurvesMenu()->menuAction(), window->menuBar()->actions()[1]);
-    QCOMPARE(window->AnimationMenu()->menuAction(), window->menuBar()->actions()[2]);
-    QCOMPARE(window->ViewMenu()->menuAction(), window->menuBar()->actions()[3]);
-    QCOMPARE(window->HelpMenu()->menuAction(), window->menuBar()->actions()[4]);
+    QCOMPARE(window->EditMenu()->menuAction(), window->menuBar()->actions()[1]);
+    QCOMPARE(window->CurvesMenu()->menuAction(), window->menuBar()->actions()[2]);
+    QCOMPARE(window->AnimationMenu()->menuAction(), window->menuBar()->actions()[3]);
+    QCOMPARE(window->ViewMenu()->menuAction(), window->menuBar()->actions()[4]);
+    QCOMPARE(window->HelpMenu()->menuAction(), window->menuBar()->actions()[5]);
     QVERIFY(window->RunStatusLabel()->isVisible());
     QVERIFY(window->ReadoutLabel()->isVisible());
     QVERIFY(window->RunStatusLabel()->geometry().right() < window->ReadoutLabel()->geometry().left());
@@ -162,16 +163,18 @@ void WindowTest::menuEntries_data()
                                            "Letzte Sitzung wiederherstellen",
                                            "Beim Start letzte Sitzung wiederherstellen", "", "Beenden"})
                            << QStringList({"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "Ctrl+Q"});
-    QTest::newRow("Kurven") << 1
+    QTest::newRow("Bearbeiten") << 1 << QStringList({"&Rückgängig", "&Wiederholen"})
+                                << QStringList({"Ctrl+Z", "Ctrl+Shift+Z"});
+    QTest::newRow("Kurven") << 2
                             << QStringList({"Kurve speichern …", "Kurve umbenennen …", "Kurve löschen", "",
                                             "Kurven exportieren …", "Kurven importieren …", "",
                                             "Beschädigte Kurvendatei beiseitelegen …"})
                             << QStringList({"", "", "", "", "", "", "", ""});
-    QTest::newRow("Animation") << 2
+    QTest::newRow("Animation") << 3
                                << QStringList({"Start/Stopp", "Einzelschritt vor", "Einzelschritt zurück", "",
                                                "Einstellungen …"})
                                << QStringList({"F5", "Alt+Right", "Alt+Left", "", ""});
-    QTest::newRow("Ansicht") << 3 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
+    QTest::newRow("Ansicht") << 4 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
 }
 
 // Entries that other modules add later come after these.
