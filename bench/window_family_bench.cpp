@@ -75,8 +75,8 @@ int main(int argc, char** argv)
         shown.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const double median = Median(shown);
-    PrintRow("Window: family of 50 curves at 0.1 degree, request to painted picture (" +
-                 std::to_string(Repetitions) + " runs)",
+    PrintRow("Window: family of 50 curves at 0.1 degree, request to painted picture (" + std::to_string(Repetitions) +
+                 " runs)",
              Fixed(median, 1) + " ms (" + Fixed(*std::min_element(shown.begin(), shown.end()), 1) + " to " +
                  Fixed(*std::max_element(shown.begin(), shown.end()), 1) + ")",
              "", "≤ " + Fixed(ShownTargetMs, 0) + " ms", Verdict(median <= ShownTargetMs));
