@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QValidator>
+#include <QVariant>
 #include <QWheelEvent>
 
 namespace {
@@ -34,15 +35,44 @@ public:
 
 constexpr int GlyphSize = 20;
 
+// The dynamic properties that keep a widget's light colours (a map from palette role to colour)
+// and which glyph a button shows.
+const char* const LightColoursProperty = "lightColours";
+const char* const ArrowsGlyphProperty = "arrowsGlyph";
+
+// The dark scheme's window colours: the panels, the ground (the picture's dark background), text,
+// and the counterparts of the window's navy labels and red marks.
+const QColor DarkPanel(0x2B, 0x2D, 0x33);
+const QColor DarkGround(0x1C, 0x1E, 0x24);
+const QColor DarkText(0xE6, 0xE6, 0xE6);
+const QColor DarkNavy(0x9D, 0xB8, 0xFF);
+const QColor DarkRust(0xFF, 0x9E, 0x80);
+
+void SetRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+// The scheme the window was last given: parts made later start in it.
+ColorScheme WindowScheme = ColorScheme::Light;
+
+void RememberLight(QWidget* widget, QPalette::ColorRole role, const QColor& light)
+{
+    QVariantMap kept = widget->property(LightColoursProperty).toMap();
+    kept.insert(QString::number(int(role)), light);
+    widget->setProperty(LightColoursProperty, kept);
+    SetRoleColour(widget, role, SchemeColour(light, WindowScheme));
+}
+
 } // namespace
 
 void MakeIntoPanel(QWidget* panel, const char* name, const QRect& place, const QColor& colour)
 {
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(place);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, colour);
-    panel->setPalette(palette);
+    RememberLight(panel, QPalette::Window, colour);
     panel->setAutoFillBackground(true);
 }
 
@@ -65,16 +95,58 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QS
 
 void SetTextColour(QWidget* widget, const QColor& colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
+    RememberLight(widget, QPalette::WindowText, colour);
 }
 
 void SetBaseColour(QWidget* widget, const QColor& colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
+    RememberLight(widget, QPalette::Base, colour);
+}
+
+QColor SchemeColour(const QColor& light, ColorScheme scheme)
+{
+    if (scheme == ColorScheme::Light)
+        return light;
+    const struct {
+        QRgb light;
+        QColor dark;
+    } counterparts[] = {
+        {PanelColour.rgb(), DarkPanel},     {qRgb(0xFF, 0xFF, 0xFF), DarkGround}, {qRgb(0x00, 0x00, 0x00), DarkText},
+        {qRgb(0x00, 0x00, 0x80), DarkNavy}, {qRgb(0x8A, 0x1C, 0x00), DarkRust},   {qRgb(0xD0, 0x20, 0x00), DarkRust},
+    };
+    for (const auto& counterpart : counterparts) {
+        if (light.rgb() == counterpart.light)
+            return counterpart.dark;
+    }
+    // Any other colour keeps its hue with its lightness turned over.
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    light.getHslF(&hue, &saturation, &lightness);
+    return QColor::fromHslF(hue, saturation, 1.0f - lightness);
+}
+
+ColorScheme SchemeOfPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness()
+               ? ColorScheme::Dark
+               : ColorScheme::Light;
+}
+
+void ApplyWindowScheme(QWidget* window, ColorScheme scheme)
+{
+    WindowScheme = scheme;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        const QVariantMap kept = widget->property(LightColoursProperty).toMap();
+        for (auto entry = kept.cbegin(); entry != kept.cend(); ++entry)
+            SetRoleColour(widget, QPalette::ColorRole(entry.key().toInt()),
+                          SchemeColour(entry.value().value<QColor>(), scheme));
+        const QVariant glyph = widget->property(ArrowsGlyphProperty);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && glyph.isValid())
+            button->setIcon(DiagonalArrowsGlyph(glyph.toBool(), SchemeColour(Qt::black, scheme)));
+    }
 }
 
 UpperCaseEdit::UpperCaseEdit(QWidget* parent) : QLineEdit(parent)
@@ -190,7 +262,7 @@ void PlotBox::wheelEvent(QWheelEvent* event)
         emit wheelTurned(notches);
 }
 
-QPixmap DiagonalArrowsGlyph(bool outward)
+QPixmap DiagonalArrowsGlyph(bool outward, const QColor& colour)
 {
     // One arrow in the top-left quadrant; the other three are its mirror images.
     const int half = GlyphSize / 2;
@@ -198,8 +270,8 @@ QPixmap DiagonalArrowsGlyph(bool outward)
     quadrant.fill(Qt::transparent);
     {
         QPainter painter(&quadrant);
-        painter.setPen(Qt::black);
-        painter.setBrush(Qt::black);
+        painter.setPen(colour);
+        painter.setBrush(colour);
         painter.drawLine(1, 1, 8, 8);
         if (outward)
             painter.drawPolygon(QPolygon({QPoint(1, 1), QPoint(5, 1), QPoint(1, 5)}));
@@ -216,4 +288,15 @@ QPixmap DiagonalArrowsGlyph(bool outward)
     painter.drawImage(half, half, quadrant.mirrored(true, true));
     painter.end();
     return QPixmap::fromImage(glyph);
+}
+
+void SetArrowsGlyph(QAbstractButton* button, bool outward)
+{
+    button->setProperty(ArrowsGlyphProperty, outward);
+    button->setIcon(DiagonalArrowsGlyph(outward, SchemeColour(Qt::black, WindowScheme)));
+}
+
+void ForgetWindowScheme()
+{
+    WindowScheme = ColorScheme::Light;
 }

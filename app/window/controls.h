@@ -4,6 +4,9 @@
 // helpers that give the window's parts their panels, labels and colours.
 #pragma once
 
+#include "plotting/plotrun.h"
+
+#include <QAbstractButton>
 #include <QColor>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -39,6 +42,8 @@ Control* MakeNamed(const char* name, Arguments... arguments)
 // The panels' light grey, 15790320.
 inline const QColor PanelColour(0xF0, 0xF0, 0xF0);
 
+// The window's fixed colours follow the colour scheme: the helpers below take the light colour, the
+// window's own, and remember it, so that ApplyWindowScheme can give every part its counterpart.
 // Gives panel its name, place and background colour.
 void MakeIntoPanel(QWidget* panel, const char* name, const QRect& place, const QColor& colour);
 QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const QColor& colour);
@@ -46,6 +51,17 @@ QWidget* MakePanel(QWidget* parent, const char* name, const QRect& place, const 
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text);
 void SetTextColour(QWidget* widget, const QColor& colour);
 void SetBaseColour(QWidget* widget, const QColor& colour);
+
+// A fixed light colour of the window in scheme: itself in the light scheme; in the dark one the
+// dark palette's panel and ground for the light ones, and light text and marks for the dark ones,
+// legible on the dark panels (4.5:1 for text, 3:1 for lines and marks).
+QColor SchemeColour(const QColor& light, ColorScheme scheme);
+// The scheme a palette looks like: dark when its text is lighter than its window.
+ColorScheme SchemeOfPalette(const QPalette& palette);
+// Gives window and every widget in it the colours of scheme that the helpers above remembered;
+// parts made later start in it, until ForgetWindowScheme (the window is gone).
+void ApplyWindowScheme(QWidget* window, ColorScheme scheme);
+void ForgetWindowScheme();
 
 // A real spin edit that refuses typed input; its buttons and the arrow keys still step it.
 // Every way of stepping it (buttons, arrow and page keys, wheel with or without Ctrl) moves it by
@@ -105,6 +121,8 @@ private:
     bool painting = false;
 };
 
-// 20 x 20 glyph of four black diagonal arrows on a transparent ground, pointing out to the
-// corners (outward) or in from them.
-QPixmap DiagonalArrowsGlyph(bool outward);
+// 20 x 20 glyph of four diagonal arrows (black unless told) on a transparent ground, pointing out
+// to the corners (outward) or in from them.
+QPixmap DiagonalArrowsGlyph(bool outward, const QColor& colour = Qt::black);
+// Gives button the glyph, redrawn in the scheme's colour by ApplyWindowScheme.
+void SetArrowsGlyph(QAbstractButton* button, bool outward);

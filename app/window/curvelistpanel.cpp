@@ -23,7 +23,10 @@ constexpr int MarkerSide = 10;
 constexpr int MarkerDot = 6;
 const QColor MarkerColour(0x00, 0x00, 0x80);
 
-// The list's entries are 14 pixels high whatever the font says.
+QIcon OwnMarker(const QColor& colour);
+
+// The list's entries are 14 pixels high whatever the font says. An own entry's marker takes the
+// colour of the list's scheme.
 class CurveItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -32,16 +35,25 @@ public:
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), CurveItemHeight};
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const ColorScheme scheme = SchemeOfPalette(option->palette);
+        if (scheme != ColorScheme::Light && index.data(OwnRole).toBool())
+            option->icon = OwnMarker(SchemeColour(MarkerColour, scheme));
+    }
 };
 
-QIcon OwnMarker()
+QIcon OwnMarker(const QColor& colour)
 {
     QPixmap pixmap(MarkerSide, MarkerSide);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(MarkerColour);
+    painter.setBrush(colour);
     const int inset = (MarkerSide - MarkerDot) / 2;
     painter.drawEllipse(inset, inset, MarkerDot, MarkerDot);
     return QIcon(pixmap);
@@ -81,7 +93,7 @@ void CurveListPanel::Fill(const std::vector<std::string>& ownNames)
 void CurveListPanel::AddOwnEntries(std::vector<std::string> names)
 {
     SortCurveNames(names);
-    const QIcon marker = OwnMarker();
+    const QIcon marker = OwnMarker(MarkerColour);
     int row = 0;
     for (const std::string& name : names) {
         while (row < LB7->count() && !CurveNameBefore(name, Utf8ToCp1252(LB7->item(row)->text().toStdString())))

@@ -124,10 +124,10 @@ void FieldsPanel::BuildZoomButtons()
     SetTextColour(L38, LabelNavy);
     SpeedButton1 = MakeNamed<QToolButton>("SpeedButton1", this);
     SpeedButton1->setGeometry(182, 288, 23, 22);
-    SpeedButton1->setIcon(DiagonalArrowsGlyph(true));
+    SetArrowsGlyph(SpeedButton1, true);
     SpeedButton2 = MakeNamed<QToolButton>("SpeedButton2", this);
     SpeedButton2->setGeometry(208, 288, 23, 22);
-    SpeedButton2->setIcon(DiagonalArrowsGlyph(false));
+    SetArrowsGlyph(SpeedButton2, false);
     for (QToolButton* button : {SpeedButton1, SpeedButton2}) {
         button->setAutoRaise(true);
         button->setIconSize(DiagonalArrowsGlyph(true).size());

@@ -3,6 +3,7 @@
 #include "window/formulanotedisplay.h"
 
 #include "formula/notetext.h"
+#include "window/controls.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -14,6 +15,8 @@
 namespace {
 
 const char* const FieldNames[] = {"", "Feld von", "Feld bis", "Feld P"};
+const QColor NoteColour(0x8A, 0x1C, 0x00);
+const QColor MarkColour(0xD0, 0x20, 0x00);
 
 } // namespace
 
@@ -31,7 +34,9 @@ FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4
     label->setObjectName("NoteLabel");
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    label->setStyleSheet("QLabel { color: #8a1c00; padding: 0 6px; }");
+    // The colours come from the palette, so that they follow the window's colour scheme.
+    label->setStyleSheet("QLabel { padding: 0 6px; }");
+    SetTextColour(label, NoteColour);
     label->hide();
     bar->addWidget(label, 2);
     connect(label, &QLabel::linkActivated, this, [this] { SelectFirst(); });
@@ -76,7 +81,8 @@ void FormulaNoteDisplay::Show(const PlotRunWatch& watch)
     firstNote = WindowNoteText(shown.front().field, shown.front().note);
     const bool placed = shown.front().note.position > 0;
     label->setText(
-        placed ? QStringLiteral("<a href=\"mark\" style=\"color: #8a1c00;\">%1</a>").arg(firstNote.toHtmlEscaped())
+        placed ? QStringLiteral("<a href=\"mark\" style=\"color: %1;\">%2</a>")
+                     .arg(SchemeColour(NoteColour, SchemeOfPalette(label->palette())).name(), firstNote.toHtmlEscaped())
                : firstNote.toHtmlEscaped());
     label->setToolTip(shown.size() > 1 ? QString("%1 Hinweise; alle im Tooltip des Felds").arg(shown.size())
                                        : QString("Klick markiert die Stelle im Feld"));
@@ -108,7 +114,7 @@ void FormulaNoteDisplay::Underline(QLineEdit* field, int start, int length)
     if (length > 0) {
         QTextCharFormat format;
         format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        format.setUnderlineColor(QColor(0xd0, 0x20, 0x00));
+        format.setUnderlineColor(SchemeColour(MarkColour, SchemeOfPalette(field->palette())));
         // The event's positions count from the cursor.
         attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, start - field->cursorPosition(),
                                                    length, format);

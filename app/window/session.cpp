@@ -4,6 +4,7 @@
 #include "window/animationclock.h"
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
+#include "window/formulahistory.h"
 #include "window/plotrunner.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ const QString AnimationFromKey = QStringLiteral("session/animationFrom");
 const QString AnimationToKey = QStringLiteral("session/animationTo");
 const QString AnimationIntervalKey = QStringLiteral("session/animationInterval");
 const QString AnimationModeKey = QStringLiteral("session/animationMode");
+const QString HistoryKey = QStringLiteral("session/formulaHistory");
 const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart");
 
 } // namespace
@@ -50,9 +52,16 @@ Session::Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, Ani
             [](bool on) { QSettings().setValue(RestoreAtStartKey, on); });
 }
 
+void Session::KeepHistory(FormulaHistory* formulas)
+{
+    history = formulas;
+}
+
 void Session::Save() const
 {
     QSettings settings;
+    if (history)
+        settings.setValue(HistoryKey, history->Formulas());
     const CurveFields typed = fields->Fields();
     settings.setValue(FormulaKey, QString::fromStdString(typed.formula));
     settings.setValue(LowerKey, QString::fromStdString(typed.lower));
@@ -117,6 +126,9 @@ bool Session::Restore()
 
 void Session::RestoreAtStartIfWanted()
 {
+    const QSettings settings;
+    if (history && settings.contains(HistoryKey))
+        history->SetFormulas(settings.value(HistoryKey).toStringList());
     if (RestoreAtStartAction->isChecked())
         Restore();
 }

@@ -1,6 +1,6 @@
 // The window's last session: when it closes, the fields, the step width, the zoom, both check
-// boxes, the selected list entry and the animation's settings are kept with QSettings; "Datei → Letzte Sitzung
-// wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
+// boxes, the selected list entry, the animation's settings and the last formulas drawn are kept with QSettings; "Datei
+// → Letzte Sitzung wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
 #pragma once
 
 #include <QObject>
@@ -8,6 +8,7 @@
 class AnimationClock;
 class CurveListPanel;
 class FieldsPanel;
+class FormulaHistory;
 class QAction;
 class QMenu;
 class QSettings;
@@ -19,10 +20,14 @@ public:
     // clock, and the zoom.
     Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, QObject* parent);
 
+    // The formulas drawn are kept with the session and come back at every start, whether or not
+    // the rest is restored.
+    void KeepHistory(FormulaHistory* formulas);
+
     void Save() const;
     // Puts the kept state into the window, then restored(); false when none was kept.
     bool Restore();
-    // At the end of the first show: Restore when the setting asks for it.
+    // At the end of the first show: the kept formulas back, and Restore when the setting asks for it.
     void RestoreAtStartIfWanted();
 
     QAction* RestoreAction;
@@ -41,4 +46,5 @@ private:
     FieldsPanel* fields;
     CurveListPanel* list;
     AnimationClock* clock;
+    FormulaHistory* history = nullptr;
 };

@@ -5,13 +5,16 @@
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "window/animationstudio.h"
+#include "window/colourscheme.h"
 #include "window/comparison.h"
 #include "window/curvelistpanel.h"
 #include "window/editing.h"
 #include "window/fieldspanel.h"
+#include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
 #include "window/owncurves.h"
+#include "window/paperoutput.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
 #include "window/session.h"
@@ -175,6 +178,11 @@ void Tfsortier::BuildParts()
     comparison = new CurveComparison(
         curvesMenu, [this] { return runner->ShownRun(); }, session, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
+    formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
+    session->KeepHistory(formulaHistory);
+    scheme = new SchemeChoice(viewMenu, this);
+    paper = new PaperOutput(
+        fileMenu, [this] { return ExportRun(); }, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -194,6 +202,12 @@ void Tfsortier::ConnectHandlers()
     connect(comparison, &CurveComparison::changed, this, &Tfsortier::PB6P);
     connect(session, &Session::aboutToRestore, edits, &EditHistory::KeepTyped);
     connect(edits, &EditHistory::restored, this, &Tfsortier::PB6P);
+    connect(formulaHistory, &FormulaHistory::chosen, this, [this](const QString& formula) {
+        edits->KeepTyped();
+        fields->ShowFormula(formula);
+        PB6P();
+    });
+    connect(scheme, &SchemeChoice::changed, this, &Tfsortier::PB6P);
     connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
@@ -278,6 +292,7 @@ void Tfsortier::S48C()
 void Tfsortier::PB6P()
 {
     edits->Commit();
+    formulaHistory->Record(fields->FormulaFields()[0]->text());
     runner->Request(PlotRunner::Trigger::Event);
 }
 
@@ -326,6 +341,7 @@ PlotRunInput Tfsortier::InputFromFields() const
     input.height = PB6->height();
     plotView->Apply(input);
     comparison->Apply(input);
+    input.scheme = scheme->Shown();
     return input;
 }
 
@@ -349,12 +365,23 @@ void Tfsortier::ApplyAnimationSettings(const AnimationSettings& settings)
     clock->ApplySettings(settings);
 }
 
+// The run of the picture shown, in the scheme of picture files.
+std::optional<PlotRunInput> Tfsortier::ExportRun() const
+{
+    std::optional<PlotRunInput> run = runner->ShownRun();
+    if (run)
+        run->scheme = scheme->ForExport();
+    return run;
+}
+
 bool Tfsortier::SaveTo(const QString& path)
 {
     QString failure = QStringLiteral("Es wird noch kein Bild gezeigt.");
-    if (const std::optional<PlotRunInput>& shown = runner->ShownRun()) {
+    if (const std::optional<PlotRunInput> shown = ExportRun()) {
         try {
-            failure = IsSvgPath(path) ? WriteSvg(path, RunPlotSvg(*shown)) : WritePng(path, PB6->Picture());
+            const bool asShown = shown->scheme == runner->ShownRun()->scheme;
+            failure = IsSvgPath(path) ? WriteSvg(path, RunPlotSvg(*shown))
+                                      : WritePng(path, asShown ? PB6->Picture() : RunPlot(*shown));
         } catch (const std::exception& fault) {
             failure = QString::fromUtf8(fault.what());
         }

@@ -29,9 +29,12 @@
 class CurveComparison;
 class CurveListPanel;
 class EditHistory;
+class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
+class PaperOutput;
 class PlotView;
+class SchemeChoice;
 class Session;
 class FormulaNoteDisplay;
 class FormulaReferenceWindow;
@@ -69,6 +72,8 @@ public:
     // from the same inputs and P, else the shown pixels as PNG. A failure shows a message box with
     // the reason and changes nothing else. Returns whether the file was written.
     bool SaveTo(const QString& path);
+    // The run of the picture shown in the scheme of picture files and print; none before the first.
+    std::optional<PlotRunInput> ExportRun() const;
     // Asks for a file name, then SaveTo.
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
@@ -80,6 +85,8 @@ public:
     QMenu* CurvesMenu() const { return curvesMenu; }
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
+    PaperOutput* Paper() const { return paper; }
+    SchemeChoice* Scheme() const { return scheme; }
     QMenu* HelpMenu() const { return helpMenu; }
     // The notes of the last run in the status bar and the fields.
     FormulaNoteDisplay* Notes() const { return noteDisplay; }
@@ -95,6 +102,7 @@ public:
     Session* LastSession() const { return session; }
     // Pinned curves, the family and the numbers of a curve.
     CurveComparison* Comparison() const { return comparison; }
+    FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
@@ -154,5 +162,8 @@ private:
     Session* session = nullptr;
     CurveComparison* comparison = nullptr;
     EditHistory* edits = nullptr;
+    FormulaHistory* formulaHistory = nullptr;
+    SchemeChoice* scheme = nullptr;
+    PaperOutput* paper = nullptr;
     bool shownBefore = false;
 };

@@ -161,8 +161,10 @@ void WindowTest::menuEntries_data()
     QTest::newRow("Datei") << 0
                            << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "",
                                            "Letzte Sitzung wiederherstellen",
-                                           "Beim Start letzte Sitzung wiederherstellen", "", "Beenden"})
-                           << QStringList({"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "Ctrl+Q"});
+                                           "Beim Start letzte Sitzung wiederherstellen", "", "Als &PDF speichern …",
+                                           "&Drucken …", "Druck&vorschau …", "", "Beenden"})
+                           << QStringList(
+                                  {"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "", "Ctrl+P", "", "", "Ctrl+Q"});
     QTest::newRow("Bearbeiten") << 1 << QStringList({"&Rückgängig", "&Wiederholen"})
                                 << QStringList({"Ctrl+Z", "Ctrl+Shift+Z"});
     QTest::newRow("Kurven") << 2

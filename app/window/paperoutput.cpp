@@ -1,0 +1,128 @@
+// paperoutput: PDF through the core's PDF canvas; print through Qt's printer, onto which the SVG
+// of the same run is drawn as vectors.
+#include "window/paperoutput.h"
+
+#include "cp1252/cp1252.h"
+#include "formula/fktint.h"
+#include "window/controls.h"
+#include "window/plotimage.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+namespace {
+
+const QString PdfFilter = QStringLiteral("PDF-Dokument (*.pdf)");
+// The margin around picture and caption, in parts of the page's shorter side.
+constexpr double MarginShare = 0.06;
+
+} // namespace
+
+QString PrintCaption(const PlotRunInput& run)
+{
+    const QString p =
+        run.paramValue ? QString::number(*run.paramValue, 'g', 10) : QString::fromStdString(Cp1252ToUtf8(run.param));
+    return QStringLiteral("R = %1     W = %2 … %3°     P = %4")
+        .arg(QString::fromStdString(Cp1252ToUtf8(run.formula)), QString::fromStdString(Cp1252ToUtf8(run.lower)),
+             QString::fromStdString(Cp1252ToUtf8(run.upper)), p);
+}
+
+void PrintPicture(QPrinter& printer, const PlotRunInput& run)
+{
+    // The SVG run keeps P and Q; the picture is the one shown, drawn again as vectors.
+    const QByteArray svg = QByteArray::fromStdString(RunPlotSvg(run));
+    QSvgRenderer renderer(svg);
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return;
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double margin = std::min(page.width(), page.height()) * MarginShare;
+    const QRectF inside = QRectF(0, 0, page.width(), page.height()).adjusted(margin, margin, -margin, -margin);
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const double captionHeight = painter.fontMetrics().height() * 2.0;
+    QSizeF size = renderer.defaultSize();
+    size.scale(inside.width(), inside.height() - captionHeight, Qt::KeepAspectRatio);
+    const QRectF target(inside.left() + (inside.width() - size.width()) / 2, inside.top(), size.width(), size.height());
+    renderer.render(&painter, target);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(inside.left(), target.bottom(), inside.width(), captionHeight),
+                     Qt::AlignHCenter | Qt::AlignVCenter, PrintCaption(run));
+}
+
+PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, QWidget* window)
+    : QObject(window), exportRun(std::move(exportRun)), window(window)
+{
+    SavePdfAction = MakeNamed<QAction>("SavePdfAction", QStringLiteral("Als &PDF speichern …"), this);
+    PrintAction = MakeNamed<QAction>("PrintAction", QStringLiteral("&Drucken …"), this);
+    PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    PreviewAction = MakeNamed<QAction>("PreviewAction", QStringLiteral("Druck&vorschau …"), this);
+    QAction* last = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().last();
+    fileMenu->insertActions(last, {SavePdfAction, PrintAction, PreviewAction});
+    fileMenu->insertSeparator(last);
+    window->addAction(PrintAction);
+    connect(SavePdfAction, &QAction::triggered, this, &PaperOutput::AskAndSavePdf);
+    connect(PrintAction, &QAction::triggered, this, &PaperOutput::Print);
+    connect(PreviewAction, &QAction::triggered, this, &PaperOutput::Preview);
+}
+
+QString PaperOutput::SavePdf(const QString& path) const
+{
+    const std::optional<PlotRunInput> run = exportRun();
+    if (!run)
+        return QStringLiteral("Es ist noch kein Bild gezeichnet.");
+    try {
+        return QString::fromStdString(WritePdf(path.toStdString(), RunPlotPdf(*run)));
+    } catch (const std::exception& fault) {
+        return QString::fromUtf8(fault.what());
+    }
+}
+
+void PaperOutput::AskAndSavePdf()
+{
+    QString path =
+        QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"),
+                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), PdfFilter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    const QString failure = SavePdf(path);
+    if (failure.isEmpty())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
+                                QStringLiteral("Das PDF konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
+                                QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void PaperOutput::Print()
+{
+    const std::optional<PlotRunInput> run = exportRun();
+    if (!run)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, window);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintPicture(printer, *run);
+}
+
+void PaperOutput::Preview()
+{
+    const std::optional<PlotRunInput> run = exportRun();
+    if (!run)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, window);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&run](QPrinter* target) { PrintPicture(*target, *run); });
+    dialog.exec();
+}

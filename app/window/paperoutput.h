@@ -1,0 +1,47 @@
+// paperoutput: the picture on paper and as PDF. "Datei → Als PDF speichern …", "Drucken …"
+// (Ctrl+P) and "Druckvorschau …" take the run of the picture shown (in the export scheme) and
+// put it on the page as vectors, scaled to fit inside a margin, with its formula, range and P as
+// a caption below.
+#pragma once
+
+#include "plotting/plotrun.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+// The caption under a printed picture: "R = formula   W = lower … upper°   P = value".
+QString PrintCaption(const PlotRunInput& run);
+// Draws the picture of run with its caption on the printer's current page.
+void PrintPicture(QPrinter& printer, const PlotRunInput& run);
+
+class PaperOutput : public QObject {
+    Q_OBJECT
+public:
+    // Adds the three entries to fileMenu, before its last one; exportRun gives the run to put on
+    // paper (none before the first picture).
+    PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, QWidget* window);
+
+    // Writes the picture as PDF to path; an empty text when done, else the reason.
+    QString SavePdf(const QString& path) const;
+
+    QAction* SavePdfAction;
+    QAction* PrintAction;
+    QAction* PreviewAction;
+
+private:
+    void AskAndSavePdf();
+    void Print();
+    void Preview();
+
+    std::function<std::optional<PlotRunInput>()> exportRun;
+    QWidget* window;
+};
