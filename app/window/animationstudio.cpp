@@ -3,6 +3,7 @@
 #include "plotting/formatreal.h"
 #include "window/animationclock.h"
 #include "window/animationsettingsdialog.h"
+#include "window/lastfolders.h"
 #include "window/plotrunner.h"
 
 #include <QFileDialog>
@@ -104,10 +105,13 @@ void AnimationStudio::EditSettings()
 void AnimationStudio::SaveAnimation()
 {
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(window_, SaveTitle, QString(),
+    const QString path = QFileDialog::getSaveFileName(window_, SaveTitle, StartFolder(FileKind::Animation),
                                                       GifFilter + ";;" + WebpFilter + ";;" + FolderFilter, &filter);
-    if (!path.isEmpty())
-        Export(WithAnimationEnding(path, filter));
+    if (path.isEmpty())
+        return;
+    const QString target = WithAnimationEnding(path, filter);
+    RememberFolder(FileKind::Animation, target);
+    Export(target);
 }
 
 bool AnimationStudio::Export(const QString& path)

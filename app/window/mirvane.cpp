@@ -9,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     InstallGermanQtTexts(application);
+    InstallGermanSystemReasons();
     // Name the folders of the settings and of the own curves (the CLI finds the same).
     QApplication::setOrganizationName(OrganisationName);
     QApplication::setApplicationName(ApplicationName);

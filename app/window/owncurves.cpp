@@ -5,6 +5,7 @@
 #include "window/controls.h"
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
+#include "window/lastfolders.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,11 +46,14 @@ bool Confirm(QWidget* parent, const QString& title, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> AskName(QWidget* parent, const QString& title, const QString& label, const QString& name)
+// problem, when there is one, stands above the label: why the name asked before was refused.
+std::optional<QString> AskName(QWidget* parent, const QString& title, const QString& label, const QString& name,
+                               const QString& problem = QString())
 {
     QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("CurveNameDialog"));
     dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
+    dialog.setLabelText(problem.isEmpty() ? label : problem + "\n\n" + label);
     dialog.setTextValue(name);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
@@ -241,13 +245,30 @@ void OwnCurves::UpdateActions()
     SetAsideAction->setEnabled(!reading.problems.empty());
 }
 
+QString OwnCurves::NameProblem(const QString& name, const OwnCurve& curve, const std::vector<OwnCurve>& others) const
+{
+    if (!FitsCp1252(name.toStdString()))
+        return QStringLiteral("„%1“ enthält Zeichen außerhalb von Windows-1252.").arg(name);
+    OwnCurve named = curve;
+    named.name = ToCp1252(name);
+    if (const std::string problem = CurveProblem(named); !problem.empty())
+        return QString::fromStdString(problem);
+    return QString::fromStdString(NameClash(named.name, others));
+}
+
+// A name that cannot be taken brings the dialog back with the reason and the name as typed.
 void OwnCurves::AskSave()
 {
     const std::optional<OwnCurve> selected = SelectedOwn();
-    const std::optional<QString> name = AskName(window, SaveCurveText, QStringLiteral("Name der Kurve:"),
-                                                selected ? FromCp1252(selected->name) : QString());
-    if (!name)
-        return;
+    std::optional<QString> name = selected ? FromCp1252(selected->name) : QString();
+    QString problem;
+    do {
+        name = AskName(window, SaveCurveText, QStringLiteral("Name der Kurve:"), *name, problem);
+        if (!name)
+            return;
+        // An own curve of the name is asked about below: it may be replaced.
+        problem = NameProblem(*name, OwnCurve{Cp1252Fields(fields->Fields()), {}}, {});
+    } while (!problem.isEmpty());
     const CurveFileReading now = store.Read();
     const bool taken = std::any_of(now.curves.begin(), now.curves.end(),
                                    [&](const OwnCurve& curve) { return curve.name == ToCp1252(*name); });
@@ -264,9 +285,19 @@ void OwnCurves::AskRename()
         ShowMessage(NoOwnSelected, true);
         return;
     }
-    if (const std::optional<QString> name =
-            AskName(window, RenameCurveText, QStringLiteral("Neuer Name:"), FromCp1252(selected->name)))
-        RenameSelected(*name);
+    std::optional<QString> name = FromCp1252(selected->name);
+    QString problem;
+    do {
+        name = AskName(window, RenameCurveText, QStringLiteral("Neuer Name:"), *name, problem);
+        if (!name)
+            return;
+        std::vector<OwnCurve> others = store.Read().curves;
+        others.erase(std::remove_if(others.begin(), others.end(),
+                                    [&](const OwnCurve& own) { return own.name == selected->name; }),
+                     others.end());
+        problem = NameProblem(*name, *selected, others);
+    } while (!problem.isEmpty());
+    RenameSelected(*name);
 }
 
 void OwnCurves::AskRemove()
@@ -284,9 +315,11 @@ void OwnCurves::AskRemove()
 void OwnCurves::AskExport()
 {
     QString path =
-        QFileDialog::getSaveFileName(window, ExportCurvesText, QStringLiteral("kurven.json"), CurveFileFilter);
+        QFileDialog::getSaveFileName(window, ExportCurvesText,
+                                     StartPath(FileKind::CurveFile, QStringLiteral("kurven.json")), CurveFileFilter);
     if (path.isEmpty())
         return;
+    RememberFolder(FileKind::CurveFile, path);
     if (QFileInfo(path).suffix().isEmpty())
         path += CurveFileEnding;
     ExportTo(path);
@@ -294,9 +327,12 @@ void OwnCurves::AskExport()
 
 void OwnCurves::AskImport()
 {
-    const QString path = QFileDialog::getOpenFileName(window, ImportCurvesText, QString(), CurveFileFilter);
-    if (!path.isEmpty())
-        ImportFrom(path);
+    const QString path =
+        QFileDialog::getOpenFileName(window, ImportCurvesText, StartFolder(FileKind::CurveFile), CurveFileFilter);
+    if (path.isEmpty())
+        return;
+    RememberFolder(FileKind::CurveFile, path);
+    ImportFrom(path);
 }
 
 void OwnCurves::AskSetAside()

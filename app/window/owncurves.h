@@ -67,6 +67,8 @@ private:
     // The fields as a curve, or nothing (with a message) when a field holds what they cannot.
     std::optional<OwnCurve> FieldsAsCurve(const QString& name);
     bool Report(const StoreResult& result, const QString& selectName = QString());
+    // Why curve cannot be saved under name beside others (own curves) and the library, or "".
+    QString NameProblem(const QString& name, const OwnCurve& curve, const std::vector<OwnCurve>& others) const;
     void ShowMessage(const QString& text, bool warning);
     void ShowProblems();
 

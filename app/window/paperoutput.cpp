@@ -5,6 +5,7 @@
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
 #include "window/controls.h"
+#include "window/lastfolders.h"
 #include "window/plotimage.h"
 
 #include <QFileDialog>
@@ -13,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 
 namespace {
@@ -33,14 +33,14 @@ QString PrintCaption(const PlotRunInput& run)
              QString::fromStdString(Cp1252ToUtf8(run.upper)), p);
 }
 
-void PrintPicture(QPrinter& printer, const PlotRunInput& run)
+bool PrintPicture(QPrinter& printer, const PlotRunInput& run)
 {
     // The SVG run keeps P and Q; the picture is the one shown, drawn again as vectors.
     const QByteArray svg = QByteArray::fromStdString(RunPlotSvg(run));
     QSvgRenderer renderer(svg);
     QPainter painter(&printer);
     if (!painter.isActive())
-        return;
+        return false;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const double margin = std::min(page.width(), page.height()) * MarginShare;
     const QRectF inside = QRectF(0, 0, page.width(), page.height()).adjusted(margin, margin, -margin, -margin);
@@ -55,6 +55,7 @@ void PrintPicture(QPrinter& printer, const PlotRunInput& run)
     painter.setPen(Qt::black);
     painter.drawText(QRectF(inside.left(), target.bottom(), inside.width(), captionHeight),
                      Qt::AlignHCenter | Qt::AlignVCenter, PrintCaption(run));
+    return painter.end();
 }
 
 PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, QWidget* window)
@@ -87,11 +88,11 @@ QString PaperOutput::SavePdf(const QString& path) const
 
 void PaperOutput::AskAndSavePdf()
 {
-    QString path =
-        QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"),
-                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), PdfFilter);
+    QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"),
+                                                StartPath(FileKind::Pdf, QStringLiteral("bild.pdf")), PdfFilter);
     if (path.isEmpty())
         return;
+    RememberFolder(FileKind::Pdf, path);
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const QString failure = SavePdf(path);
@@ -111,8 +112,12 @@ void PaperOutput::Print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, window);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintPicture(printer, *run);
+    if (dialog.exec() != QDialog::Accepted || PrintPicture(printer, *run))
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
+                                QStringLiteral("Das Bild konnte nicht gedruckt werden."), QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void PaperOutput::Preview()

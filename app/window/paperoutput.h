@@ -20,8 +20,9 @@ class QPrinter;
 
 // The caption under a printed picture: "R = formula   W = lower … upper°   P = value".
 QString PrintCaption(const PlotRunInput& run);
-// Draws the picture of run with its caption on the printer's current page.
-void PrintPicture(QPrinter& printer, const PlotRunInput& run);
+// Draws the picture of run with its caption on the printer's current page; false when the printer
+// could not be started (its file cannot be written, say).
+bool PrintPicture(QPrinter& printer, const PlotRunInput& run);
 
 class PaperOutput : public QObject {
     Q_OBJECT

@@ -92,6 +92,24 @@ void PlotView::Apply(PlotRunInput& input) const
     input.scale = PixelScaleForRatio(box->devicePixelRatioF());
 }
 
+QString PlotView::StepChoice() const
+{
+    return stepChoices->checkedAction()->objectName();
+}
+
+QString PlotView::NegativeChoice() const
+{
+    return negativeChoices->checkedAction()->objectName();
+}
+
+void PlotView::Choose(const QString& step, const QString& negative)
+{
+    for (QActionGroup* group : {stepChoices, negativeChoices})
+        for (QAction* choice : group->actions())
+            if (choice->objectName() == (group == stepChoices ? step : negative))
+                choice->setChecked(true);
+}
+
 void PlotView::Show(PlotReadBack& readBack)
 {
     std::swap(shown, readBack);

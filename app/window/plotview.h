@@ -26,6 +26,12 @@ public:
 
     // The view settings of the next run: step, negative radii and the pixel scale of the box.
     void Apply(PlotRunInput& input) const;
+    // The checked sampling step and negative-radii mode by their entries' names ("SamplingStep05",
+    // "NegativeRadiiMirror"), and checking them by name; an unknown name leaves its choice as it is.
+    // Choose asks for no picture.
+    QString StepChoice() const;
+    QString NegativeChoice() const;
+    void Choose(const QString& step, const QString& negative);
     // Takes what the run of the picture now shown left behind, and hands back the one it held, so
     // that the next run fills memory already in use; the read-out follows it.
     void Show(PlotReadBack& readBack);

@@ -6,6 +6,7 @@
 #include "window/fieldspanel.h"
 #include "window/formulahistory.h"
 #include "window/plotrunner.h"
+#include "window/plotview.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,6 +23,8 @@ const QString StepKey = QStringLiteral("session/step");
 const QString ZoomKey = QStringLiteral("session/zoom");
 const QString GridKey = QStringLiteral("session/grid");
 const QString RotateKey = QStringLiteral("session/rotate");
+const QString SamplingKey = QStringLiteral("session/sampling");
+const QString NegativeKey = QStringLiteral("session/negativeRadii");
 const QString EntryKey = QStringLiteral("session/entry");
 const QString EntryOwnKey = QStringLiteral("session/entryOwn");
 const QString AnimationFromKey = QStringLiteral("session/animationFrom");
@@ -33,8 +36,9 @@ const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart
 
 } // namespace
 
-Session::Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, QObject* parent)
-    : QObject(parent), fields(fields), list(list), clock(clock)
+Session::Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, PlotView* view,
+                 QObject* parent)
+    : QObject(parent), fields(fields), list(list), clock(clock), view(view)
 {
     RestoreAction = MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung wiederherstellen"), this);
     RestoreAtStartAction =
@@ -71,6 +75,8 @@ void Session::Save() const
     settings.setValue(ZoomKey, ZoomFactor);
     settings.setValue(GridKey, fields->ShowGrid());
     settings.setValue(RotateKey, fields->RotateGrid());
+    settings.setValue(SamplingKey, view->StepChoice());
+    settings.setValue(NegativeKey, view->NegativeChoice());
     const std::optional<CurveEntry> entry = list->Selected();
     settings.setValue(EntryKey, entry ? entry->name : QString());
     settings.setValue(EntryOwnKey, entry && entry->own);
@@ -113,6 +119,8 @@ bool Session::Restore()
     if (std::isfinite(zoom) && zoom > 0)
         ZoomFactor = zoom;
     fields->SetGrid(settings.value(GridKey, true).toBool(), settings.value(RotateKey, false).toBool());
+    // A session kept before these were kept leaves them as they are.
+    view->Choose(settings.value(SamplingKey).toString(), settings.value(NegativeKey).toString());
     RestoreAnimation(settings);
 
     const QString entry = settings.value(EntryKey).toString();

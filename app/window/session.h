@@ -1,6 +1,7 @@
 // The window's last session: when it closes, the fields, the step width, the zoom, both check
-// boxes, the selected list entry, the animation's settings and the last formulas drawn are kept with QSettings; "Datei
-// → Letzte Sitzung wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
+// boxes, the sampling step and the negative radii, the selected list entry, the animation's
+// settings and the last formulas drawn are kept with QSettings; "Datei → Letzte Sitzung
+// wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,7 @@ class AnimationClock;
 class CurveListPanel;
 class FieldsPanel;
 class FormulaHistory;
+class PlotView;
 class QAction;
 class QMenu;
 class QSettings;
@@ -17,8 +19,9 @@ class Session : public QObject {
     Q_OBJECT
 public:
     // Adds the two entries to fileMenu, before its last one; keeps and brings back fields, list and
-    // clock, and the zoom.
-    Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, QObject* parent);
+    // clock, the zoom and view's choices.
+    Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, PlotView* view,
+            QObject* parent);
 
     // The formulas drawn are kept with the session and come back at every start, whether or not
     // the rest is restored.
@@ -46,5 +49,6 @@ private:
     FieldsPanel* fields;
     CurveListPanel* list;
     AnimationClock* clock;
+    PlotView* view;
     FormulaHistory* history = nullptr;
 };

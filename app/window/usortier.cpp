@@ -13,6 +13,7 @@
 #include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
+#include "window/lastfolders.h"
 #include "window/owncurves.h"
 #include "window/paperoutput.h"
 #include "window/plotimage.h"
@@ -30,7 +31,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <exception>
@@ -174,7 +174,7 @@ void Tfsortier::BuildParts()
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
     new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
-    session = new Session(fileMenu, fields, curveList, clock, this);
+    session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     comparison = new CurveComparison(
         curvesMenu, [this] { return runner->ShownRun(); }, session, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
@@ -400,11 +400,12 @@ bool Tfsortier::SaveTo(const QString& path)
 void Tfsortier::SavePicture()
 {
     QString chosenFilter;
-    const QString path =
-        QFileDialog::getSaveFileName(this, SaveText, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                     PngFilter + ";;" + SvgFilter, &chosenFilter);
-    if (!path.isEmpty())
-        SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
+    const QString path = QFileDialog::getSaveFileName(this, SaveText, StartFolder(FileKind::Picture),
+                                                      PngFilter + ";;" + SvgFilter, &chosenFilter);
+    if (path.isEmpty())
+        return;
+    RememberFolder(FileKind::Picture, path);
+    SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }
 
 void Tfsortier::CopyPicture()

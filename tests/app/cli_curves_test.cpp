@@ -139,9 +139,10 @@ TEST_F(CliCurvesTest, AddRemoveExportImport)
     EXPECT_EQ(ReadBytes(exported), saved);
     const Outcome importRun = Run({"curves", "import", exported.string()});
     EXPECT_EQ(importRun.exitCode, 0);
-    EXPECT_EQ(importRun.out, "1 Kurven importiert, davon 1 umbenannt.\n");
+    EXPECT_EQ(importRun.out, "Keine Kurve importiert. 1 Kurve war schon vorhanden und wurde übersprungen.\n");
     EXPECT_EQ(Run({"curves", "remove", "Rose"}).exitCode, 0);
-    EXPECT_EQ(Run({"curves", "--own"}).out, "Rose (2)\town\n");
+    EXPECT_EQ(Run({"curves", "import", exported.string()}).out, "1 Kurve importiert.\n");
+    EXPECT_EQ(Run({"curves", "--own"}).out, "Rose\town\n");
 }
 
 TEST_F(CliCurvesTest, RenderTakesAnOwnCurvesFieldsUnlessGiven)

@@ -107,6 +107,53 @@ TEST(ColourSchemeTest, DarkRunDrawsEveryPartInItsColours)
         EXPECT_EQ(counts[colour], 0) << colour;
 }
 
+// Pins and the family: on the dark background every line keeps 3:1; the light scheme draws them
+// as they always were.
+TEST(ColourSchemeTest, PinsAndFamilyKeepTheirContrastOnDark)
+{
+    const TColor ground = ColoursOf(ColorScheme::Dark).background;
+    for (std::size_t i = 0; i < MaxPins; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(ContrastRatio(PinColourIn(PinColour(i), ColorScheme::Dark), ground), 3.0);
+        EXPECT_EQ(PinColourIn(PinColour(i), ColorScheme::Light), PinColour(i));
+    }
+    // Only what is too faint changes.
+    EXPECT_EQ(PinColourIn(PinColour(0), ColorScheme::Dark), PinColour(0));
+    EXPECT_EQ(PinColourIn(0x000000, ColorScheme::Dark), ColoursOf(ColorScheme::Dark).foreground);
+    for (const int count : {2, 7, 50, MaxFamilyCurves}) {
+        const CurveFamily family{0.0, 1.0, count};
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(count * 1000 + i);
+            EXPECT_GE(ContrastRatio(FamilyColour(family, i, ColorScheme::Dark), ground), 3.0);
+            EXPECT_EQ(FamilyColour(family, i, ColorScheme::Light), FamilyColour(family, i));
+        }
+    }
+}
+
+TEST(ColourSchemeTest, DarkRunDrawsTheBlackPinLight)
+{
+    PlotRunInput input;
+    input.formula = "2*P*SIN(2*W)";
+    input.scheme = ColorScheme::Dark;
+    PinnedCurve pin;
+    pin.formula = "1.5";
+    pin.colour = 0x000000;
+    input.pins.push_back(pin);
+    input.family = {0.5, 1.0, 5};
+    Bitmap bitmap;
+    RunPlotInto(bitmap, input);
+    std::map<TColor, int> counts;
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
+            ++counts[bitmap.PixelColor(x, y)];
+    }
+    EXPECT_EQ(counts[0x000000], 0);
+    // The ring of R = 1.5 (about 2 * pi * 1.5 / 2.4 * 305 pixels) in the foreground colour.
+    EXPECT_GE(counts[ColoursOf(ColorScheme::Dark).foreground], 1000);
+    EXPECT_GE(counts[FamilyColour(input.family, 0, ColorScheme::Dark)], 200);
+    EXPECT_EQ(counts[FamilyColour(input.family, 0)], 0);
+}
+
 TEST(ColourSchemeTest, CliTakesTheScheme)
 {
     QTemporaryDir dir;

@@ -266,15 +266,39 @@ TEST_F(CurveStoreTest, ImportMergesWithNumberedNamesAndCounts)
     ASSERT_TRUE(store.Add(Curve("A")).Ok());
     const fs::path incoming = folder / "incoming.json";
     const std::string full(200, 'L');
-    WriteBytes(incoming, SerialiseCurveFile({Curve("A"), Curve("Kleeblatt"), Curve("Neu"), Curve(full)}));
+    WriteBytes(incoming, SerialiseCurveFile({Curve("A", "W"), Curve("Kleeblatt"), Curve("Neu"), Curve(full)}));
 
-    StoreResult result = store.Import(incoming.string());
-    EXPECT_EQ(result.message, "4 Kurven importiert, davon 2 umbenannt.");
-    result = store.Import(incoming.string());
-    EXPECT_EQ(result.message, "4 Kurven importiert, davon 4 umbenannt.");
-    EXPECT_EQ(Names(store.Read().curves),
-              (std::vector<std::string>{"A", "A (2)", "Kleeblatt (2)", "Neu", full, "A (3)", "Kleeblatt (3)", "Neu (2)",
-                                        full.substr(0, 196) + " (2)"}));
+    EXPECT_EQ(store.Import(incoming.string()).message, "4 Kurven importiert, davon 2 umbenannt.");
+    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "A (2)", "Kleeblatt (2)", "Neu", full}));
+    WriteBytes(incoming, SerialiseCurveFile({Curve("A", "2*W"), Curve(full, "3*W")}));
+    EXPECT_EQ(store.Import(incoming.string()).message, "2 Kurven importiert, davon 2 umbenannt.");
+    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "A (2)", "Kleeblatt (2)", "Neu", full, "A (3)",
+                                                                    full.substr(0, 196) + " (2)"}));
+}
+
+// Identical: the same fields under the curve's name or under a name an earlier import gave it.
+TEST_F(CurveStoreTest, ImportingTheSameCurvesAgainSkipsThemAndSaysSo)
+{
+    struct Case {
+        std::vector<OwnCurve> incoming;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{Curve("A"), Curve("Kleeblatt")}, "2 Kurven importiert, davon 1 umbenannt."},
+        {{Curve("A"), Curve("Kleeblatt")},
+         "Keine Kurve importiert. 2 Kurven waren schon vorhanden und wurden übersprungen."},
+        {{Curve("A"), Curve("B")}, "1 Kurve importiert. 1 Kurve war schon vorhanden und wurde übersprungen."},
+        {{Curve("A", "W")}, "1 Kurve importiert, davon 1 umbenannt."},
+        {{Curve("A", "W")}, "Keine Kurve importiert. 1 Kurve war schon vorhanden und wurde übersprungen."},
+        {{Curve("B", "W")}, "1 Kurve importiert, davon 1 umbenannt."},
+    };
+    CurveStore store = Store();
+    const fs::path incoming = folder / "incoming.json";
+    for (const Case& c : cases) {
+        WriteBytes(incoming, SerialiseCurveFile(c.incoming));
+        EXPECT_EQ(store.Import(incoming.string()).message, c.message);
+    }
+    EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "Kleeblatt (2)", "B", "A (2)", "B (2)"}));
 }
 
 TEST_F(CurveStoreTest, ImportOfADamagedFileAddsNothingAndNamesTheRecord)
@@ -305,7 +329,7 @@ TEST_F(CurveStoreTest, ImportRenamesTheCommandLinesWordForEveryCurve)
     CurveStore store = Store();
     const fs::path incoming = folder / "incoming.json";
     WriteBytes(incoming, File(R"({"name": "all", "formula": "W"})"));
-    EXPECT_EQ(store.Import(incoming.string()).message, "1 Kurven importiert, davon 1 umbenannt.");
+    EXPECT_EQ(store.Import(incoming.string()).message, "1 Kurve importiert, davon 1 umbenannt.");
     EXPECT_EQ(Names(store.Read().curves), std::vector<std::string>{"all (2)"});
 }
 
@@ -316,7 +340,7 @@ TEST_F(CurveStoreTest, ExportRefusesADamagedFileAndCountsWhatAnOldFileLoses)
     const fs::path backup = folder / "backup.json";
     WriteBytes(backup, SerialiseCurveFile({Curve("A"), Curve("B"), Curve("C")}));
     EXPECT_EQ(store.Export(backup.string()).message,
-              "1 Kurven nach " + backup.string() +
+              "1 Kurve nach " + backup.string() +
                   " exportiert. 2 Kurven, die die Datei vorher hatte, sind nicht mehr darin.");
     const std::string exported = ReadBytes(backup);
 
@@ -332,8 +356,66 @@ TEST_F(CurveStoreTest, ExportWritesTheSameFormat)
     CurveStore store = Store();
     ASSERT_TRUE(store.Add(Curve("Ä")).Ok());
     const fs::path out = folder / "out.json";
-    EXPECT_EQ(store.Export(out.string()).message, "1 Kurven nach " + out.string() + " exportiert.");
+    EXPECT_EQ(store.Export(out.string()).message, "1 Kurve nach " + out.string() + " exportiert.");
     EXPECT_EQ(ReadBytes(out), ReadBytes(path));
+}
+
+TEST_F(CurveStoreTest, MessagesCountTheirCurvesInSingularAndPlural)
+{
+    struct Case {
+        std::vector<std::string> own;
+        std::vector<std::string> before; // what the export's target held
+        std::string exported;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, "Keine Kurve nach OUT exportiert."},
+        {{"A"}, {}, "1 Kurve nach OUT exportiert."},
+        {{"A", "B"},
+         {"A", "C"},
+         "2 Kurven nach OUT exportiert. 1 Kurve, die die Datei vorher hatte, ist nicht mehr darin."},
+        {{"A"},
+         {"B", "C"},
+         "1 Kurve nach OUT exportiert. 2 Kurven, die die Datei vorher hatte, sind nicht mehr darin."},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(path.parent_path());
+        const fs::path out = folder / "out.json";
+        fs::remove(out);
+        CurveStore store = Store();
+        for (const std::string& name : c.own)
+            ASSERT_TRUE(store.Add(Curve(name)).Ok());
+        std::vector<OwnCurve> before;
+        for (const std::string& name : c.before)
+            before.push_back(Curve(name));
+        if (!before.empty())
+            WriteBytes(out, SerialiseCurveFile(before));
+        std::string expected = c.exported;
+        expected.replace(expected.find("OUT"), 3, out.string());
+        EXPECT_EQ(store.Export(out.string()).message, expected);
+    }
+}
+
+TEST_F(CurveStoreTest, SettingAsideCountsTheReadableCurves)
+{
+    struct Case {
+        std::string records;
+        std::string ending;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "Schlecht"})", " Keine Kurve darin war lesbar; die neue Kurvendatei ist leer."},
+        {R"({"name": "Gut", "formula": "W"}, {"name": "Schlecht"})",
+         " Die neue Kurvendatei enthält die eine lesbare Kurve."},
+        {R"({"name": "Gut", "formula": "W"}, {"name": "Auch", "formula": "W"}, {"name": "Schlecht"})",
+         " Die neue Kurvendatei enthält die 2 lesbaren Kurven."},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(path.parent_path());
+        fs::create_directories(path.parent_path());
+        WriteBytes(path, File(c.records));
+        const std::string message = Store().SetAside().message;
+        ASSERT_GE(message.size(), c.ending.size()) << message;
+        EXPECT_EQ(message.substr(message.size() - c.ending.size()), c.ending);
+    }
 }
 
 TEST_F(CurveStoreTest, SettingADamagedFileAsideKeepsItAndStartsAfreshWithTheReadableCurves)

@@ -5,6 +5,7 @@
 
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
+#include "window/germantexts.h"
 #include "window/plotimage.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ private:
 
 void ExportTest::init()
 {
+    InstallGermanSystemReasons();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -137,11 +139,16 @@ void ExportTest::saveWritesTheShownPicture()
 void ExportTest::failedSaveShowsTheReasonAndLosesNothing_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("folder as target") << "folder";
-    QTest::newRow("folder as svg target") << "folder.svg";
-    QTest::newRow("missing folder") << "missing/bild.png";
-    QTest::newRow("svg into a missing folder") << "missing/bild.svg";
+    QTest::newRow("folder as target") << "folder"
+                                      << "Unter diesem Namen gibt es einen Ordner";
+    QTest::newRow("folder as svg target") << "folder.svg"
+                                          << "Unter diesem Namen gibt es einen Ordner";
+    QTest::newRow("missing folder") << "missing/bild.png"
+                                    << "Den Ordner gibt es nicht";
+    QTest::newRow("svg into a missing folder") << "missing/bild.svg"
+                                               << "Den Ordner gibt es nicht";
 }
 
 void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
@@ -153,6 +160,7 @@ void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
     auto* E8 = window->findChild<QLineEdit*>("E8");
     auto* PB6 = window->findChild<PlotBox*>("PB6");
     QFETCH(QString, name);
+    QFETCH(QString, reason);
 
     QVERIFY(QDir(dir.path()).mkpath("folder") && QDir(dir.path()).mkpath("folder.svg"));
     ShowChangedPicture();
@@ -170,6 +178,7 @@ void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
     QCOMPARE(window->SaveFailureBox->windowTitle(), QString("Rosettarium"));
     QVERIFY(window->SaveFailureBox->text().contains(path));
     QVERIFY(!window->SaveFailureBox->text().trimmed().endsWith(path));
+    QVERIFY2(window->SaveFailureBox->text().endsWith("\n\n" + reason), qPrintable(window->SaveFailureBox->text()));
     QCOMPARE(QStringList({E7->text(), E5->text(), E6->text(), E8->text()}), fields);
     QCOMPARE(ParamP, shownP);
     QCOMPARE(PB6->Picture().cacheKey(), shownPicture);

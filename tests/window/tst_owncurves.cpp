@@ -47,6 +47,8 @@ QStringList Entries(const QListWidget* list)
     return entries;
 }
 
+const QString CancelAnswer = QStringLiteral("<cancel>");
+
 QString ReadAll(const QString& path)
 {
     QFile file(path);
@@ -70,6 +72,8 @@ private slots:
     void saveRenameRemove();
     void saveAsksBeforeReplacing();
     void clashesAreRefusedWithTheirName();
+    void aClashingNameBringsTheNameDialogBack_data();
+    void aClashingNameBringsTheNameDialogBack();
     void damagedFileIsShownAndNotWritten();
     void changesFromElsewhereShowWhenTheMenuOpens();
     void sessionKeptOnCloseAndRestored();
@@ -83,6 +87,11 @@ private:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     void Select(const QString& entry);
+    // Answers the name dialogs as they come, one answer each (CancelAnswer cancels); notes what
+    // each dialog said and held when it came.
+    void AnswerNameDialogs(QStringList answers);
+    QStringList dialogLabels;
+    QStringList dialogNames;
 
     QTemporaryDir config;
     std::unique_ptr<QTemporaryDir> home;
@@ -269,6 +278,68 @@ void OwnCurvesTest::clashesAreRefusedWithTheirName()
     QVERIFY(store->Read().curves.empty());
 }
 
+void OwnCurvesTest::AnswerNameDialogs(QStringList answers)
+{
+    QTimer::singleShot(0, this, [this, answers]() mutable {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialogLabels << dialog->labelText();
+        dialogNames << dialog->textValue();
+        const QString answer = answers.takeFirst();
+        if (answer == CancelAnswer) {
+            dialog->reject();
+            return;
+        }
+        dialog->setTextValue(answer);
+        if (!answers.isEmpty())
+            AnswerNameDialogs(answers);
+        dialog->accept();
+    });
+}
+
+void OwnCurvesTest::aClashingNameBringsTheNameDialogBack_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("rename onto another own curve")
+        << "RenameCurveAction" << QStringList{"Tulpe", "Nelke"} << "Eine eigene Kurve „Tulpe“ gibt es schon."
+        << QStringList{"Nelke", "Tulpe"};
+    QTest::newRow("rename onto a library curve")
+        << "RenameCurveAction" << QStringList{"Kleeblatt", "Nelke"}
+        << "„Kleeblatt“ ist der Name einer Kurve der Bibliothek." << QStringList{"Nelke", "Tulpe"};
+    QTest::newRow("rename to an empty name, then given up")
+        << "RenameCurveAction" << QStringList{"", CancelAnswer} << "Der Name ist leer." << QStringList{"Rose", "Tulpe"};
+    QTest::newRow("save under a library name")
+        << "SaveCurveAction" << QStringList{"Kleeblatt", "Nelke"}
+        << "„Kleeblatt“ ist der Name einer Kurve der Bibliothek." << QStringList{"Rose", "Tulpe", "Nelke"};
+}
+
+void OwnCurvesTest::aClashingNameBringsTheNameDialogBack()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, names);
+    QVERIFY(store->Add(Curve("Rose", "SIN(2*W)")).Ok());
+    QVERIFY(store->Add(Curve("Tulpe", "SIN(3*W)")).Ok());
+    Show();
+    Select("Rose");
+    dialogLabels.clear();
+    dialogNames.clear();
+    AnswerNameDialogs(answers);
+    window->findChild<QAction*>(action)->trigger();
+
+    QCOMPARE(dialogLabels.size(), 2);
+    QVERIFY2(dialogLabels[1].startsWith(reason), qPrintable(dialogLabels[1]));
+    QCOMPARE(dialogNames[1], answers[0]);
+    QStringList stored;
+    for (const OwnCurve& curve : store->Read().curves)
+        stored << QString::fromStdString(Cp1252ToUtf8(curve.name));
+    QCOMPARE(stored, names);
+}
+
 void OwnCurvesTest::damagedFileIsShownAndNotWritten()
 {
     const QString path = QString::fromStdString(store->Path());
@@ -320,6 +391,8 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     window->S46C();
     window->S46C();
     window->ApplyAnimationSettings({-2.5, 3.0, 120, AnimationMode::Restart});
+    Child<QAction>("SamplingStep02")->trigger();
+    Child<QAction>("NegativeRadiiMirror")->trigger();
     const double zoom = ZoomFactor;
     const QImage shown = Child<PlotBox>("PB6")->Picture();
     window->close();
@@ -327,7 +400,11 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     Show();
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
     QCOMPARE(ZoomFactor, 1.0);
+    QVERIFY(Child<QAction>("SamplingStep1")->isChecked());
+    QVERIFY(Child<QAction>("NegativeRadiiSkip")->isChecked());
     QVERIFY(window->LastSession()->Restore());
+    QVERIFY(Child<QAction>("SamplingStep02")->isChecked());
+    QVERIFY(Child<QAction>("NegativeRadiiMirror")->isChecked());
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("2*COS(3*W)"));
     QCOMPARE(Child<QLineEdit>("E5")->text(), QString("10"));
     QCOMPARE(Child<QLineEdit>("E6")->text(), QString("200"));

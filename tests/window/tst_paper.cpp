@@ -135,7 +135,7 @@ void PaperTest::printThroughAPdfPrinter()
     printer.setOutputFileName(path);
     const std::optional<PlotRunInput> run = window->ExportRun();
     QVERIFY(run);
-    PrintPicture(printer, *run);
+    QVERIFY(PrintPicture(printer, *run));
     const QString text = PdfText(path);
     // The caption is text on the page (pdftotext loses the blanks around "=").
     QVERIFY2(text.contains(QString::fromUtf8("W = 0 … 360°")), qPrintable(text));
@@ -150,6 +150,12 @@ void PaperTest::printThroughAPdfPrinter()
     const QImage page(dir.filePath("seite.png"));
     QVERIFY(!page.isNull());
     QVERIFY(page.height() > page.width()); // portrait A4 or Letter
+
+    // A printer that cannot start says so.
+    QPrinter nowhere(QPrinter::HighResolution);
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    nowhere.setOutputFileName(dir.filePath("fehlt/druck.pdf"));
+    QVERIFY(!PrintPicture(nowhere, *run));
 }
 
 void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()

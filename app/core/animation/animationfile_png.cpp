@@ -5,6 +5,7 @@
 
 #include "files/fileaccess.h"
 #include "files/outputfile.h"
+#include "files/systemreason.h"
 #include "plot/png.h"
 
 #include <cerrno>
@@ -71,7 +72,7 @@ public:
         if (!error)
             staging_ = MakeStagingFolder(target_, error);
         if (error)
-            failure_ = error.message();
+            failure_ = SystemReason(error);
     }
 
     ~PngFolder() override
@@ -103,12 +104,12 @@ public:
             fs::rename(staging_, target_, error);
             if (!error)
                 staging_.clear();
-            return error ? error.message() : std::string();
+            return error ? SystemReason(error) : std::string();
         }
         // An existing folder keeps its other files; each frame replaces its namesake at once.
         for (std::size_t number = 1; number <= frames_ && !error; ++number)
             fs::rename(staging_ / FrameFileName(number), target_ / FrameFileName(number), error);
-        return error ? error.message() : std::string();
+        return error ? SystemReason(error) : std::string();
     }
 
 private:

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -310,15 +312,59 @@ bool Taken(const std::string& name, const std::unordered_set<std::string>& own)
     return name == EveryCurveName || CurveFormula(name) || own.count(name) > 0;
 }
 
-// name, or name with " (2)", " (3)", ... that clashes with nothing, within the length limit.
+// The names an import tries for name in turn: name, then name with " (2)", " (3)", ... within the
+// length limit.
+std::string NumberedName(const std::string& name, std::size_t number)
+{
+    if (number < 2)
+        return name;
+    const std::string suffix = " (" + std::to_string(number) + ")";
+    return name.substr(0, MaxCurveNameLength - suffix.size()) + suffix;
+}
+
+// The first of name's numbered names that clashes with nothing.
 std::string FreeName(const std::string& name, const std::unordered_set<std::string>& own)
 {
-    std::string candidate = name;
-    for (std::size_t number = 2; Taken(candidate, own); ++number) {
-        const std::string suffix = " (" + std::to_string(number) + ")";
-        candidate = name.substr(0, MaxCurveNameLength - suffix.size()) + suffix;
+    std::size_t number = 1;
+    while (Taken(NumberedName(name, number), own))
+        ++number;
+    return NumberedName(name, number);
+}
+
+bool SameFields(const CurveFields& a, const CurveFields& b)
+{
+    return a.formula == b.formula && a.lower == b.lower && a.upper == b.upper && a.param == b.param &&
+           a.stepWidth == b.stepWidth;
+}
+
+// Whether held (the curves by name) already holds curve: under its name or under a numbered name
+// an earlier import of it was given, with the same fields.
+bool AlreadyHeld(const OwnCurve& curve, const std::unordered_map<std::string, const OwnCurve*>& held,
+                 const std::unordered_set<std::string>& own)
+{
+    for (std::size_t number = 1;; ++number) {
+        const std::string name = NumberedName(curve.name, number);
+        if (!Taken(name, own))
+            return false;
+        const auto found = held.find(name);
+        if (found != held.end() && SameFields(*found->second, curve))
+            return true;
     }
-    return candidate;
+}
+
+// "1 Kurve", "2 Kurven", "keine Kurve" (German counts its nouns).
+std::string Curves(std::size_t count)
+{
+    if (count == 0)
+        return "keine Kurve";
+    return std::to_string(count) + (count == 1 ? " Kurve" : " Kurven");
+}
+
+std::string Capitalised(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = char(text[0] - 'a' + 'A');
+    return text;
 }
 
 // The output file's temporaries beside path: under the lock no writer of path is at work, so any
@@ -603,16 +649,36 @@ StoreResult CurveStore::Import(const std::string& file)
         std::unordered_set<std::string> names;
         for (const OwnCurve& curve : curves)
             names.insert(curve.name);
+        std::unordered_map<std::string, const OwnCurve*> held;
+        for (const OwnCurve& curve : curves)
+            held.emplace(curve.name, &curve);
+        std::vector<OwnCurve> fresh;
+        std::size_t added = 0;
         std::size_t renamed = 0;
+        std::size_t skipped = 0;
         for (OwnCurve curve : incoming.curves) {
+            // A file imported again adds nothing twice.
+            if (AlreadyHeld(curve, held, names)) {
+                ++skipped;
+                continue;
+            }
             const std::string name = FreeName(curve.name, names);
             renamed += name != curve.name;
             curve.name = name;
             names.insert(name);
-            curves.push_back(std::move(curve));
+            fresh.push_back(std::move(curve));
+            ++added;
         }
-        return Success(std::to_string(incoming.curves.size()) + " Kurven importiert, davon " + std::to_string(renamed) +
-                       " umbenannt.");
+        curves.insert(curves.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        std::string message = Capitalised(Curves(added)) + " importiert";
+        if (renamed > 0)
+            message += ", davon " + std::to_string(renamed) + " umbenannt";
+        message += ".";
+        if (skipped > 0)
+            message += skipped == 1
+                           ? " 1 Kurve war schon vorhanden und wurde übersprungen."
+                           : " " + std::to_string(skipped) + " Kurven waren schon vorhanden und wurden übersprungen.";
+        return Success(message);
     });
 }
 
@@ -630,9 +696,11 @@ StoreResult CurveStore::Export(const std::string& file) const
     std::string warning;
     if (const std::string reason = WriteCurveFile(file, reading.curves, warning); !reason.empty())
         return Refusal("Die Datei " + file + " kann nicht geschrieben werden: " + reason);
-    std::string message = std::to_string(reading.curves.size()) + " Kurven nach " + file + " exportiert.";
+    std::string message = Capitalised(Curves(reading.curves.size())) + " nach " + file + " exportiert.";
     if (lost > 0)
-        message += " " + std::to_string(lost) + " Kurven, die die Datei vorher hatte, sind nicht mehr darin.";
+        message += " " + Curves(lost) +
+                   (lost == 1 ? ", die die Datei vorher hatte, ist nicht mehr darin."
+                              : ", die die Datei vorher hatte, sind nicht mehr darin.");
     return Success(message + (warning.empty() ? "" : " " + warning));
 }
 
@@ -656,6 +724,10 @@ StoreResult CurveStore::SetAside()
     std::string warning;
     if (const std::string failure = WriteCurveFile(path, reading.curves, warning); !failure.empty())
         return Refusal(message + " Die neue Kurvendatei kann nicht geschrieben werden: " + failure);
-    return Success(message + " Die neue Kurvendatei enthält die " + std::to_string(reading.curves.size()) +
-                   " lesbaren Kurven.");
+    const std::size_t kept = reading.curves.size();
+    if (kept == 0)
+        return Success(message + " Keine Kurve darin war lesbar; die neue Kurvendatei ist leer.");
+    if (kept == 1)
+        return Success(message + " Die neue Kurvendatei enthält die eine lesbare Kurve.");
+    return Success(message + " Die neue Kurvendatei enthält die " + std::to_string(kept) + " lesbaren Kurven.");
 }

@@ -68,8 +68,9 @@ public:
     StoreResult Add(const OwnCurve& curve, bool replace = false);
     StoreResult Rename(const std::string& name, const std::string& newName);
     StoreResult Remove(const std::string& name);
-    // Adds every curve of a curve file; names already taken get " (2)", " (3)", ... The message
-    // counts the curves added and renamed. A file with any problem adds nothing.
+    // Adds every curve of a curve file; names already taken get " (2)", " (3)", ... A curve already
+    // held with the same fields, under its name or one of those numbered names, is skipped. The
+    // message counts the curves added, renamed and skipped. A file with any problem adds nothing.
     StoreResult Import(const std::string& file);
     // Writes the own curves to file in the same format; refused while the curve file is damaged.
     // The message counts the curves file had that are not in it any more.

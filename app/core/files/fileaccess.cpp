@@ -1,6 +1,8 @@
 // File lock, whole reads and renames on POSIX systems and Windows.
 #include "files/fileaccess.h"
 
+#include "files/systemreason.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -28,10 +30,13 @@ fs::path PathOf(const std::string& utf8)
     return fs::u8path(utf8);
 }
 
-std::string SystemReason(int code)
+#ifdef _WIN32
+// GetLastError's numbers are not errno values.
+std::string SystemReason(unsigned long code)
 {
-    return std::system_category().message(code);
+    return std::system_category().message(static_cast<int>(code));
 }
+#endif
 
 } // namespace
 
@@ -144,13 +149,13 @@ FileRead ReadFileWhole(const std::string& path, std::size_t maxBytes)
     const fs::path file = PathOf(path);
     if (!fs::exists(file, code)) {
         if (code)
-            read.error = code.message();
+            read.error = SystemReason(code);
         return read;
     }
     read.exists = true;
     const std::uintmax_t size = fs::file_size(file, code);
     if (code) {
-        read.error = code.message();
+        read.error = SystemReason(code);
         return read;
     }
     if (size > maxBytes) {
@@ -229,7 +234,7 @@ std::string MakeFolders(const std::string& folder)
 {
     std::error_code code;
     fs::create_directories(PathOf(folder), code);
-    return code ? code.message() : "";
+    return code ? SystemReason(code) : "";
 }
 
 namespace {

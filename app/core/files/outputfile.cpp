@@ -4,6 +4,7 @@
 #include "files/outputfile.h"
 
 #include "files/fileaccess.h"
+#include "files/systemreason.h"
 
 #include <algorithm>
 #include <atomic>
@@ -381,7 +382,7 @@ void OutputFile::OverwriteInPlace()
     }
     copied = copied && ftruncate(targetFd_, size) == 0 && fsync(targetFd_) == 0;
     if (!copied)
-        Fail(std::generic_category().message(errno != 0 ? errno : EIO) + PartlyOverwritten);
+        Fail(SystemReason(errno) + PartlyOverwritten);
     if (close(targetFd_) != 0)
         Fail(errno);
     targetFd_ = -1;
@@ -503,8 +504,8 @@ OutputFile::~OutputFile()
 
 void OutputFile::Fail(int error)
 {
-    // A short read or write sets no error number of its own.
-    Fail(std::generic_category().message(error != 0 ? error : EIO));
+    // A short read or write sets no error number of its own: SystemReason takes 0 for EIO.
+    Fail(SystemReason(error));
 }
 
 void OutputFile::Fail(const std::string& reason)

@@ -51,6 +51,11 @@ constexpr std::array<TColor, MaxPins> PinPalette = {0x009FE6, 0x739E00, 0xA779CC
 constexpr std::array<std::uint32_t, 10> Viridis = {0x440154, 0x482878, 0x3E4A89, 0x31688E, 0x26828E,
                                                    0x1F9E89, 0x35B779, 0x6DCD59, 0xB4DE2C, 0xFDE725};
 constexpr double FamilyScaleEnd = 0.85;
+// On the dark background the scale's darker part is too faint below this place.
+constexpr double DarkFamilyScaleStart = 0.4;
+// The least contrast of a line against the background (as the web's accessibility guidelines
+// reckon it).
+constexpr double LineContrast = 3.0;
 constexpr std::int32_t FamilyPenWidth = 1;
 // The legend: its distance from the picture's corner and from the grid's labels, the length of a
 // curve's sample line, all in pixels before the pixel scale.
@@ -196,7 +201,7 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch*
         curve.formula = familyFormula;
         curve.param = FamilyParam(input.family, i);
         curve.negative = input.negative;
-        curve.colour = FamilyColour(input.family, i);
+        curve.colour = FamilyColour(input.family, i, input.scheme);
         curve.penWidth = FamilyPenWidth;
         plan(std::move(curve), input.lower, input.upper, input.step);
     }
@@ -205,7 +210,7 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch*
         curve.formula = AngleToX(pin.formula);
         curve.param = pin.param;
         curve.negative = pin.negative;
-        curve.colour = pin.colour;
+        curve.colour = PinColourIn(pin.colour, input.scheme);
         plan(std::move(curve), pin.lower, pin.upper, pin.step);
     }
     return curves;
@@ -263,7 +268,7 @@ void DrawLegend(const PlotRunInput& input, double paramUsed, const SchemeColours
     };
     std::vector<Row> rows;
     for (const PinnedCurve& pin : input.pins)
-        rows.push_back({pin.formula, "P = " + ParamText(pin.param), pin.colour, nullptr});
+        rows.push_back({pin.formula, "P = " + ParamText(pin.param), PinColourIn(pin.colour, input.scheme), nullptr});
     if (input.family.count > 0) {
         const int count = std::min(input.family.count, MaxFamilyCurves);
         rows.push_back({input.formula,
@@ -294,7 +299,7 @@ void DrawLegend(const PlotRunInput& input, double paramUsed, const SchemeColours
                 const int index = pieces > 1 ? int(std::int64_t(k) * (count - 1) / (pieces - 1)) : 0;
                 const std::int32_t x1 = left + k * LegendSwatch * PixelScale / pieces;
                 const std::int32_t x2 = left + (k + 1) * LegendSwatch * PixelScale / pieces;
-                DrawLine(FamilyColour(*row.family, index), x1, middle, x2, middle);
+                DrawLine(FamilyColour(*row.family, index, input.scheme), x1, middle, x2, middle);
             }
         } else {
             PlotSetLineWidth(CurvePenWidth);
@@ -378,8 +383,16 @@ double FamilyParam(const CurveFamily& family, int index)
 
 TColor FamilyColour(const CurveFamily& family, int index)
 {
-    const double along =
-        family.count > 1 ? FamilyScaleEnd * std::clamp(index, 0, family.count - 1) / (family.count - 1) : 0.0;
+    return FamilyColour(family, index, ColorScheme::Light);
+}
+
+TColor FamilyColour(const CurveFamily& family, int index, ColorScheme scheme)
+{
+    const int clamped = std::clamp(index, 0, std::max(family.count - 1, 0));
+    double along = family.count > 1 ? FamilyScaleEnd * clamped / (family.count - 1) : 0.0;
+    if (scheme == ColorScheme::Dark)
+        along = DarkFamilyScaleStart +
+                (family.count > 1 ? (1.0 - DarkFamilyScaleStart) * clamped / (family.count - 1) : 0.0);
     const double place = along * (Viridis.size() - 1);
     const auto stop = std::min(static_cast<std::size_t>(place), Viridis.size() - 2);
     const double weight = place - double(stop);
@@ -390,6 +403,24 @@ TColor FamilyColour(const CurveFamily& family, int index)
     };
     // Viridis holds RGB; a colour value is $00BBGGRR.
     return static_cast<TColor>(channel(16) | channel(8) << 8 | channel(0) << 16);
+}
+
+TColor PinColourIn(TColor colour, ColorScheme scheme)
+{
+    if (scheme == ColorScheme::Light)
+        return colour;
+    const auto luminance = [](TColor c) {
+        const ColorChannels channels = ChannelsOf(c);
+        const auto linear = [](std::uint32_t channel) {
+            const double value = channel / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(channels.red) + 0.7152 * linear(channels.green) + 0.0722 * linear(channels.blue);
+    };
+    const double line = luminance(colour);
+    const double ground = luminance(DarkBackground);
+    const double contrast = (std::max(line, ground) + 0.05) / (std::min(line, ground) + 0.05);
+    return contrast >= LineContrast ? colour : DarkForeground;
 }
 
 SchemeColours ColoursOf(ColorScheme scheme)

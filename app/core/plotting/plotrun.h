@@ -62,6 +62,12 @@ struct SchemeColours {
     TColor curve;
 };
 SchemeColours ColoursOf(ColorScheme scheme);
+// The colour of curve index of the family in scheme: the dark scheme takes the scale's lighter
+// part, from where it keeps 3:1 against the dark background up to its yellow.
+TColor FamilyColour(const CurveFamily& family, int index, ColorScheme scheme);
+// A pin's colour as scheme draws it: on the dark background a colour below 3:1 (the palette's
+// black) is drawn in the foreground colour; the others stay.
+TColor PinColourIn(TColor colour, ColorScheme scheme);
 
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
