@@ -1,5 +1,7 @@
 #include "window/animationsettingsdialog.h"
 
+#include "window/controls.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QMessageBox>
@@ -18,9 +20,10 @@ constexpr int PDecimals = 2;
 constexpr AnimationMode Modes[] = {AnimationMode::Bounce, AnimationMode::Restart, AnimationMode::Once};
 const char* const ModeTexts[] = {"Hin und zurück", "Immer wieder von vorn", "Einmal"};
 
+// The decimal point whatever the locale, as everywhere in the window.
 QDoubleSpinBox* MakePField(double value, QWidget* parent)
 {
-    auto* field = new QDoubleSpinBox(parent);
+    auto* field = new DecimalPointSpinBox(parent);
     field->setRange(-PLimit, PLimit);
     field->setDecimals(PDecimals);
     field->setValue(value);

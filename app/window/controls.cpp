@@ -1,4 +1,4 @@
-// The window's own controls: the upper-case edit, the step-width spin edit that refuses typing, the
+// The window's own controls: the upper-case edit, the decimal-point and step-width spin edits, the
 // curve list that reports user picks, the plot box that shows finished pictures, and the zoom glyphs.
 #include "window/controls.h"
 
@@ -13,6 +13,8 @@
 #include <QValidator>
 #include <QVariant>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -168,12 +170,53 @@ void ShowFromStart(QLineEdit* edit, const QString& text)
     edit->setCursorPosition(0);
 }
 
-StepWidthSpinBox::StepWidthSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+DecimalPointSpinBox::DecimalPointSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
-    // The decimal point is "." whatever the user's locale.
     setLocale(QLocale::c());
-    lineEdit()->setReadOnly(true);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
+
+// A comma becomes a point as it is typed, so the field always shows the point.
+QValidator::State DecimalPointSpinBox::validate(QString& text, int&) const
+{
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString number = text.trimmed();
+    if (number.isEmpty() || number == QLatin1String("-") || number == QLatin1String(".") ||
+        number == QLatin1String("-."))
+        return QValidator::Intermediate;
+    bool isNumber = false;
+    const double typed = QLocale::c().toDouble(number, &isNumber);
+    if (!isNumber || number.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return QValidator::Invalid;
+    const std::optional<double> held = TypedValue(number);
+    return held && *held == typed && typed >= minimum() && typed <= maximum() ? QValidator::Acceptable
+                                                                              : QValidator::Intermediate;
+}
+
+// What is no number gives back the value held before: Qt's own correction would take zero.
+void DecimalPointSpinBox::fixup(QString& text) const
+{
+    text = textFromValue(TypedValue(text).value_or(value()));
+}
+
+double DecimalPointSpinBox::valueFromText(const QString& text) const
+{
+    return TypedValue(text).value_or(value());
+}
+
+std::optional<double> DecimalPointSpinBox::TypedValue(const QString& text) const
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool isNumber = false;
+    const double typed = QLocale::c().toDouble(number, &isNumber);
+    if (!isNumber || !std::isfinite(typed))
+        return std::nullopt;
+    const double unitsPerOne = std::pow(10.0, decimals());
+    return std::clamp(std::nearbyint(typed * unitsPerOne) / unitsPerOne, minimum(), maximum());
+}
+
+StepWidthSpinBox::StepWidthSpinBox(QWidget* parent) : DecimalPointSpinBox(parent) {}
 
 // Qt's own step adds the increment unrounded; setValue rounds to the decimals.
 void StepWidthSpinBox::stepBy(int steps)
@@ -184,8 +227,8 @@ void StepWidthSpinBox::stepBy(int steps)
 // A tiny negative (from a session saved before steps were rounded) shows as zero without a minus.
 QString StepWidthSpinBox::textFromValue(double value) const
 {
-    const QString text = QDoubleSpinBox::textFromValue(value);
-    const QString zero = QDoubleSpinBox::textFromValue(0.0);
+    const QString text = DecimalPointSpinBox::textFromValue(value);
+    const QString zero = DecimalPointSpinBox::textFromValue(0.0);
     return text == QLatin1Char('-') + zero ? zero : text;
 }
 
@@ -196,7 +239,7 @@ void StepWidthSpinBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QDoubleSpinBox::keyPressEvent(event);
+    DecimalPointSpinBox::keyPressEvent(event);
 }
 
 // Qt steps ten increments a notch while Ctrl is held; here a notch is one increment either way.
@@ -205,7 +248,7 @@ void StepWidthSpinBox::wheelEvent(QWheelEvent* event)
     QWheelEvent plain(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
                       event->buttons(), event->modifiers() & ~Qt::ControlModifier, event->phase(), event->inverted(),
                       event->source(), event->pointingDevice());
-    QDoubleSpinBox::wheelEvent(&plain);
+    DecimalPointSpinBox::wheelEvent(&plain);
     event->setAccepted(plain.isAccepted());
 }
 

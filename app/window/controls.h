@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QValidator>
 #include <QWidget>
+#include <optional>
 
 // An edit whose letters are forced to upper case, whether typed, pasted or set by the program.
 // When the user leaves it, the edit shows its text from the start again.
@@ -63,11 +65,28 @@ ColorScheme SchemeOfPalette(const QPalette& palette);
 void ApplyWindowScheme(QWidget* window, ColorScheme scheme);
 void ForgetWindowScheme();
 
-// A real spin edit that refuses typed input; its buttons and the arrow keys still step it.
-// Every way of stepping it (buttons, arrow and page keys, wheel with or without Ctrl) moves it by
-// one increment to a value of the two decimals shown, so that steps never add up a remainder
-// (20 steps down from 0.2 are exactly 0, which holds P still and is saved as 0).
-class StepWidthSpinBox : public QDoubleSpinBox {
+// A real spin edit that shows its value with a decimal point whatever the locale and takes
+// typed values with a point or a comma, as the formula fields do; a typed value is rounded to
+// the decimals shown (ties to even) and held to the range when the edit is finished.
+class DecimalPointSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit DecimalPointSpinBox(QWidget* parent);
+
+    QValidator::State validate(QString& text, int& position) const override;
+    void fixup(QString& text) const override;
+    double valueFromText(const QString& text) const override;
+
+private:
+    // The typed value rounded to the decimals shown and held to the range; none for no number.
+    std::optional<double> TypedValue(const QString& text) const;
+};
+
+// The step width: a decimal-point spin edit whose every step (buttons, arrow and page keys, wheel
+// with or without Ctrl) moves it by one increment to a value of the two decimals shown, so that
+// steps never add up a remainder (20 steps down from 0.2 are exactly 0, which holds P still and is
+// saved as 0).
+class StepWidthSpinBox : public DecimalPointSpinBox {
     Q_OBJECT
 public:
     explicit StepWidthSpinBox(QWidget* parent);

@@ -6,7 +6,6 @@
 #include "window/plotview.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
@@ -45,11 +44,15 @@ QString FormulaCodeMeaning(std::uint8_t code)
     }
 }
 
+// Thousands apart by a narrow space: a point there would read as the decimal point.
 QString DrawnText(std::int64_t points)
 {
     if (points == 1)
         return QStringLiteral("1 Punkt gezeichnet");
-    return QStringLiteral("%1 Punkte gezeichnet").arg(QLocale(QLocale::German).toString(qlonglong(points)));
+    QString count = QString::number(points);
+    for (int end = count.size() - 3; end > (points < 0 ? 1 : 0); end -= 3)
+        count.insert(end, QChar(0x202F));
+    return QStringLiteral("%1 Punkte gezeichnet").arg(count);
 }
 
 } // namespace

@@ -16,10 +16,10 @@ namespace {
 // A ratio a rounding error above a whole number is that number.
 constexpr qreal RatioTolerance = 1e-3;
 
-// A sampling step's entry: "0,5°" named "SamplingStep05".
+// A sampling step's entry: "0.5°" named "SamplingStep05".
 QString StepText(const SamplingStepChoice& step)
 {
-    return QString::fromLatin1(step.name).replace('.', ',') + QStringLiteral("°");
+    return QString::fromLatin1(step.name) + QStringLiteral("°");
 }
 
 QByteArray StepName(const SamplingStepChoice& step)

@@ -101,16 +101,16 @@ TEST(ReadoutTest, ReadingTextsOfARunsPicture)
         double r, degrees;
         std::string text;
     } cases[] = {
-        {"first quadrant", spiral, 1, 45, "W = 45\u00b0  R = 1  x = 0,707  y = 0,707  R(W) = 0,785"},
+        {"first quadrant", spiral, 1, 45, "W = 45\u00b0  R = 1  x = 0.707  y = 0.707  R(W) = 0.785"},
         {"second quadrant, nearest sample", spiral, 0.5, 134.6,
-         "W = 134,6\u00b0  R = 0,5  x = -0,351  y = 0,356  R(W) = 2,356"},
+         "W = 134.6\u00b0  R = 0.5  x = -0.351  y = 0.356  R(W) = 2.356"},
         // W = 0 gives R = 0, not drawn; W = 360 is drawn, beyond the rim.
-        {"just below a full turn reads 0", spiral, 2, 359.96, "W = 0\u00b0  R = 2  x = 2  y = -0,001  R(W) = 6,283"},
-        {"the turned grid's angle", turned, 2, 90, "W = 90\u00b0  R = 2  x = 0  y = 2  R(W) = 1,571"},
-        {"nothing drawn there", negative, 1, 200, "W = 200\u00b0  R = 1  x = -0,94  y = -0,342  R(W) = \u2014"},
-        {"zoomed in: more decimals", zoomedIn, 0.1, 0, "W = 0\u00b0  R = 0,1  x = 0,1  y = 0  R(W) = 6,2832"},
+        {"just below a full turn reads 0", spiral, 2, 359.96, "W = 0\u00b0  R = 2  x = 2  y = -0.001  R(W) = 6.283"},
+        {"the turned grid's angle", turned, 2, 90, "W = 90\u00b0  R = 2  x = 0  y = 2  R(W) = 1.571"},
+        {"nothing drawn there", negative, 1, 200, "W = 200\u00b0  R = 1  x = -0.94  y = -0.342  R(W) = \u2014"},
+        {"zoomed in: more decimals", zoomedIn, 0.1, 0, "W = 0\u00b0  R = 0.1  x = 0.1  y = 0  R(W) = 6.2832"},
         {"twice the pixels: the same decimals", twice, 1, 45,
-         "W = 45\u00b0  R = 1  x = 0,707  y = 0,707  R(W) = 0,785"},
+         "W = 45\u00b0  R = 1  x = 0.707  y = 0.707  R(W) = 0.785"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,7 +45,7 @@ void HiDpiTest::readoutMapsThroughTheScale()
     QMouseEvent move(QEvent::MouseMove, position, box->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(box, &move);
-    QCOMPARE(window.ReadoutLabel()->text(), QString("W = 45°  R = 1  x = 0,707  y = 0,707  R(W) = 0,785"));
+    QCOMPARE(window.ReadoutLabel()->text(), QString("W = 45°  R = 1  x = 0.707  y = 0.707  R(W) = 0.785"));
 }
 
 int main(int argc, char** argv)

@@ -193,7 +193,7 @@ void LongRunsTest::statusAfterARun_data()
                                << "1 Punkt gezeichnet";
     QTest::newRow("thousands grouped") << "1"
                                        << "3600"
-                                       << "3.601 Punkte gezeichnet";
+                                       << "3\u202F601 Punkte gezeichnet";
     QTest::newRow("rejected without a code") << "11"
                                              << "360"
                                              << "0 Punkte gezeichnet";

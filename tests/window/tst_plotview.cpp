@@ -73,7 +73,7 @@ void PlotViewTest::choicesStartAtTheDefaults()
     QStringList steps;
     for (const QAction* action : window->findChild<QActionGroup*>("SamplingSteps")->actions())
         steps << action->text();
-    QCOMPARE(steps, QStringList({"1°", "0,5°", "0,2°", "0,1°"}));
+    QCOMPARE(steps, QStringList({"1°", "0.5°", "0.2°", "0.1°"}));
     QStringList negatives;
     for (const QAction* action : window->findChild<QActionGroup*>("NegativeRadii")->actions())
         negatives << action->text();
@@ -87,10 +87,10 @@ void PlotViewTest::choicesAreExclusiveAndRedraw_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("before");
-    QTest::newRow("0,1 degree") << "5*SIN(40*W)"
+    QTest::newRow("0.1 degree") << "5*SIN(40*W)"
                                 << "SamplingStep01"
                                 << "SamplingStep1";
-    QTest::newRow("0,5 degree") << "5*SIN(40*W)"
+    QTest::newRow("0.5 degree") << "5*SIN(40*W)"
                                 << "SamplingStep05"
                                 << "SamplingStep1";
     QTest::newRow("mirrored") << "1+2*COS(W)"
@@ -123,11 +123,11 @@ void PlotViewTest::readoutFollowsTheMouse_data()
     QTest::addColumn<bool>("turned");
     QTest::addColumn<QString>("text");
     QTest::newRow("R = 1 at 45 degrees") << QPointF(379 + diagonal, 345 - diagonal) << false
-                                         << "W = 45°  R = 1  x = 0,707  y = 0,707  R(W) = 0,785";
+                                         << "W = 45°  R = 1  x = 0.707  y = 0.707  R(W) = 0.785";
     QTest::newRow("turned grid: up is 0")
-        << QPointF(379, 345 - unit) << true << "W = 0°  R = 1  x = 1  y = 0  R(W) = 6,283";
+        << QPointF(379, 345 - unit) << true << "W = 0°  R = 1  x = 1  y = 0  R(W) = 6.283";
     QTest::newRow("below the pole") << QPointF(379, 345 + unit) << false
-                                    << "W = 270°  R = 1  x = 0  y = -1  R(W) = 4,712";
+                                    << "W = 270°  R = 1  x = 0  y = -1  R(W) = 4.712";
     QTest::newRow("outside the rim") << QPointF(5, 5) << false << "";
 }
 
@@ -150,7 +150,7 @@ void PlotViewTest::readoutFollowsANewPicture()
 {
     const double unit = 305 / 2.4;
     MoveMouse(QPointF(379 + unit, 345));
-    QCOMPARE(window->ReadoutLabel()->text(), QString("W = 0°  R = 1  x = 1  y = 0  R(W) = 6,283"));
+    QCOMPARE(window->ReadoutLabel()->text(), QString("W = 0°  R = 1  x = 1  y = 0  R(W) = 6.283"));
     // A new picture under the resting mouse: R(W) at once from its samples, "—" where none is drawn.
     Type("E7", "-1");
     window->PB6P();

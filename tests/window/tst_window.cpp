@@ -47,7 +47,7 @@ private slots:
     void zoomClicks();
     void eachEventRunsOnce_data();
     void eachEventRunsOnce();
-    void stepWidthRefusesTyping();
+    void stepWidthArrowKeys();
     void simulationButton();
     void animationTick_data();
     void animationTick();
@@ -413,12 +413,11 @@ void WindowTest::eachEventRunsOnce()
     QCOMPARE(ParamP, before + 1);
 }
 
-void WindowTest::stepWidthRefusesTyping()
+// The arrow keys step by the increment and stop at the ends of the range.
+void WindowTest::stepWidthArrowKeys()
 {
     StepWidthSpinBox* step = window->findChild<StepWidthSpinBox*>("Rx10");
     step->setFocus();
-    QTest::keyClicks(step, "5");
-    QCOMPARE(step->value(), 0.02);
     QTest::keyClick(step, Qt::Key_Up);
     QCOMPARE(step->text(), QString("0.03"));
     for (int press = 0; press < 10; ++press)

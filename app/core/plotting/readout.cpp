@@ -24,12 +24,10 @@ int DecimalsPerPixel(const PolarFrame& frame, int scale)
     return std::clamp(static_cast<int>(std::ceil(-std::log10(unitsPerPixel))), 0, MaxDecimals);
 }
 
-// A number as the window's fields accept it: a decimal comma.
-std::string GermanNumber(double value, int decimals)
+// A number as the window shows every number: with a decimal point.
+std::string ShownNumber(double value, int decimals)
 {
-    std::string text = FormatReal(0, decimals, value);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+    return FormatReal(0, decimals, value);
 }
 
 } // namespace
@@ -77,12 +75,12 @@ std::optional<PictureReading> ReadPicture(const PlotReadBack& readBack, double p
 
 std::string ReadingText(const PictureReading& reading)
 {
-    // 359.96 degrees shows as 0,0, not as 360,0.
+    // 359.96 degrees shows as 0.0, not as 360.0.
     double angle = reading.angle;
-    if (GermanNumber(angle, AngleDecimals) == GermanNumber(FullTurnDegrees, AngleDecimals))
+    if (ShownNumber(angle, AngleDecimals) == ShownNumber(FullTurnDegrees, AngleDecimals))
         angle = 0;
     const int d = reading.decimals;
-    const std::string curve = reading.curve.drawn ? GermanNumber(reading.curve.radius, d) : NotDrawn;
-    return "W = " + GermanNumber(angle, AngleDecimals) + "\u00b0  R = " + GermanNumber(reading.radius, d) +
-           "  x = " + GermanNumber(reading.x, d) + "  y = " + GermanNumber(reading.y, d) + "  R(W) = " + curve;
+    const std::string curve = reading.curve.drawn ? ShownNumber(reading.curve.radius, d) : NotDrawn;
+    return "W = " + ShownNumber(angle, AngleDecimals) + "\u00b0  R = " + ShownNumber(reading.radius, d) +
+           "  x = " + ShownNumber(reading.x, d) + "  y = " + ShownNumber(reading.y, d) + "  R(W) = " + curve;
 }
