@@ -13,7 +13,6 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPixmap>
 #include <QSettings>
 #include <QSpinBox>
@@ -43,9 +42,19 @@ QColor ColourOf(TColor colour)
     return QColor(int(c.red), int(c.green), int(c.blue));
 }
 
-QString GermanNumber(double value)
+// A decimal number with a point, as everywhere in the window, to ten digits as the command line.
+QString Number(double value)
 {
-    return QLocale(QLocale::German).toString(value, 'g', NumberDigits);
+    return QString::number(value, 'g', NumberDigits);
+}
+
+// A count with its thousands apart by a narrow space, as the status bar's.
+QString Count(std::int64_t count)
+{
+    QString text = QString::number(count);
+    for (int end = int(text.size()) - 3; end > (count < 0 ? 1 : 0); end -= 3)
+        text.insert(end, QChar(0x202F));
+    return text;
 }
 
 // A text for a menu entry: its ampersands shown, not read as the keyboard's underline.
@@ -57,7 +66,7 @@ QString MenuText(QString text)
 QString PinText(const PinnedCurve& pin)
 {
     return MenuText(QString::fromStdString(Cp1252ToUtf8(pin.formula))) +
-           QStringLiteral("  (P = %1)").arg(GermanNumber(pin.param));
+           QStringLiteral("  (P = %1)").arg(Number(pin.param));
 }
 
 // The first colour of the palette no pin has.
@@ -74,7 +83,7 @@ TColor FreeColour(const std::vector<PinnedCurve>& pins)
 // One row of numbers: a value and, where it has one, the angle it lies at.
 QString AtAngle(double value, double degrees)
 {
-    return QStringLiteral("%1 bei W = %2°").arg(GermanNumber(value), GermanNumber(degrees));
+    return QStringLiteral("%1 bei W = %2°").arg(Number(value), Number(degrees));
 }
 
 } // namespace
@@ -193,7 +202,7 @@ void CurveComparison::AskFamily()
     shownBox->setChecked(family.count > 0);
     // Spin boxes take only numbers in their range: nothing typed there can make a bad family.
     const auto bound = [&](const char* name, double value) {
-        auto* box = MakeNamed<QDoubleSpinBox>(name);
+        auto* box = MakeNamed<DecimalPointSpinBox>(name, nullptr);
         box->setRange(-FamilyBound, FamilyBound);
         box->setDecimals(FamilyDecimals);
         box->setSingleStep(0.1);
@@ -305,25 +314,23 @@ void CurveComparison::ShowMeasureDialog(const PlotRunInput& run, const CurveMeas
         form->addRow(label, text);
     };
     row("DataFormula", QStringLiteral("R ="), QString::fromStdString(Cp1252ToUtf8(run.formula)));
-    row("DataParam", QStringLiteral("P ="), GermanNumber(m.param));
+    row("DataParam", QStringLiteral("P ="), Number(m.param));
     row("DataRange", QStringLiteral("W"),
         QStringLiteral("%1° bis %2°, alle %3° (%4 Punkte)")
-            .arg(GermanNumber(double(SampleDegrees(m.firstIndex, m.perDegree))),
-                 GermanNumber(double(SampleDegrees(m.lastIndex, m.perDegree))), GermanNumber(1.0 / m.perDegree),
-                 QString::number(m.samples)));
-    row("DataDrawn", QStringLiteral("Gezeichnet"), QString::number(m.drawn));
-    row("DataRejected", QStringLiteral("Verworfen (R außerhalb des Bereichs)"), QString::number(m.rejected));
+            .arg(Number(double(SampleDegrees(m.firstIndex, m.perDegree))),
+                 Number(double(SampleDegrees(m.lastIndex, m.perDegree))), Number(1.0 / m.perDegree), Count(m.samples)));
+    row("DataDrawn", QStringLiteral("Gezeichnet"), Count(m.drawn));
+    row("DataRejected", QStringLiteral("Verworfen (R außerhalb des Bereichs)"), Count(m.rejected));
     row("DataFaulted", QStringLiteral("Fehlerhaft"),
-        m.faulted == 0
-            ? QStringLiteral("0")
-            : QStringLiteral("%1, zuerst bei W = %2°: Code %3, %4")
-                  .arg(QString::number(m.faulted), GermanNumber(m.firstFaultDegrees), QString::number(m.firstFaultCode),
-                       QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
+        m.faulted == 0 ? QStringLiteral("0")
+                       : QStringLiteral("%1, zuerst bei W = %2°: Code %3, %4")
+                             .arg(Count(m.faulted), Number(m.firstFaultDegrees), QString::number(m.firstFaultCode),
+                                  QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
     row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
     row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
-    row("DataStretches", QStringLiteral("Gezeichnete Stücke"), QString::number(m.stretches));
-    row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), GermanNumber(m.area));
-    row("DataLength", QStringLiteral("Bogenlänge"), GermanNumber(m.length));
+    row("DataStretches", QStringLiteral("Gezeichnete Stücke"), Count(m.stretches));
+    row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), Number(m.area));
+    row("DataLength", QStringLiteral("Bogenlänge"), Number(m.length));
     row("DataCloses", QStringLiteral("Geschlossen"),
         m.closes ? QStringLiteral("ja (Anfang und Ende weniger als ein Pixel auseinander)") : QStringLiteral("nein"));
     if (!measuring.fault.empty())

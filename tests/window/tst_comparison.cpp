@@ -53,9 +53,10 @@ int CountColour(const QImage& image, TColor colour)
     return count;
 }
 
-QString German(double value)
+// A number as the command line's text and the dialog show it.
+QString Number(double value)
 {
-    return QLocale(QLocale::German).toString(value, 'g', 10);
+    return QString::number(value, 'g', 10);
 }
 
 // The letters underlined in the entries of menu.
@@ -574,7 +575,8 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
     QTRY_VERIFY_WITH_TIMEOUT(Child<QDialog>("CurveDataDialog"), MeasureTimeoutMs);
     // The progress of a quick measuring never shows, and is gone with it.
     QTRY_VERIFY(!window->findChild<QProgressDialog*>());
-    const auto shownRow = [&](const char* name) { return Child<QLabel>(name)->text(); };
+    // Counts are grouped by narrow spaces; the command line's are not.
+    const auto shownRow = [&](const char* name) { return Child<QLabel>(name)->text().remove(QChar(0x202F)); };
 
     QProcess cli;
     const QString cliStep = step == "1" ? "1" : "0." + step.mid(1);
@@ -584,10 +586,10 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
     const QJsonObject m = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
     QVERIFY(!m.isEmpty());
 
-    QCOMPARE(shownRow("DataParam"), German(m["p"].toDouble()));
+    QCOMPARE(shownRow("DataParam"), Number(m["p"].toDouble()));
     QCOMPARE(shownRow("DataRange"), QString("%1° bis %2°, alle %3° (%4 Punkte)")
-                                        .arg(German(m["from"].toDouble()), German(m["to"].toDouble()),
-                                             German(m["step"].toDouble()), QString::number(m["samples"].toInt())));
+                                        .arg(Number(m["from"].toDouble()), Number(m["to"].toDouble()),
+                                             Number(m["step"].toDouble()), QString::number(m["samples"].toInt())));
     QCOMPARE(shownRow("DataDrawn"), QString::number(m["drawn"].toInt()));
     QCOMPARE(shownRow("DataRejected"), QString::number(m["rejected"].toInt()));
     if (m["faulted"].toInt() == 0) {
@@ -597,23 +599,25 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
         QVERIFY(shownRow("DataFaulted")
                     .startsWith(QString("%1, zuerst bei W = %2°: Code %3, ")
                                     .arg(m["faulted"].toInt())
-                                    .arg(German(fault["w"].toDouble()))
+                                    .arg(Number(fault["w"].toDouble()))
                                     .arg(fault["code"].toInt())));
     }
     if (m["drawn"].toInt() > 0) {
         const QJsonObject max = m["r_max"].toObject();
         const QJsonObject min = m["r_min"].toObject();
         QCOMPARE(shownRow("DataMax"),
-                 QString("%1 bei W = %2°").arg(German(max["r"].toDouble()), German(max["w"].toDouble())));
+                 QString("%1 bei W = %2°").arg(Number(max["r"].toDouble()), Number(max["w"].toDouble())));
         QCOMPARE(shownRow("DataMin"),
-                 QString("%1 bei W = %2°").arg(German(min["r"].toDouble()), German(min["w"].toDouble())));
+                 QString("%1 bei W = %2°").arg(Number(min["r"].toDouble()), Number(min["w"].toDouble())));
     } else {
         QCOMPARE(shownRow("DataMax"), QString("—"));
     }
     QCOMPARE(shownRow("DataStretches"), QString::number(m["stretches"].toInt()));
-    QCOMPARE(shownRow("DataArea"), German(m["area"].toDouble()));
-    QCOMPARE(shownRow("DataLength"), German(m["length"].toDouble()));
+    QCOMPARE(shownRow("DataArea"), Number(m["area"].toDouble()));
+    QCOMPARE(shownRow("DataLength"), Number(m["length"].toDouble()));
     QCOMPARE(shownRow("DataCloses").startsWith("ja"), m["closes"].toBool());
+    if (m["samples"].toInt() == 3601)
+        QCOMPARE(Child<QLabel>("DataDrawn")->text(), QString("3\u202F600"));
 }
 
 void ComparisonTest::longMeasuringShowsProgressAndCancels()
