@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace {
@@ -21,6 +22,87 @@ namespace {
 const QString PdfFilter = QStringLiteral("PDF-Dokument (*.pdf)");
 // The margin around picture and caption, in parts of the page's shorter side.
 constexpr double MarginShare = 0.06;
+
+// A label of the SVG picture: its baseline point, anchor, face, size and colour.
+struct SvgLabel {
+    QPointF at;
+    QString anchor;
+    QStringList families;
+    double pixels = 0;
+    QColor colour;
+    QString text;
+};
+
+QString Unescaped(QString text)
+{
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// Takes the labels out of svg. Qt's SVG renderer draws text on a printer as outlines, which a
+// reader can neither find nor copy; the labels are drawn as text of their own instead.
+std::vector<SvgLabel> TakeLabels(QByteArray& svg)
+{
+    static const QRegularExpression element(QStringLiteral("<text ([^>]*)>([^<]*)</text>\n?"));
+    static const QRegularExpression attribute(QStringLiteral("([a-z-]+)=\"([^\"]*)\""));
+    std::vector<SvgLabel> labels;
+    const QString document = QString::fromUtf8(svg);
+    for (auto match = element.globalMatch(document); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        SvgLabel label;
+        label.text = Unescaped(found.captured(2));
+        double x = 0;
+        double y = 0;
+        for (auto pairs = attribute.globalMatch(found.captured(1)); pairs.hasNext();) {
+            const QRegularExpressionMatch pair = pairs.next();
+            const QString name = pair.captured(1);
+            const QString value = Unescaped(pair.captured(2));
+            if (name == QLatin1String("x"))
+                x = value.toDouble();
+            else if (name == QLatin1String("y"))
+                y = value.toDouble();
+            else if (name == QLatin1String("font-size"))
+                label.pixels = value.toDouble();
+            else if (name == QLatin1String("fill"))
+                label.colour = QColor(value);
+            else if (name == QLatin1String("text-anchor"))
+                label.anchor = value;
+            else if (name == QLatin1String("font-family")) {
+                for (QString family : value.split(QLatin1Char(',')))
+                    label.families << family.remove(QLatin1Char('\'')).trimmed();
+            }
+        }
+        label.at = QPointF(x, y);
+        labels.push_back(label);
+    }
+    svg = QString(document).remove(element).toUtf8();
+    return labels;
+}
+
+// Draws the labels as text, in the picture's coordinates mapped onto target.
+void DrawLabels(QPainter& painter, const std::vector<SvgLabel>& labels, const QSizeF& picture, const QRectF& target)
+{
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / picture.width(), target.height() / picture.height());
+    for (const SvgLabel& label : labels) {
+        if (label.pixels <= 0)
+            continue;
+        QFont font;
+        font.setFamilies(label.families);
+        font.setPixelSize(qMax(1, qRound(label.pixels)));
+        painter.setFont(font);
+        painter.setPen(label.colour);
+        const double width = QFontMetricsF(font).horizontalAdvance(label.text);
+        const double shift = label.anchor == QLatin1String("middle") ? width / 2
+                             : label.anchor == QLatin1String("end")  ? width
+                                                                     : 0.0;
+        painter.drawText(label.at - QPointF(shift, 0), label.text);
+    }
+    painter.restore();
+}
 
 } // namespace
 
@@ -36,7 +118,8 @@ QString PrintCaption(const PlotRunInput& run)
 bool PrintPicture(QPrinter& printer, const PlotRunInput& run)
 {
     // The SVG run keeps P and Q; the picture is the one shown, drawn again as vectors.
-    const QByteArray svg = QByteArray::fromStdString(RunPlotSvg(run));
+    QByteArray svg = QByteArray::fromStdString(RunPlotSvg(run));
+    const std::vector<SvgLabel> labels = TakeLabels(svg);
     QSvgRenderer renderer(svg);
     QPainter painter(&printer);
     if (!painter.isActive())
@@ -52,6 +135,7 @@ bool PrintPicture(QPrinter& printer, const PlotRunInput& run)
     size.scale(inside.width(), inside.height() - captionHeight, Qt::KeepAspectRatio);
     const QRectF target(inside.left() + (inside.width() - size.width()) / 2, inside.top(), size.width(), size.height());
     renderer.render(&painter, target);
+    DrawLabels(painter, labels, renderer.defaultSize(), target);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(inside.left(), target.bottom(), inside.width(), captionHeight),
                      Qt::AlignHCenter | Qt::AlignVCenter, PrintCaption(run));

@@ -172,7 +172,8 @@ void Tfsortier::BuildParts()
     runner = new PlotRunner(
         PB6, plotView, runStatusLabel, [this] { return InputFromFields(); }, this);
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
-    new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
+    auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
+    connect(studio, &AnimationStudio::stillPictureWanted, this, &Tfsortier::SavePicture);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     comparison = new CurveComparison(
@@ -181,6 +182,7 @@ void Tfsortier::BuildParts()
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
     scheme = new SchemeChoice(viewMenu, this);
+    studio->FileScheme = [this] { return scheme->ForExport(); };
     paper = new PaperOutput(
         fileMenu, [this] { return ExportRun(); }, this);
 }
@@ -408,10 +410,14 @@ void Tfsortier::SavePicture()
     SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
 }
 
+// A copy is an export: it takes the scheme of picture files.
 void Tfsortier::CopyPicture()
 {
-    if (!PB6->Picture().isNull())
-        QApplication::clipboard()->setImage(PB6->Picture());
+    if (PB6->Picture().isNull())
+        return;
+    const std::optional<PlotRunInput> run = ExportRun();
+    QApplication::clipboard()->setImage(run && run->scheme != runner->ShownRun()->scheme ? RunPlot(*run)
+                                                                                         : PB6->Picture());
 }
 
 void Tfsortier::ShowFault(const QString& message)

@@ -2,17 +2,20 @@
 // poppler), and the colour scheme with "Exporte immer hell", kept in the settings: dark gives the
 // window dark panels with legible labels, light leaves it as it always was, to the pixel.
 #include "files/datafolder.h"
+#include "window/animationstudio.h"
 #include "window/colourscheme.h"
 #include "window/controls.h"
 #include "window/paperoutput.h"
 #include "window/usortier.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -141,6 +144,9 @@ void PaperTest::printThroughAPdfPrinter()
     QVERIFY2(text.contains(QString::fromUtf8("W = 0 … 360°")), qPrintable(text));
     QVERIFY2(text.contains("R=W"), qPrintable(text));
     QVERIFY2(text.contains("P=1"), qPrintable(text));
+    // The labels are text too.
+    for (const char* label : {"0.5", "1.5", "2", "45", "315"})
+        QVERIFY2(text.split(QRegularExpression("\\s+")).contains(label), label);
     // The page opens and renders.
     QProcess render;
     render.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
@@ -164,13 +170,33 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
     Action("SchemeDarkAction")->trigger();
     QTRY_COMPARE(PB6->Picture().pixel(0, 0), DarkBackground);
 
-    const QString light = dir.filePath("hell.png");
-    QVERIFY(window->SaveTo(light));
-    QCOMPARE(QImage(light).pixel(0, 0), qRgb(255, 255, 255));
-    Action("ExportsLightAction")->setChecked(false);
-    const QString dark = dir.filePath("dunkel.png");
-    QVERIFY(window->SaveTo(dark));
-    QCOMPARE(QImage(dark).pixel(0, 0), DarkBackground);
+    // Files, copies and animations stay light while "Exporte immer hell" is ticked, and follow the
+    // scheme without it.
+    AnimationSettings settings;
+    settings.pFrom = 1.0;
+    settings.pTo = 1.06;
+    window->ApplyAnimationSettings(settings);
+    auto* studio = window->findChild<AnimationStudio*>();
+    QVERIFY(studio);
+    const auto exportCorner = [&](const QString& folder) {
+        QSignalSpy finished(studio, &AnimationStudio::exportFinished);
+        if (!studio->Export(dir.filePath(folder) + "/") || !finished.wait(60000))
+            return QRgb(0);
+        return QImage(dir.filePath(folder + "/frame-00001.png")).pixel(0, 0);
+    };
+    const struct {
+        bool exportsLight;
+        QRgb corner;
+    } rows[] = {{true, qRgb(255, 255, 255)}, {false, DarkBackground}};
+    for (const auto& row : rows) {
+        Action("ExportsLightAction")->setChecked(row.exportsLight);
+        const QString name = row.exportsLight ? "hell" : "dunkel";
+        QVERIFY(window->SaveTo(dir.filePath(name + ".png")));
+        QCOMPARE(QImage(dir.filePath(name + ".png")).pixel(0, 0), row.corner);
+        Action("CopyAction")->trigger();
+        QCOMPARE(QApplication::clipboard()->image().pixel(0, 0), row.corner);
+        QCOMPARE(exportCorner(name), row.corner);
+    }
 
     // The choices are kept for the next start.
     window = std::make_unique<Tfsortier>();
