@@ -431,6 +431,13 @@ CompiledFormula::CompiledFormula(CompiledFormula&&) noexcept = default;
 CompiledFormula& CompiledFormula::operator=(const CompiledFormula&) = default;
 CompiledFormula& CompiledFormula::operator=(CompiledFormula&&) noexcept = default;
 
+bool CompiledFormula::MayReadParam() const
+{
+    return !compiled_ || std::any_of(steps_.begin(), steps_.end(), [](const Step& step) {
+        return step.code == Code::PushP || step.code == Code::UserFunction;
+    });
+}
+
 double CompiledFormula::Evaluate(double x) const
 {
     if (!compiled_ || CheckXRange)

@@ -38,6 +38,10 @@ public:
     // False when Evaluate hands the text to EvalFormula.
     bool IsCompiled() const { return compiled_; }
 
+    // Whether an evaluation may read P: a step reads it, or calls F1..F5 (whose texts may), or the
+    // text is not compiled and nothing is known.
+    bool MayReadParam() const;
+
     struct Step;
 
 private:

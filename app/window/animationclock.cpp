@@ -3,6 +3,7 @@
 
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
+#include "plotting/formatreal.h"
 
 #include <QEvent>
 #include <exception>
@@ -34,8 +35,30 @@ void AnimationClock::Toggle()
         return;
     }
     tickParamText = E8->text().toStdString();
+    if (settings.mode == AnimationMode::Once)
+        RestartOnceAtEnd();
     Timer3->start();
     D20->setText(RunningCaption);
+}
+
+// A P that cannot be read is left to the first tick, which reports it.
+void AnimationClock::RestartOnceAtEnd()
+{
+    double p = 0;
+    try {
+        p = EvalFormula(Utf8ToCp1252(tickParamText), 0);
+    } catch (const std::exception&) {
+        return;
+    }
+    const double start = AnimationRunStart(p, SimAscending, Rx10->value(), settings);
+    if (start == p)
+        return;
+    tickParamText = FormatReal(AnimationParamWidth, AnimationParamDecimals, start);
+    const QString text = QString::fromStdString(tickParamText);
+    E8->setText(text);
+    emit stepped();
+    emit notice(QStringLiteral("P stand schon am Ende: die Animation beginnt wieder bei P %1 = %2.")
+                    .arg(start == settings.pFrom ? QStringLiteral("von") : QStringLiteral("bis"), text));
 }
 
 void AnimationClock::Stop()

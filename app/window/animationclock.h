@@ -30,7 +30,8 @@ public:
     AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button, QObject* parent);
 
     bool Running() const { return Timer3->isActive(); }
-    // Starts the animation when it stands, else stops it.
+    // Starts the animation when it stands, else stops it. "Einmal" started with P at its end starts
+    // again from the other end, and says so by notice().
     void Toggle();
     void Stop();
     // P from E8 one step on by rule, the new P into E8, then stepped(). A fault reading P
@@ -55,6 +56,8 @@ signals:
     void stepped();
     // Reading P met an arithmetic fault; its message.
     void faulted(const QString& message);
+    // Something the user should know, for the status bar.
+    void notice(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +66,8 @@ private:
     // Whether the user is at work in E8 while the animation runs: it has the focus, and the user
     // has changed it, clicked or pressed a key in it or entered it since it was last entered or left.
     bool ParamBeingEdited() const;
+    // "Einmal" with P at its end: P to the other end, drawn and said.
+    void RestartOnceAtEnd();
 
     UpperCaseEdit* E8;      // the parameter P, read and written at every tick
     StepWidthSpinBox* Rx10; // the step width

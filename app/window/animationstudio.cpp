@@ -6,9 +6,11 @@
 #include "window/lastfolders.h"
 #include "window/plotrunner.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,9 @@ AnimationStudio::AnimationStudio(AnimationClock* clock, PlotRunner* runner, QMen
 {
     setObjectName(QStringLiteral("AnimationStudio"));
     BuildActions();
+    connect(clock_, &AnimationClock::notice, this,
+            [this](const QString& text) { statusBar_->showMessage(text, StatusMessageMs); });
+    window_->installEventFilter(this);
 }
 
 AnimationStudio::~AnimationStudio()
@@ -104,6 +109,23 @@ void AnimationStudio::EditSettings()
 
 void AnimationStudio::SaveAnimation()
 {
+    const std::optional<PlotRunInput>& shown = runner_->ShownRun();
+    if (shown && !CurveDependsOnParam(*shown)) {
+        QMessageBox question(QMessageBox::Question, SaveTitle,
+                             QStringLiteral("Die Kurve hängt nicht von P ab: jedes Bild der Animation wäre gleich. "
+                                            "Lieber das Bild speichern?"),
+                             QMessageBox::NoButton, window_);
+        question.setObjectName(QStringLiteral("NoParamQuestion"));
+        QPushButton* still = question.addButton(QStringLiteral("&Bild speichern …"), QMessageBox::AcceptRole);
+        QPushButton* anyway = question.addButton(QStringLiteral("&Trotzdem als Animation"), QMessageBox::ActionRole);
+        question.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        question.setDefaultButton(still);
+        question.exec();
+        if (question.clickedButton() == still)
+            emit stillPictureWanted();
+        if (question.clickedButton() != anyway)
+            return;
+    }
     QString filter;
     const QString path = QFileDialog::getSaveFileName(window_, SaveTitle, StartFolder(FileKind::Animation),
                                                       GifFilter + ";;" + WebpFilter + ";;" + FolderFilter, &filter);
@@ -126,6 +148,11 @@ bool AnimationStudio::Export(const QString& path)
     const AnimationSettings settings = clock_->Settings();
     const long double step = clock_->StepWidth();
     const double start = AnimationPassStart(*shown->paramValue, SimAscending, step, settings);
+    // "Einmal" with P already at its end starts from the other end rather than save one frame.
+    startNote_.clear();
+    if (settings.mode == AnimationMode::Once && start != *shown->paramValue)
+        startNote_ = QStringLiteral("P stand schon am Ende: gespeichert wird ab P %1 = %2.")
+                         .arg(start == settings.pFrom ? QStringLiteral("von") : QStringLiteral("bis"), PText(start));
     AnimationPass pass = AnimationPassParams(start, SimAscending, step, settings, MaxAnimationFrames);
     if (pass.problem == AnimationPassProblem::NoStep) {
         ShowMessage(QStringLiteral("Die Schrittweite ist 0: P bleibt stehen, es gibt keine Animation zu speichern."));
@@ -150,6 +177,8 @@ bool AnimationStudio::Export(const QString& path)
     connect(Progress, &QProgressDialog::canceled, this, &AnimationStudio::CancelExport);
     ShowProgress(0, frames_);
     Progress->show();
+    if (!startNote_.isEmpty())
+        statusBar_->showMessage(startNote_, StatusMessageMs);
 
     const std::string file = path.toStdString(); // UTF-8, as every output path
     PlotRunInput input = *shown;
@@ -180,6 +209,8 @@ void AnimationStudio::ShowProgress(std::size_t done, std::size_t total)
         return;
     Progress->setValue(int(done));
     QString text = QStringLiteral("Bild %1 von %2").arg(done).arg(total);
+    if (!startNote_.isEmpty())
+        text = startNote_ + "\n" + text;
     if (done > 0) {
         const double left = double(exportClock_.elapsed()) / double(done) * double(total - done) / MsPerSecond;
         text += QStringLiteral("\nnoch etwa %1 s").arg(std::ceil(left));
@@ -203,6 +234,11 @@ void AnimationStudio::ExportDone()
     } else if (!report.failure.empty()) {
         ShowMessage(QStringLiteral("Die Animation konnte nicht gespeichert werden:\n%1\n\n%2")
                         .arg(path_, QString::fromLocal8Bit(report.failure.c_str())));
+    } else if (report.faulted == 1) {
+        ShowMessage(QStringLiteral("Die Animation ist gespeichert. 1 von %1 Bildern ließ sich nicht zeichnen, "
+                                   "bei P = %2 (%3); es zeigt das Bild davor.")
+                        .arg(frames_)
+                        .arg(PText(report.firstFaultP), QString::fromUtf8(report.firstFault.c_str())));
     } else if (report.faulted > 0) {
         ShowMessage(QStringLiteral("Die Animation ist gespeichert. %1 von %2 Bildern ließen sich nicht zeichnen, "
                                    "das erste bei P = %3 (%4); sie zeigen das Bild davor.")
@@ -210,9 +246,42 @@ void AnimationStudio::ExportDone()
                         .arg(frames_)
                         .arg(PText(report.firstFaultP), QString::fromUtf8(report.firstFault.c_str())));
     } else {
-        statusBar_->showMessage(QStringLiteral("Animation gespeichert: %1").arg(path_), StatusMessageMs);
+        statusBar_->showMessage((startNote_.isEmpty() ? QString() : startNote_ + " ") +
+                                    QStringLiteral("Animation gespeichert: %1").arg(path_),
+                                StatusMessageMs);
     }
     emit exportFinished();
+}
+
+// Closing the window (Ctrl+Q, "Beenden", the title bar) during an export asks before the export is
+// given up; the window closes only when it is.
+bool AnimationStudio::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Close && !MayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool AnimationStudio::MayClose()
+{
+    if (!worker_)
+        return true;
+    QMessageBox question(QMessageBox::Question, SaveTitle,
+                         QStringLiteral("Die Animation wird noch gespeichert (%1). Abbrechen und beenden?\n\n"
+                                        "Was bisher geschrieben ist, wird verworfen.")
+                             .arg(path_),
+                         QMessageBox::NoButton, window_);
+    question.setObjectName(QStringLiteral("QuitDuringExportQuestion"));
+    QPushButton* quit = question.addButton(QStringLiteral("Abbrechen und &beenden"), QMessageBox::DestructiveRole);
+    QPushButton* stay = question.addButton(QStringLiteral("&Weiter speichern"), QMessageBox::RejectRole);
+    question.setDefaultButton(stay);
+    question.exec();
+    if (question.clickedButton() != quit)
+        return false;
+    CancelExport();
+    return true;
 }
 
 void AnimationStudio::ShowMessage(const QString& text)

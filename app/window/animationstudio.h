@@ -1,6 +1,7 @@
 // The animation studio of the window: the "Animation" menu (Start/Stopp, single steps forwards
 // and backwards, settings) and "Datei → Animation speichern …", which writes one pass of the
-// animation on a worker thread with a progress dialog while the window stays usable.
+// animation on a worker thread with a progress dialog while the window stays usable. Closing the
+// window during an export asks first.
 #pragma once
 
 #include "animation/animationexport.h"
@@ -33,7 +34,8 @@ public:
     void StepForward();
     void StepBack();
     void EditSettings();
-    // Asks for a file name, then Export.
+    // Asks for a file name, then Export. A curve that does not change with P is said first, with
+    // the offer of a still picture instead.
     void SaveAnimation();
     // Writes one pass from the shown picture to path (GIF, WebP, or PNG frames into a folder
     // when path ends in "/"); false when it could not start (a message says why).
@@ -54,12 +56,19 @@ public:
 signals:
     // An export ended: written, cancelled or failed.
     void exportFinished();
+    // The user would rather save the picture shown than an animation of identical frames.
+    void stillPictureWanted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildActions();
     void ShowMessage(const QString& text);
     void ShowProgress(std::size_t done, std::size_t total);
     void ExportDone();
+    // Whether the window may close: no export runs, or the user gave it up.
+    bool MayClose();
 
     AnimationClock* clock_;
     PlotRunner* runner_;
@@ -71,6 +80,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::size_t frames_ = 0;
     QString path_;
+    QString startNote_; // why the pass starts elsewhere than at the shown P, or ""
     AnimationExportReport report_;
     QElapsedTimer exportClock_;
 };

@@ -172,6 +172,7 @@ void Tfsortier::BuildParts()
         PB6, plotView, runStatusLabel, [this] { return InputFromFields(); }, this);
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
     auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
+    connect(studio, &AnimationStudio::stillPictureWanted, this, &Tfsortier::SavePicture);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);

@@ -212,11 +212,63 @@ TEST(AnimationTest, PassProblems)
 
 TEST(AnimationTest, PassStartOfEachMode)
 {
-    EXPECT_EQ(AnimationPassStart(3, true, 0.02, WithMode(Bounce)), 3);
-    EXPECT_EQ(AnimationPassStart(3, true, 0.02, WithMode(Once)), 3);
-    EXPECT_EQ(AnimationPassStart(3, true, 0.02, WithMode(Restart)), -10);
-    EXPECT_EQ(AnimationPassStart(3, true, -0.02, WithMode(Restart)), 10);
-    EXPECT_EQ(AnimationPassStart(3, false, 0.02, WithMode(Restart)), 10);
+    const struct {
+        const char* name;
+        double shown;
+        bool ascending;
+        double step;
+        AnimationMode mode;
+        double pass;  // where a saved pass starts
+        double clock; // where a start of the clock goes on from
+    } cases[] = {
+        {"bounce from the shown P", 3, true, 0.02, Bounce, 3, 3},
+        {"bounce at the end", 10, true, 0.02, Bounce, 10, 10},
+        {"once from the shown P", 3, true, 0.02, Once, 3, 3},
+        {"once at the end it rises to: from P von", 10, true, 0.02, Once, -10, -10},
+        {"once beyond the end: from P von", 12, true, 0.02, Once, -10, -10},
+        {"once at the start while rising", -10, true, 0.02, Once, -10, -10},
+        {"once at the start it falls to: from P bis", -10, false, 0.02, Once, 10, 10},
+        {"once falling by a negative step", 10, true, -0.02, Once, 10, 10},
+        {"once rising by a negative step at the end", 10, false, -0.02, Once, -10, -10},
+        {"restart rising", 3, true, 0.02, Restart, -10, 3},
+        {"restart by a negative step", 3, true, -0.02, Restart, 10, 3},
+        {"restart falling", 3, false, 0.02, Restart, 10, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnimationPassStart(c.shown, c.ascending, c.step, WithMode(c.mode)), c.pass) << c.name;
+        EXPECT_EQ(AnimationRunStart(c.shown, c.ascending, c.step, WithMode(c.mode)), c.clock) << c.name;
+    }
+    // From the end "Einmal" now gives a whole pass, not the one frame of the end.
+    const double start = AnimationPassStart(10, true, 0.5, WithMode(Once));
+    EXPECT_EQ(AnimationPassParams(start, true, 0.5, WithMode(Once), 1000).params.size(), 41u);
+}
+
+TEST(AnimationTest, CurveDependsOnParamWhenAFieldReadsIt)
+{
+    const struct {
+        const char* formula;
+        const char* lower;
+        const char* upper;
+        bool depends;
+    } cases[] = {
+        {"W", "0", "360", false},
+        {"3*COS(5*W)", "0", "360", false},
+        {"PI*SIN(W)+PHI", "0", "360", false},
+        {"EXP(W/4)", "0", "360", false},
+        {"P*SIN(W)", "0", "360", true},
+        {"SIN(W+P)", "0", "360", true},
+        {"SIN(W)", "0", "P*360", true},
+        {"SIN(W)", "-P", "360", true},
+        {"F1(W)", "0", "360", true}, // a user function's text may read P
+        {"SIN(W);P", "0", "360", true},
+    };
+    for (const auto& c : cases) {
+        CurveFields fields;
+        fields.formula = c.formula;
+        fields.lower = c.lower;
+        fields.upper = c.upper;
+        EXPECT_EQ(CurveDependsOnParam(fields), c.depends) << c.formula << " from " << c.lower << " to " << c.upper;
+    }
 }
 
 TEST(AnimationTest, SettingsValid)

@@ -7,7 +7,9 @@
 
 #include "../shared/program_start.h"
 
+#include <QFileDialog>
 #include <QImageReader>
+#include <QStatusBar>
 #include <QtTest>
 #include <memory>
 
@@ -40,6 +42,13 @@ private slots:
     void cancelLeavesNothing();
     void failedWriteShowsTheReason();
     void faultedFramesGiveOneMessage();
+    void onceAtTheEndStartsFromTheOtherEnd_data();
+    void onceAtTheEndStartsFromTheOtherEnd();
+    void exportOnceAtTheEndSavesAWholePass();
+    void aCurveWithoutPIsSaidBeforeSaving_data();
+    void aCurveWithoutPIsSaidBeforeSaving();
+    void quittingDuringAnExportAsks_data();
+    void quittingDuringAnExportAsks();
 
 private:
     QLineEdit* E8() const { return window->findChild<QLineEdit*>("E8"); }
@@ -47,6 +56,10 @@ private:
     void Settings(double from, double to, AnimationMode mode);
     bool ExportAndWait(const QString& path);
     QStringList Messages() const;
+    QString StatusText() const { return window->statusBar()->currentMessage(); }
+    // Clicks the button of that text in the next modal box, and notes the box's name.
+    void AnswerNextBox(const QString& button);
+    QString answeredBox;
 
     std::unique_ptr<Tfsortier> window;
     AnimationStudio* studio = nullptr;
@@ -277,6 +290,180 @@ void AnimationStudioTest::faultedFramesGiveOneMessage()
     QVERIFY2(Messages().first().contains("3 von 6 Bildern") && Messages().first().contains("P = 1.96"),
              qPrintable(Messages().first()));
     QVERIFY(QFile::exists(dir.filePath("a.gif")));
+}
+
+void AnimationStudioTest::AnswerNextBox(const QString& button)
+{
+    answeredBox.clear();
+    QTimer::singleShot(0, this, [this, button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        answeredBox = modal->objectName();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            answeredBox = QStringLiteral("QFileDialog");
+            dialog->reject();
+            return;
+        }
+        for (QPushButton* candidate : modal->findChildren<QPushButton*>()) {
+            if (candidate->text() == button) {
+                candidate->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no button " + button));
+    });
+}
+
+void AnimationStudioTest::onceAtTheEndStartsFromTheOtherEnd_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("restart");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("F5 at the top") << "F5" << 0.02 << "1"
+                                   << "0"
+                                   << "0.02"
+                                   << "bei P von = 0";
+    QTest::newRow("Simulation at the top") << "D20" << 0.02 << "1"
+                                           << "0"
+                                           << "0.02"
+                                           << "bei P von = 0";
+    QTest::newRow("F5 falling at the bottom") << "F5" << -0.02 << "0"
+                                              << "1"
+                                              << "0.98"
+                                              << "bei P bis = 1";
+    QTest::newRow("F5 inside the range goes on") << "F5" << 0.02 << "0.5"
+                                                 << "0.5"
+                                                 << "0.52"
+                                                 << "";
+}
+
+void AnimationStudioTest::onceAtTheEndStartsFromTheOtherEnd()
+{
+    QFETCH(QString, control);
+    QFETCH(double, step);
+    QFETCH(QString, shown);
+    QFETCH(QString, restart);
+    QFETCH(QString, next);
+    QFETCH(QString, said);
+
+    Settings(0, 1, AnimationMode::Once);
+    SetStep(step);
+    window->findChild<QTimer*>("Timer3")->setInterval(NoTickMs);
+    E8()->setText(shown);
+    window->statusBar()->clearMessage();
+    if (control == "F5")
+        studio->StartStopAction->trigger();
+    else
+        QTest::mouseClick(window->findChild<QPushButton*>("D20"), Qt::LeftButton);
+    QVERIFY(window->AnimationRunning());
+    QCOMPARE(E8()->text(), restart);
+    QCOMPARE(StatusText().contains(said), true);
+    QCOMPARE(StatusText().isEmpty(), said.isEmpty());
+    window->Timer3Timer();
+    QCOMPARE(E8()->text(), next);
+}
+
+void AnimationStudioTest::exportOnceAtTheEndSavesAWholePass()
+{
+    Settings(0, 0.3, AnimationMode::Once);
+    SetStep(0.1);
+    E8()->setText("0.3");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    const QString folder = dir.filePath("frames") + "/";
+    QSignalSpy finished(studio, &AnimationStudio::exportFinished);
+    QVERIFY(studio->Export(folder));
+    QVERIFY(studio->Progress->labelText().startsWith("P stand schon am Ende: gespeichert wird ab P von = 0."));
+    QVERIFY(finished.wait(ExportTimeoutMs));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+    QVERIFY2(StatusText().startsWith("P stand schon am Ende: gespeichert wird ab P von = 0. Animation gespeichert"),
+             qPrintable(StatusText()));
+    QCOMPARE(E8()->text(), QString("0.3"));
+}
+
+void AnimationStudioTest::aCurveWithoutPIsSaidBeforeSaving_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("stillWanted");
+
+    QTest::newRow("without P: the picture instead") << "3*COS(5*W)"
+                                                    << "&Bild speichern …"
+                                                    << "NoParamQuestion" << true;
+    QTest::newRow("without P: cancelled") << "3*COS(5*W)"
+                                          << "Abbrechen"
+                                          << "NoParamQuestion" << false;
+    QTest::newRow("with P: no question") << "P*COS(5*W)"
+                                         << ""
+                                         << "QFileDialog" << false;
+}
+
+void AnimationStudioTest::aCurveWithoutPIsSaidBeforeSaving()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, answer);
+    QFETCH(QString, box);
+    QFETCH(bool, stillWanted);
+
+    window->findChild<QLineEdit*>("E7")->setText(formula);
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    QSignalSpy still(studio, &AnimationStudio::stillPictureWanted);
+    AnswerNextBox(answer);
+    if (stillWanted)
+        QTimer::singleShot(0, this, [] {
+            // The picture's save dialog follows; it is cancelled.
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+        });
+    studio->SaveAnimationAction->trigger();
+    QCOMPARE(answeredBox, box);
+    QCOMPARE(still.size(), stillWanted ? 1 : 0);
+    QVERIFY(!studio->Exporting());
+}
+
+void AnimationStudioTest::quittingDuringAnExportAsks_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("Beenden") << false;
+    QTest::newRow("Ctrl+Q") << true;
+}
+
+void AnimationStudioTest::quittingDuringAnExportAsks()
+{
+    QFETCH(bool, byShortcut);
+    SetStep(0.01);
+    QSignalSpy finished(studio, &AnimationStudio::exportFinished);
+    QVERIFY(studio->Export(dir.filePath("a.gif")));
+    const auto quit = [&] {
+        if (byShortcut)
+            QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        else
+            window->findChild<QAction*>("QuitAction")->trigger();
+    };
+
+    // From the window, not from the progress dialog, which has the focus after the start.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    AnswerNextBox("&Weiter speichern");
+    quit();
+    QCOMPARE(answeredBox, QString("QuitDuringExportQuestion"));
+    QVERIFY(window->isVisible());
+    QVERIFY(studio->Exporting());
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    AnswerNextBox("Abbrechen und &beenden");
+    quit();
+    QCOMPARE(answeredBox, QString("QuitDuringExportQuestion"));
+    QVERIFY(!window->isVisible());
+    QVERIFY(finished.wait(ExportTimeoutMs));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(AnimationStudioTest)

@@ -4,8 +4,10 @@
 // hundredths.
 #include "animation/animation.h"
 
+#include "formula/compiledformula.h"
 #include "formula/fktint.h"
 #include "plotting/formatreal.h"
+#include "plotting/plotrun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +146,21 @@ AnimationPass AnimationPassParams(double start, bool ascending, long double step
 double AnimationPassStart(double shown, bool ascending, long double step, const AnimationSettings& settings)
 {
     if (settings.mode != AnimationMode::Restart)
-        return shown;
+        return AnimationRunStart(shown, ascending, step, settings);
     return MovesUp(ascending, step) ? settings.pFrom : settings.pTo;
+}
+
+double AnimationRunStart(double shown, bool ascending, long double step, const AnimationSettings& settings)
+{
+    const bool up = MovesUp(ascending, step);
+    const bool down = MovesDown(ascending, step);
+    if (settings.mode != AnimationMode::Once || !AtEnd(shown, up, down, settings))
+        return shown;
+    return up ? settings.pFrom : settings.pTo;
+}
+
+bool CurveDependsOnParam(const CurveFields& fields)
+{
+    return CompiledFormula(AngleToX(fields.formula)).MayReadParam() || CompiledFormula(fields.lower).MayReadParam() ||
+           CompiledFormula(fields.upper).MayReadParam();
 }

@@ -4,6 +4,8 @@
 // direction).
 #pragma once
 
+#include "curves/curvefields.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -66,5 +68,13 @@ AnimationPass AnimationPassParams(double start, bool ascending, long double step
                                   std::size_t maxFrames);
 
 // Where the window's saved pass begins: the shown P, but for "Immer wieder von vorn" the end the
-// animation starts again from.
+// animation starts again from, and for "Einmal" with P already at the end it moves to, the other
+// end (P von when it moves up), as a pass from the end would be a single frame.
 double AnimationPassStart(double shown, bool ascending, long double step, const AnimationSettings& settings);
+// Where a start of the clock begins: the shown P, but for "Einmal" with P already at the end it
+// moves to, the other end, as the animation would stop at once.
+double AnimationRunStart(double shown, bool ascending, long double step, const AnimationSettings& settings);
+
+// Whether the curve of fields (Windows-1252, as a run takes them) can change with P: the formula or
+// a bound of the range may read P. Without it every frame of an animation shows the same curve.
+bool CurveDependsOnParam(const CurveFields& fields);
