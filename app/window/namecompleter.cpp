@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
 
@@ -39,6 +40,23 @@ NameCompleter::NameCompleter(QLineEdit* field) : QObject(field), field(field)
     completer->setWidget(field);
     connect(field, &QLineEdit::textEdited, this, &NameCompleter::Offer);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this, &NameCompleter::Insert);
+    completer->popup()->installEventFilter(this);
+}
+
+// The completer hands Enter to the field before it completes, and Enter in a field draws: the
+// unfinished formula would be drawn (and kept among the last formulas) before the name is in.
+bool NameCompleter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = completer->popup()->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            completer->popup()->hide();
+            Insert(current.data().toString());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int NameCompleter::WordStart() const

@@ -15,6 +15,9 @@ public:
 
     QCompleter* Completer() const { return completer; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The word of letters and digits that ends at the cursor, starting with a letter.
     int WordStart() const;

@@ -29,6 +29,7 @@ private slots:
     void aChoiceDrawsAndIsOneStep();
     void theFieldKeepsItsLook();
     void keptInTheSession();
+    void aNameChosenWithEnterDrawsNothing();
     void keptListEditedByHand();
 
 private:
@@ -177,6 +178,22 @@ void FormulaHistoryTest::keptListEditedByHand()
     const QStringList kept = window->Formulas()->Formulas();
     QCOMPARE(kept.size(), 20);
     QCOMPARE(kept.mid(0, 3), QStringList({"A", "B", "0"}));
+}
+
+// Enter in the list of names puts the name in; the unfinished formula is not drawn on the way.
+void FormulaHistoryTest::aNameChosenWithEnterDrawsNothing()
+{
+    const QImage start = window->findChild<PlotBox*>("PB6")->Picture();
+    Formula()->setFocus();
+    Formula()->selectAll();
+    QTest::keyClicks(Formula(), "ARCSI");
+    QAbstractItemView* names = Formula()->findChild<QCompleter*>("NameCompleter")->popup();
+    QVERIFY(names->isVisible());
+    QTest::keyClick(names, Qt::Key_Down);
+    QTest::keyClick(names, Qt::Key_Return);
+    QCOMPARE(Formula()->text(), QString("ARCSIN("));
+    QCOMPARE(window->Formulas()->Formulas(), QStringList({"W"}));
+    QCOMPARE(window->findChild<PlotBox*>("PB6")->Picture(), start);
 }
 
 QTEST_MAIN(FormulaHistoryTest)
