@@ -343,3 +343,8 @@ void ForgetWindowScheme()
 {
     WindowScheme = ColorScheme::Light;
 }
+
+ColorScheme CurrentWindowScheme()
+{
+    return WindowScheme;
+}

@@ -64,6 +64,9 @@ ColorScheme SchemeOfPalette(const QPalette& palette);
 // parts made later start in it, until ForgetWindowScheme (the window is gone).
 void ApplyWindowScheme(QWidget* window, ColorScheme scheme);
 void ForgetWindowScheme();
+// The scheme the window was last given (light until then); colours drawn rather than given by a
+// palette role follow it.
+ColorScheme CurrentWindowScheme();
 
 // A real spin edit that shows its value with a decimal point whatever the locale and takes
 // typed values with a point or a comma, as the formula fields do; a typed value is rounded to

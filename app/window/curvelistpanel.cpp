@@ -42,7 +42,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const ColorScheme scheme = SchemeOfPalette(option->palette);
+        const ColorScheme scheme = CurrentWindowScheme();
         if (scheme != ColorScheme::Light && index.data(OwnRole).toBool())
             option->icon = OwnMarker(SchemeColour(MarkerColour, scheme));
     }

@@ -163,6 +163,9 @@ void FileDialogsTest::eachDialogOpensWhereItsKindWasLastSaved()
     AnswerFileDialog(QString());
     save->trigger();
     QCOMPARE(QDir(dialogFolder), QDir(homeDir.filePath("Rosen")));
+    // A curve that changes with P, so that the animation is asked for its file at once.
+    window.findChild<QLineEdit*>("E7")->setText("P*W");
+    window.PB6P();
     AnswerFileDialog(QString());
     saveAnimation->trigger();
     QCOMPARE(QDir(dialogFolder), homeDir);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -70,6 +71,7 @@ private slots:
     void darkSchemeDarkensThePanels();
     void darkWindowKeepsItsContrast();
     void readoutAndProgressFollowTheScheme();
+    void notesFollowTheScheme();
     void lightSchemeLeavesTheWindowAsItWas();
 
 private:
@@ -323,6 +325,20 @@ void PaperTest::readoutAndProgressFollowTheScheme()
         }
         QVERIFY2(light > 10, qPrintable(label->text()));
     }
+}
+
+// The note's link in the status bar takes the scheme's colour at every run.
+void PaperTest::notesFollowTheScheme()
+{
+    auto* E7 = window->findChild<QLineEdit*>("E7");
+    auto* note = window->findChild<QLabel*>("NoteLabel");
+    E7->setText("SIN(W)+FOO(W)");
+    QTest::keyClick(E7, Qt::Key_Return);
+    QTRY_VERIFY(note->text().contains("#8a1c00"));
+    Action("SchemeDarkAction")->trigger();
+    QTRY_VERIFY2(note->text().contains("#ff9e80"), qPrintable(note->text()));
+    Action("SchemeLightAction")->trigger();
+    QTRY_VERIFY(note->text().contains("#8a1c00"));
 }
 
 void PaperTest::lightSchemeLeavesTheWindowAsItWas()
