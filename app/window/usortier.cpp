@@ -6,6 +6,7 @@
 #include "curves/curvelibrary.h"
 #include "window/animationstudio.h"
 #include "window/colourscheme.h"
+#include "window/comparison.h"
 #include "window/curvelistpanel.h"
 #include "window/editing.h"
 #include "window/fieldspanel.h"
@@ -177,6 +178,8 @@ void Tfsortier::BuildParts()
     connect(studio, &AnimationStudio::stillPictureWanted, this, &Tfsortier::SavePicture);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, plotView, this);
+    comparison = new CurveComparison(
+        curvesMenu, [this] { return runner->ShownRun(); }, session, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
@@ -200,6 +203,7 @@ void Tfsortier::ConnectHandlers()
     connect(runner, &PlotRunner::faulted, this, &Tfsortier::ShowFault);
     connect(plotView, &PlotView::changed, this, &Tfsortier::PB6P);
     connect(session, &Session::restored, this, &Tfsortier::PB6P);
+    connect(comparison, &CurveComparison::changed, this, &Tfsortier::PB6P);
     connect(session, &Session::aboutToRestore, edits, &EditHistory::KeepTyped);
     connect(edits, &EditHistory::restored, this, &Tfsortier::PB6P);
     connect(formulaHistory, &FormulaHistory::chosen, this, [this](const QString& formula) {
@@ -270,6 +274,7 @@ void Tfsortier::closeEvent(QCloseEvent* event)
     clock->Stop();
     runner->AbandonForClose();
     session->Save();
+    comparison->Save();
     QMainWindow::closeEvent(event);
 }
 
@@ -339,6 +344,7 @@ PlotRunInput Tfsortier::InputFromFields() const
     input.width = PB6->width();
     input.height = PB6->height();
     plotView->Apply(input);
+    comparison->Apply(input);
     input.scheme = scheme->Shown();
     return input;
 }

@@ -7,6 +7,7 @@
 //   AnimationClock  Timer3: the animation of P in E8
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
+//   CurveComparison pinned curves, a family over P and the numbers of a curve ("Kurven")
 //   EditHistory     the "Bearbeiten" menu: undo and redo over the fields
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the fixed
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <optional>
 
+class CurveComparison;
 class CurveListPanel;
 class EditHistory;
 class FormulaHistory;
@@ -98,6 +100,8 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
+    // Pinned curves, the family and the numbers of a curve.
+    CurveComparison* Comparison() const { return comparison; }
     FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
@@ -156,6 +160,7 @@ private:
     AnimationClock* clock = nullptr;
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
+    CurveComparison* comparison = nullptr;
     EditHistory* edits = nullptr;
     FormulaHistory* formulaHistory = nullptr;
     SchemeChoice* scheme = nullptr;

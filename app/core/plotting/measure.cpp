@@ -104,7 +104,8 @@ CurveMeasures CurveMeasurer::Finish(double pixel)
     return measures_;
 }
 
-CurveMeasuring MeasurePlotRun(const PlotRunInput& input)
+CurveMeasuring MeasurePlotRun(const PlotRunInput& input,
+                              const std::function<bool(std::int64_t done, std::int64_t total)>& progress)
 {
     PlotRunInput live = input;
     live.pins.clear();
@@ -113,9 +114,12 @@ CurveMeasuring MeasurePlotRun(const PlotRunInput& input)
     std::thread worker([&] {
         PlotRunWatch watch;
         watch.measures = &measuring.measures;
+        watch.progress = progress;
         try {
             Bitmap picture;
             RunPlotInto(picture, live, nullptr, &watch);
+        } catch (const PlotRunAbandoned&) {
+            measuring.abandoned = true;
         } catch (const std::exception& fault) {
             measuring.fault = fault.what();
         }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct CurveMeasures {
@@ -76,9 +77,12 @@ private:
 // The numbers of the live curve of input (pins and family left out), measured by its plotting
 // run on a thread of its own, so that this thread's P, Q, outcome code and random numbers stay as
 // they were. fault holds the message of an arithmetic fault that ended the run, the measures then
-// what was sampled before it.
+// what was sampled before it. progress, when given, is called as a run's watch calls it (samples
+// done, samples in all); false abandons the measuring, and abandoned is set then.
 struct CurveMeasuring {
     CurveMeasures measures;
     std::string fault;
+    bool abandoned = false;
 };
-CurveMeasuring MeasurePlotRun(const PlotRunInput& input);
+CurveMeasuring MeasurePlotRun(const PlotRunInput& input,
+                              const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});

@@ -1,0 +1,394 @@
+// Pins, family and the numbers of a curve in the window; the drawing is the plotting run's.
+#include "window/comparison.h"
+
+#include "cp1252/cp1252.h"
+#include "formula/notetext.h"
+#include "plotting/measure.h"
+#include "window/controls.h"
+#include "window/session.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString PinsKey = QStringLiteral("session/pins");
+const QString FamilyFirstKey = QStringLiteral("session/familyFrom");
+const QString FamilyLastKey = QStringLiteral("session/familyTo");
+const QString FamilyCountKey = QStringLiteral("session/familyCount");
+constexpr double FamilyBound = 1e6;
+constexpr int FamilyDecimals = 4;
+constexpr int SwatchSize = 12;
+constexpr int NumberDigits = 10;
+// A measuring that takes longer than this shows its progress, looked at this often.
+constexpr int MeasureProgressAfterMs = 400;
+constexpr int MeasureProgressEveryMs = 100;
+constexpr int ProgressSteps = 1000;
+
+QColor ColourOf(TColor colour)
+{
+    const ColorChannels c = ChannelsOf(colour);
+    return QColor(int(c.red), int(c.green), int(c.blue));
+}
+
+// A decimal number with a point, as everywhere in the window, to ten digits as the command line.
+QString Number(double value)
+{
+    return QString::number(value, 'g', NumberDigits);
+}
+
+// A count with its thousands apart by a narrow space, as the status bar's.
+QString Count(std::int64_t count)
+{
+    QString text = QString::number(count);
+    for (int end = int(text.size()) - 3; end > (count < 0 ? 1 : 0); end -= 3)
+        text.insert(end, QChar(0x202F));
+    return text;
+}
+
+// A text for a menu entry: its ampersands shown, not read as the keyboard's underline.
+QString MenuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString PinText(const PinnedCurve& pin)
+{
+    return MenuText(QString::fromStdString(Cp1252ToUtf8(pin.formula))) +
+           QStringLiteral("  (P = %1)").arg(Number(pin.param));
+}
+
+// The first colour of the palette no pin has.
+TColor FreeColour(const std::vector<PinnedCurve>& pins)
+{
+    for (std::size_t i = 0; i < MaxPins; ++i) {
+        const TColor colour = PinColour(i);
+        if (std::none_of(pins.begin(), pins.end(), [&](const PinnedCurve& pin) { return pin.colour == colour; }))
+            return colour;
+    }
+    return PinColour(pins.size());
+}
+
+// One row of numbers: a value and, where it has one, the angle it lies at.
+QString AtAngle(double value, double degrees)
+{
+    return QStringLiteral("%1 bei W = %2°").arg(Number(value), Number(degrees));
+}
+
+} // namespace
+
+CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
+                                 Session* session, QWidget* window)
+    : QObject(window), shown(std::move(shown)), window(window)
+{
+    PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("&Festhalten"), this);
+    PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Fest&gehaltene Kurven"), window);
+    FamilyAction = MakeNamed<QAction>("FamilyAction", QStringLiteral("Kurvensc&har …"), this);
+    MeasureAction = MakeNamed<QAction>("MeasureAction", QStringLiteral("Kurven&daten …"), this);
+    curvesMenu->addSeparator();
+    curvesMenu->addAction(PinAction);
+    curvesMenu->addMenu(PinsMenu);
+    curvesMenu->addAction(FamilyAction);
+    curvesMenu->addAction(MeasureAction);
+    // The shortcut works wherever the focus is in the window.
+    window->addAction(PinAction);
+    UpdateActions();
+
+    connect(this, &CurveComparison::changed, this, &CurveComparison::UpdateActions);
+    connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
+    connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
+    connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
+    connect(MeasureAction, &QAction::triggered, this, &CurveComparison::ShowMeasures);
+    if (session)
+        connect(session, &Session::restored, this, &CurveComparison::Restore);
+}
+
+CurveComparison::~CurveComparison()
+{
+    if (worker) {
+        cancelMeasuring = true;
+        worker->wait();
+        delete worker;
+    }
+}
+
+// With all pins taken the shortcut does nothing either; with none there is nothing to remove.
+void CurveComparison::UpdateActions()
+{
+    PinAction->setEnabled(pins.size() < MaxPins);
+    PinsMenu->setEnabled(!pins.empty());
+}
+
+void CurveComparison::Apply(PlotRunInput& input) const
+{
+    input.pins = pins;
+    input.family = family;
+}
+
+void CurveComparison::PinShown()
+{
+    const std::optional<PlotRunInput> run = shown();
+    if (!run || pins.size() >= MaxPins)
+        return;
+    PinnedCurve pin;
+    pin.formula = run->formula;
+    pin.lower = run->lower;
+    pin.upper = run->upper;
+    pin.param = run->paramValue.value_or(0.0);
+    pin.step = run->step;
+    pin.negative = run->negative;
+    pin.colour = FreeColour(pins);
+    pins.push_back(std::move(pin));
+    emit changed();
+}
+
+void CurveComparison::RemovePin(std::size_t index)
+{
+    if (index >= pins.size())
+        return;
+    pins.erase(pins.begin() + std::ptrdiff_t(index));
+    emit changed();
+}
+
+void CurveComparison::RemoveAllPins()
+{
+    pins.clear();
+    emit changed();
+}
+
+void CurveComparison::SetFamily(const CurveFamily& newFamily)
+{
+    family = newFamily;
+    family.count = std::clamp(family.count, 0, MaxFamilyCurves);
+    emit changed();
+}
+
+void CurveComparison::FillPinsMenu()
+{
+    PinsMenu->clear();
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        QPixmap swatch(SwatchSize, SwatchSize);
+        swatch.fill(ColourOf(pins[i].colour));
+        // Numbered from 1, which is the entry's key as well.
+        QAction* remove =
+            PinsMenu->addAction(QIcon(swatch), QStringLiteral("&%1  Entfernen: ").arg(i + 1) + PinText(pins[i]));
+        remove->setObjectName(QStringLiteral("RemovePinAction%1").arg(i + 1));
+        connect(remove, &QAction::triggered, this, [this, i] { RemovePin(i); });
+    }
+    PinsMenu->addSeparator();
+    QAction* all = PinsMenu->addAction(QStringLiteral("&Alle entfernen"));
+    all->setObjectName(QStringLiteral("RemoveAllPinsAction"));
+    connect(all, &QAction::triggered, this, &CurveComparison::RemoveAllPins);
+}
+
+void CurveComparison::AskFamily()
+{
+    auto* dialog = MakeNamed<QDialog>("FamilyDialog", window);
+    dialog->setWindowTitle(QStringLiteral("Kurvenschar"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* shownBox = MakeNamed<QCheckBox>("FamilyShown", QStringLiteral("Kurvenschar &zeichnen"));
+    shownBox->setChecked(family.count > 0);
+    // Spin boxes take only numbers in their range: nothing typed there can make a bad family.
+    const auto bound = [&](const char* name, double value) {
+        auto* box = MakeNamed<DecimalPointSpinBox>(name, nullptr);
+        box->setRange(-FamilyBound, FamilyBound);
+        box->setDecimals(FamilyDecimals);
+        box->setSingleStep(0.1);
+        box->setValue(value);
+        return box;
+    };
+    QDoubleSpinBox* first = bound("FamilyFrom", family.count > 0 ? family.first : 0.0);
+    QDoubleSpinBox* last = bound("FamilyTo", family.count > 0 ? family.last : 2.0);
+    auto* count = MakeNamed<QSpinBox>("FamilyCount");
+    count->setRange(1, MaxFamilyCurves);
+    count->setValue(family.count > 0 ? family.count : 10);
+    auto* form = new QFormLayout;
+    form->addRow(shownBox);
+    form->addRow(QStringLiteral("P &von"), first);
+    form->addRow(QStringLiteral("&bis"), last);
+    form->addRow(QStringLiteral("&Anzahl der Kurven (bis %1)").arg(MaxFamilyCurves), count);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Die Formel aus dem Formelfeld, mit Bereich, Abtastung und\n"
+                                                "negativen Radien wie gezeigt, für gleichmäßig verteilte P.")));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, shownBox, first, last, count] {
+        SetFamily({first->value(), last->value(), shownBox->isChecked() ? count->value() : 0});
+    });
+    dialog->open();
+}
+
+void CurveComparison::ShowMeasures()
+{
+    if (const std::optional<PlotRunInput> run = shown())
+        Measure(*run);
+}
+
+void CurveComparison::Measure(const PlotRunInput& run)
+{
+    if (worker) {
+        if (MeasureProgress)
+            MeasureProgress->raise();
+        return;
+    }
+    measuredRun = run;
+    measured = CurveMeasuring();
+    measuredDone = 0;
+    measuredTotal = 0;
+    cancelMeasuring = false;
+    worker = QThread::create([this] {
+        measured = MeasurePlotRun(measuredRun, [this](std::int64_t done, std::int64_t total) {
+            measuredDone = done;
+            measuredTotal = total;
+            return !cancelMeasuring;
+        });
+    });
+    connect(worker, &QThread::finished, this, &CurveComparison::MeasuringDone);
+
+    // A long range takes a while: its progress shows, and it can be cancelled.
+    MeasureProgress = new QProgressDialog(QStringLiteral("Die Kurve wird vermessen …"), QStringLiteral("Abbrechen"), 0,
+                                          ProgressSteps, window);
+    MeasureProgress->setObjectName(QStringLiteral("MeasureProgress"));
+    MeasureProgress->setWindowTitle(QStringLiteral("Kurvendaten"));
+    MeasureProgress->setWindowModality(Qt::NonModal);
+    MeasureProgress->setAutoClose(false);
+    MeasureProgress->setAutoReset(false);
+    MeasureProgress->setMinimumDuration(MeasureProgressAfterMs);
+    MeasureProgress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(MeasureProgress, &QProgressDialog::canceled, this, [this] { cancelMeasuring = true; });
+    auto* poll = new QTimer(MeasureProgress);
+    connect(poll, &QTimer::timeout, this, [this] {
+        const std::int64_t total = measuredTotal;
+        if (MeasureProgress && total > 0)
+            MeasureProgress->setValue(int(measuredDone * ProgressSteps / total));
+    });
+    poll->start(MeasureProgressEveryMs);
+    MeasureAction->setEnabled(false);
+    worker->start();
+}
+
+void CurveComparison::MeasuringDone()
+{
+    worker->deleteLater();
+    worker = nullptr;
+    MeasureAction->setEnabled(true);
+    // Gone also when it never showed, and its timer with it.
+    if (MeasureProgress) {
+        MeasureProgress->hide();
+        MeasureProgress->deleteLater();
+    }
+    if (!measured.abandoned)
+        ShowMeasureDialog(measuredRun, measured);
+}
+
+void CurveComparison::ShowMeasureDialog(const PlotRunInput& run, const CurveMeasuring& measuring)
+{
+    const CurveMeasures& m = measuring.measures;
+    // One dialog at a time: the numbers asked for last.
+    if (DataDialog)
+        DataDialog->close();
+    auto* dialog = MakeNamed<QDialog>("CurveDataDialog", window);
+    DataDialog = dialog;
+    dialog->setWindowTitle(QStringLiteral("Kurvendaten"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new QFormLayout;
+    const auto row = [&](const char* name, const QString& label, const QString& value) {
+        auto* text = MakeNamed<QLabel>(name, value);
+        text->setTextFormat(Qt::PlainText);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label, text);
+    };
+    row("DataFormula", QStringLiteral("R ="), QString::fromStdString(Cp1252ToUtf8(run.formula)));
+    row("DataParam", QStringLiteral("P ="), Number(m.param));
+    row("DataRange", QStringLiteral("W"),
+        QStringLiteral("%1° bis %2°, alle %3° (%4 Punkte)")
+            .arg(Number(double(SampleDegrees(m.firstIndex, m.perDegree))),
+                 Number(double(SampleDegrees(m.lastIndex, m.perDegree))), Number(1.0 / m.perDegree), Count(m.samples)));
+    row("DataDrawn", QStringLiteral("Gezeichnet"), Count(m.drawn));
+    row("DataRejected", QStringLiteral("Verworfen (R außerhalb des Bereichs)"), Count(m.rejected));
+    row("DataFaulted", QStringLiteral("Fehlerhaft"),
+        m.faulted == 0 ? QStringLiteral("0")
+                       : QStringLiteral("%1, zuerst bei W = %2°: Code %3, %4")
+                             .arg(Count(m.faulted), Number(m.firstFaultDegrees), QString::number(m.firstFaultCode),
+                                  QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
+    row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
+    row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
+    row("DataStretches", QStringLiteral("Gezeichnete Stücke"), Count(m.stretches));
+    row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), Number(m.area));
+    row("DataLength", QStringLiteral("Bogenlänge"), Number(m.length));
+    row("DataCloses", QStringLiteral("Geschlossen"),
+        m.closes ? QStringLiteral("ja (Anfang und Ende weniger als ein Pixel auseinander)") : QStringLiteral("nein"));
+    if (!measuring.fault.empty())
+        row("DataFault", QStringLiteral("Abbruch"),
+            QString::fromStdString(measuring.fault) + QStringLiteral(" (gezählt bis dahin)"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    dialog->open();
+}
+
+void CurveComparison::Save() const
+{
+    QSettings settings;
+    settings.beginWriteArray(PinsKey, int(pins.size()));
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        settings.setArrayIndex(int(i));
+        settings.setValue("formula", QString::fromStdString(Cp1252ToUtf8(pins[i].formula)));
+        settings.setValue("from", QString::fromStdString(Cp1252ToUtf8(pins[i].lower)));
+        settings.setValue("to", QString::fromStdString(Cp1252ToUtf8(pins[i].upper)));
+        settings.setValue("p", pins[i].param);
+        settings.setValue("step", pins[i].step);
+        settings.setValue("mirror", pins[i].negative == NegativeRadii::Mirror);
+        settings.setValue("colour", int(pins[i].colour));
+    }
+    settings.endArray();
+    settings.setValue(FamilyFirstKey, family.first);
+    settings.setValue(FamilyLastKey, family.last);
+    settings.setValue(FamilyCountKey, family.count);
+}
+
+void CurveComparison::Restore()
+{
+    QSettings settings;
+    pins.clear();
+    const int count = std::min(settings.beginReadArray(PinsKey), int(MaxPins));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        if (!settings.contains("formula"))
+            continue;
+        PinnedCurve pin;
+        pin.formula = Utf8ToCp1252(settings.value("formula").toString().toStdString());
+        pin.lower = Utf8ToCp1252(settings.value("from", "0").toString().toStdString());
+        pin.upper = Utf8ToCp1252(settings.value("to", "360").toString().toStdString());
+        pin.param = settings.value("p", 1.0).toDouble();
+        pin.step = settings.value("step", 1.0).toDouble();
+        pin.negative = settings.value("mirror", false).toBool() ? NegativeRadii::Mirror : NegativeRadii::Skip;
+        pin.colour = TColor(settings.value("colour", int(PinColour(std::size_t(i)))).toInt());
+        // Values edited by hand into nothing drawable are left out.
+        if (std::isfinite(pin.param) && pin.step > 0)
+            pins.push_back(std::move(pin));
+    }
+    settings.endArray();
+    family.first = settings.value(FamilyFirstKey, 0.0).toDouble();
+    family.last = settings.value(FamilyLastKey, 1.0).toDouble();
+    family.count = std::clamp(settings.value(FamilyCountKey, 0).toInt(), 0, MaxFamilyCurves);
+    if (!std::isfinite(family.first) || !std::isfinite(family.last))
+        family.count = 0;
+}
