@@ -64,21 +64,21 @@ AnimationStudio::~AnimationStudio()
 void AnimationStudio::BuildActions()
 {
     QMenu* menu = animationMenu_;
-    StartStopAction = menu->addAction(QStringLiteral("Start/Stopp"), clock_, &AnimationClock::Toggle);
+    StartStopAction = menu->addAction(QStringLiteral("&Start/Stopp"), clock_, &AnimationClock::Toggle);
     StartStopAction->setShortcut(QKeySequence(Qt::Key_F5));
-    StepForwardAction = menu->addAction(QStringLiteral("Einzelschritt vor"), this, &AnimationStudio::StepForward);
+    StepForwardAction = menu->addAction(QStringLiteral("Einzelschritt &vor"), this, &AnimationStudio::StepForward);
     StepForwardAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    StepBackAction = menu->addAction(QStringLiteral("Einzelschritt zurück"), this, &AnimationStudio::StepBack);
+    StepBackAction = menu->addAction(QStringLiteral("Einzelschritt &zurück"), this, &AnimationStudio::StepBack);
     StepBackAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     menu->addSeparator();
-    SettingsAction = menu->addAction(QStringLiteral("Einstellungen …"), this, &AnimationStudio::EditSettings);
+    SettingsAction = menu->addAction(QStringLiteral("&Einstellungen …"), this, &AnimationStudio::EditSettings);
     // Single steps are for a stopped animation.
     connect(menu, &QMenu::aboutToShow, this, [this] {
         StepForwardAction->setEnabled(!clock_->Running());
         StepBackAction->setEnabled(!clock_->Running());
     });
 
-    SaveAnimationAction = new QAction(QStringLiteral("Animation speichern …"), this);
+    SaveAnimationAction = new QAction(QStringLiteral("&Animation speichern …"), this);
     SaveAnimationAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(SaveAnimationAction, &QAction::triggered, this, &AnimationStudio::SaveAnimation);
     // With the picture's entries, before the first separator of "Datei".

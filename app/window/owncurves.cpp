@@ -17,12 +17,18 @@
 
 namespace {
 
-const QString SaveCurveText = QStringLiteral("Kurve speichern …");
-const QString RenameCurveText = QStringLiteral("Kurve umbenennen …");
-const QString RemoveCurveText = QStringLiteral("Kurve löschen");
-const QString ExportCurvesText = QStringLiteral("Kurven exportieren …");
-const QString ImportCurvesText = QStringLiteral("Kurven importieren …");
-const QString SetAsideText = QStringLiteral("Beschädigte Kurvendatei beiseitelegen …");
+// The menu entries with their underlined letters; the dialogs they open take them as titles without.
+const QString SaveCurveText = QStringLiteral("Kurve &speichern …");
+const QString RenameCurveText = QStringLiteral("Kurve &umbenennen …");
+const QString RemoveCurveText = QStringLiteral("Kurve &löschen");
+const QString ExportCurvesText = QStringLiteral("Kurven &exportieren …");
+const QString ImportCurvesText = QStringLiteral("Kurven &importieren …");
+const QString SetAsideText = QStringLiteral("&Beschädigte Kurvendatei beiseitelegen …");
+
+QString Title(const QString& entry)
+{
+    return QString(entry).remove('&');
+}
 const QString CurveFileFilter = QStringLiteral("Kurvendateien (*.json)");
 const QString CurveFileEnding = QStringLiteral(".json");
 const QString NoOwnSelected = QStringLiteral("Wählen Sie in der Liste zuerst eine eigene Kurve.");
@@ -263,7 +269,7 @@ void OwnCurves::AskSave()
     std::optional<QString> name = selected ? FromCp1252(selected->name) : QString();
     QString problem;
     do {
-        name = AskName(window, SaveCurveText, QStringLiteral("Name der Kurve:"), *name, problem);
+        name = AskName(window, Title(SaveCurveText), QStringLiteral("Name der Kurve:"), *name, problem);
         if (!name)
             return;
         // An own curve of the name is asked about below: it may be replaced.
@@ -272,8 +278,8 @@ void OwnCurves::AskSave()
     const CurveFileReading now = store.Read();
     const bool taken = std::any_of(now.curves.begin(), now.curves.end(),
                                    [&](const OwnCurve& curve) { return curve.name == ToCp1252(*name); });
-    if (taken &&
-        !Confirm(window, SaveCurveText, QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(*name)))
+    if (taken && !Confirm(window, Title(SaveCurveText),
+                          QStringLiteral("Eine eigene Kurve „%1“ gibt es schon. Ersetzen?").arg(*name)))
         return;
     SaveAs(*name, taken);
 }
@@ -288,7 +294,7 @@ void OwnCurves::AskRename()
     std::optional<QString> name = FromCp1252(selected->name);
     QString problem;
     do {
-        name = AskName(window, RenameCurveText, QStringLiteral("Neuer Name:"), *name, problem);
+        name = AskName(window, Title(RenameCurveText), QStringLiteral("Neuer Name:"), *name, problem);
         if (!name)
             return;
         std::vector<OwnCurve> others = store.Read().curves;
@@ -307,7 +313,7 @@ void OwnCurves::AskRemove()
         ShowMessage(NoOwnSelected, true);
         return;
     }
-    if (Confirm(window, RemoveCurveText,
+    if (Confirm(window, Title(RemoveCurveText),
                 QStringLiteral("Die eigene Kurve „%1“ löschen?").arg(FromCp1252(selected->name))))
         RemoveSelected();
 }
@@ -315,7 +321,7 @@ void OwnCurves::AskRemove()
 void OwnCurves::AskExport()
 {
     QString path =
-        QFileDialog::getSaveFileName(window, ExportCurvesText,
+        QFileDialog::getSaveFileName(window, Title(ExportCurvesText),
                                      StartPath(FileKind::CurveFile, QStringLiteral("kurven.json")), CurveFileFilter);
     if (path.isEmpty())
         return;
@@ -327,8 +333,8 @@ void OwnCurves::AskExport()
 
 void OwnCurves::AskImport()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(window, ImportCurvesText, StartFolder(FileKind::CurveFile), CurveFileFilter);
+    const QString path = QFileDialog::getOpenFileName(window, Title(ImportCurvesText), StartFolder(FileKind::CurveFile),
+                                                      CurveFileFilter);
     if (path.isEmpty())
         return;
     RememberFolder(FileKind::CurveFile, path);
@@ -337,7 +343,7 @@ void OwnCurves::AskImport()
 
 void OwnCurves::AskSetAside()
 {
-    if (Confirm(window, SetAsideText,
+    if (Confirm(window, Title(SetAsideText),
                 QStringLiteral(
                     "Die beschädigte Datei %1 wird umbenannt (nicht gelöscht), und eine neue beginnt mit den "
                     "lesbaren Kurven. Fortfahren?")

@@ -16,10 +16,19 @@ namespace {
 // A ratio a rounding error above a whole number is that number.
 constexpr qreal RatioTolerance = 1e-3;
 
-// A sampling step's entry: "0.5°" named "SamplingStep05".
-QString StepText(const SamplingStepChoice& step)
+// A sampling step's entry: "0.&5°" named "SamplingStep05". Its underlined digit is the last one
+// that no entry before it underlines ("&0.1°" after "&1°"); underlined gathers them.
+QString StepText(const SamplingStepChoice& step, QString& underlined)
 {
-    return QString::fromLatin1(step.name) + QStringLiteral("°");
+    QString text = QString::fromLatin1(step.name);
+    for (auto i = text.size() - 1; i >= 0; --i) {
+        if (text[i].isDigit() && !underlined.contains(text[i])) {
+            underlined += text[i];
+            text.insert(i, '&');
+            break;
+        }
+    }
+    return text + QStringLiteral("°");
 }
 
 QByteArray StepName(const SamplingStepChoice& step)
@@ -27,10 +36,10 @@ QByteArray StepName(const SamplingStepChoice& step)
     return "SamplingStep" + QByteArray(step.name).replace(".", "");
 }
 
-// A negative-radii mode's entry: "gegenüber zeichnen" named "NegativeRadiiMirror".
+// A negative-radii mode's entry: "&gegenüber zeichnen" named "NegativeRadiiMirror".
 QString NegativeText(NegativeRadii mode)
 {
-    return mode == NegativeRadii::Mirror ? QStringLiteral("gegenüber zeichnen") : QStringLiteral("weglassen");
+    return mode == NegativeRadii::Mirror ? QStringLiteral("&gegenüber zeichnen") : QStringLiteral("&weglassen");
 }
 
 QByteArray NegativeName(const NegativeRadiiChoice& negative)
@@ -52,11 +61,13 @@ int PixelScaleForRatio(qreal ratio)
 PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent)
     : QObject(parent), box(box), label(label)
 {
-    QMenu* stepMenu = viewMenu->addMenu(QStringLiteral("Abtastung"));
+    QMenu* stepMenu = viewMenu->addMenu(QStringLiteral("&Abtastung"));
     stepChoices = AddChoices("SamplingSteps");
+    QString underlined;
     for (const SamplingStepChoice& step : SamplingStepChoices)
-        stepMenu->addAction(AddChoice(stepChoices, StepName(step).constData(), StepText(step), step.degrees));
-    QMenu* negativeMenu = viewMenu->addMenu(QStringLiteral("Negative Radien"));
+        stepMenu->addAction(
+            AddChoice(stepChoices, StepName(step).constData(), StepText(step, underlined), step.degrees));
+    QMenu* negativeMenu = viewMenu->addMenu(QStringLiteral("&Negative Radien"));
     negativeChoices = AddChoices("NegativeRadii");
     for (const NegativeRadiiChoice& negative : NegativeRadiiChoices)
         negativeMenu->addAction(AddChoice(negativeChoices, NegativeName(negative).constData(),

@@ -42,9 +42,10 @@ Session::Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, Ani
                  QObject* parent)
     : QObject(parent), fields(fields), list(list), clock(clock), view(view)
 {
-    RestoreAction = MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung wiederherstellen"), this);
+    RestoreAction =
+        MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung &wiederherstellen"), this);
     RestoreAtStartAction =
-        MakeNamed<QAction>("RestoreAtStartAction", QStringLiteral("Beim Start letzte Sitzung wiederherstellen"), this);
+        MakeNamed<QAction>("RestoreAtStartAction", QStringLiteral("Beim S&tart letzte Sitzung wiederherstellen"), this);
     RestoreAtStartAction->setCheckable(true);
     RestoreAtStartAction->setChecked(QSettings().value(RestoreAtStartKey, false).toBool());
     QMenu* menu = fileMenu;

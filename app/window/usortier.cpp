@@ -44,9 +44,11 @@ const QString WindowCaption = QStringLiteral("Rosettarium");
 constexpr int FontPixels = 12;
 
 const QString SaveText = QStringLiteral("Bild speichern …");
-const QString CopyText = QStringLiteral("Bild kopieren");
-const QString QuitText = QStringLiteral("Beenden");
-const QString ResetZoomText = QStringLiteral("Zoom zurücksetzen");
+// The menu entries, each with its underlined letter.
+const QString SaveEntry = QStringLiteral("Bild &speichern …");
+const QString CopyText = QStringLiteral("Bild &kopieren");
+const QString QuitText = QStringLiteral("&Beenden");
+const QString ResetZoomText = QStringLiteral("&Zoom zurücksetzen");
 const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
 const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 const QString PngEnding = QStringLiteral(".png");
@@ -123,7 +125,7 @@ void Tfsortier::BuildClientArea()
 // EditHistory).
 void Tfsortier::BuildMenuBar()
 {
-    SaveAction = MakeNamed<QAction>("SaveAction", SaveText, this);
+    SaveAction = MakeNamed<QAction>("SaveAction", SaveEntry, this);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     CopyAction = MakeNamed<QAction>("CopyAction", CopyText, this);
     CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -73,7 +73,7 @@ void DecimalPointTest::numbersShowAPoint()
     QCOMPARE(window->findChild<QDoubleSpinBox*>("Rx10")->text(), QString("0.02"));
     // P after an animation step.
     for (QAction* action : window->AnimationMenu()->actions())
-        if (action->text() == "Einzelschritt vor")
+        if (action->text() == "Einzelschritt &vor")
             action->trigger();
     QCOMPARE(window->findChild<QLineEdit*>("E8")->text(), QString("1.02"));
 
@@ -84,7 +84,7 @@ void DecimalPointTest::numbersShowAPoint()
     QStringList steps;
     for (const QAction* action : window->findChild<QActionGroup*>("SamplingSteps")->actions())
         steps << action->text();
-    QCOMPARE(steps, QStringList({"1°", "0.5°", "0.2°", "0.1°"}));
+    QCOMPARE(steps, QStringList({"&1°", "0.&5°", "0.&2°", "&0.1°"}));
 
     // The read-out at R = 1, 45 degrees of the start picture (pole at 379, 345; 305 pixels for 2.4).
     auto* PB6 = window->findChild<QWidget*>("PB6");

@@ -87,9 +87,9 @@ void ExportTest::contextMenuAndShortcuts()
     QCOMPARE(PB6->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> menu = PB6->actions();
     QCOMPARE(menu.size(), 2);
-    QCOMPARE(menu[0]->text(), QString("Bild speichern …"));
+    QCOMPARE(menu[0]->text(), QString("Bild &speichern …"));
     QCOMPARE(menu[0]->shortcut(), QKeySequence("Ctrl+S"));
-    QCOMPARE(menu[1]->text(), QString("Bild kopieren"));
+    QCOMPARE(menu[1]->text(), QString("Bild &kopieren"));
     QCOMPARE(menu[1]->shortcut(), QKeySequence("Ctrl+C"));
     for (QAction* action : menu) {
         QVERIFY(window->actions().contains(action));

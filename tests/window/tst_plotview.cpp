@@ -67,17 +67,17 @@ void PlotViewTest::choicesStartAtTheDefaults()
     QStringList titles;
     for (const QAction* action : view->actions())
         titles << action->text();
-    QVERIFY(titles.contains("Abtastung"));
-    QVERIFY(titles.contains("Negative Radien"));
+    QVERIFY(titles.contains("&Abtastung"));
+    QVERIFY(titles.contains("&Negative Radien"));
 
     QStringList steps;
     for (const QAction* action : window->findChild<QActionGroup*>("SamplingSteps")->actions())
         steps << action->text();
-    QCOMPARE(steps, QStringList({"1°", "0.5°", "0.2°", "0.1°"}));
+    QCOMPARE(steps, QStringList({"&1°", "0.&5°", "0.&2°", "&0.1°"}));
     QStringList negatives;
     for (const QAction* action : window->findChild<QActionGroup*>("NegativeRadii")->actions())
         negatives << action->text();
-    QCOMPARE(negatives, QStringList({"weglassen", "gegenüber zeichnen"}));
+    QCOMPARE(negatives, QStringList({"&weglassen", "&gegenüber zeichnen"}));
     QVERIFY(Choice("SamplingStep1")->isChecked());
     QVERIFY(Choice("NegativeRadiiSkip")->isChecked());
 }

@@ -158,24 +158,24 @@ void WindowTest::menuEntries_data()
     QTest::addColumn<QStringList>("shortcuts");
 
     QTest::newRow("Datei") << 0
-                           << QStringList({"Bild speichern …", "Bild kopieren", "Animation speichern …", "",
-                                           "Letzte Sitzung wiederherstellen",
-                                           "Beim Start letzte Sitzung wiederherstellen", "", "Als &PDF speichern …",
-                                           "&Drucken …", "Druck&vorschau …", "", "Beenden"})
+                           << QStringList({"Bild &speichern …", "Bild &kopieren", "&Animation speichern …", "",
+                                           "Letzte Sitzung &wiederherstellen",
+                                           "Beim S&tart letzte Sitzung wiederherstellen", "", "Als &PDF speichern …",
+                                           "&Drucken …", "Druck&vorschau …", "", "&Beenden"})
                            << QStringList(
                                   {"Ctrl+S", "Ctrl+C", "Ctrl+Shift+S", "", "", "", "", "", "Ctrl+P", "", "", "Ctrl+Q"});
     QTest::newRow("Bearbeiten") << 1 << QStringList({"&Rückgängig", "&Wiederholen"})
                                 << QStringList({"Ctrl+Z", "Ctrl+Shift+Z"});
     QTest::newRow("Kurven") << 2
-                            << QStringList({"Kurve speichern …", "Kurve umbenennen …", "Kurve löschen", "",
-                                            "Kurven exportieren …", "Kurven importieren …", "",
-                                            "Beschädigte Kurvendatei beiseitelegen …"})
+                            << QStringList({"Kurve &speichern …", "Kurve &umbenennen …", "Kurve &löschen", "",
+                                            "Kurven &exportieren …", "Kurven &importieren …", "",
+                                            "&Beschädigte Kurvendatei beiseitelegen …"})
                             << QStringList({"", "", "", "", "", "", "", ""});
     QTest::newRow("Animation") << 3
-                               << QStringList({"Start/Stopp", "Einzelschritt vor", "Einzelschritt zurück", "",
-                                               "Einstellungen …"})
+                               << QStringList({"&Start/Stopp", "Einzelschritt &vor", "Einzelschritt &zurück", "",
+                                               "&Einstellungen …"})
                                << QStringList({"F5", "Alt+Right", "Alt+Left", "", ""});
-    QTest::newRow("Ansicht") << 4 << QStringList({"Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
+    QTest::newRow("Ansicht") << 4 << QStringList({"&Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
 }
 
 // Entries that other modules add later come after these.
