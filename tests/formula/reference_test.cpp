@@ -63,14 +63,13 @@ TEST(FormulaReference, EveryFunctionIsInAShownFamilyAndTheText)
     }
 }
 
-// "9", "-1", "0,5", "≈ 1,4142": the value and whether it is rounded.
+// "9", "-1", "0.5", "≈ 1.4142": the value and whether it is rounded.
 double ShownValue(std::string text, bool& rounded)
 {
     const std::string about = "≈ ";
     rounded = text.compare(0, about.size(), about) == 0;
     if (rounded)
         text.erase(0, about.size());
-    std::replace(text.begin(), text.end(), ',', '.');
     return std::stod(text);
 }
 
