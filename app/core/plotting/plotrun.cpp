@@ -93,6 +93,20 @@ std::int32_t ScaledSide(int side, const PlotRunInput& input)
 // report knows that another run has bound the plotting library meanwhile.
 thread_local std::uint64_t RunsBegun = 0;
 
+// The caller's P and Q, given back when it ends whatever happens.
+struct KeptParams {
+    double p = ParamP;
+    double q = ParamQ;
+    KeptParams() = default;
+    KeptParams(const KeptParams&) = delete;
+    KeptParams& operator=(const KeptParams&) = delete;
+    ~KeptParams()
+    {
+        ParamP = p;
+        ParamQ = q;
+    }
+};
+
 // The curve's report to a watch: keeps the run's P and Q, and throws when the run is to end.
 CurveReport ReportTo(PlotRunWatch& watch, std::uint64_t run)
 {
@@ -552,16 +566,8 @@ namespace {
 template <class VectorPicture>
 std::string RunPlotVector(const PlotRunInput& input, PlotRunWatch* watch)
 {
-    // The formula operator ";" may write P during the run; the caller's P and Q come back whatever happens.
-    struct KeptParams {
-        double p = ParamP;
-        double q = ParamQ;
-        ~KeptParams()
-        {
-            ParamP = p;
-            ParamQ = q;
-        }
-    } kept;
+    // The formula operator ";" may write P during the run.
+    const KeptParams kept;
     VectorPicture canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
     const std::int32_t scale = PictureScale(input);
     DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
@@ -668,15 +674,7 @@ std::optional<double> FitZoomFactor(double largestRadius)
 
 double LargestDrawnRadius(const PlotRunInput& input)
 {
-    struct KeptParams {
-        double p = ParamP;
-        double q = ParamQ;
-        ~KeptParams()
-        {
-            ParamP = p;
-            ParamQ = q;
-        }
-    } kept;
+    const KeptParams kept;
     PlotRunInput measured = input;
     measured.width = MeasureSide;
     measured.height = MeasureSide;
