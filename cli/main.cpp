@@ -1,6 +1,7 @@
 // rosettarium-cli: headless evaluation and rendering for scripts, tests and benchmarks.
 #include "cli/commands.h"
 #include "cli/standard_output.h"
+#include "curves/curvestore.h"
 
 #include <csignal>
 #include <cstdio>
@@ -181,14 +182,15 @@ void PrintUsage()
 
 int BadOptions(const char* command, const std::string& reason)
 {
-    std::fprintf(stderr, "rosettarium-cli %s: %s\n", command, reason.c_str());
+    // A reason may quote an argument; its lines are the command's own.
+    std::fprintf(stderr, "rosettarium-cli %s: %s\n", command, EscapeControls(reason, LineBreaks::Kept).c_str());
     PrintUsage();
     return 2;
 }
 
 std::string TargetName(const std::string& out)
 {
-    return out == "-" ? "standard output" : out;
+    return out == "-" ? "standard output" : EscapeControls(out);
 }
 
 int main(int argc, char** argv)
