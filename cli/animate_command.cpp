@@ -37,6 +37,15 @@ namespace {
 
 constexpr const char* Command = "animate";
 constexpr int ProgressBarWidth = 40;
+constexpr double FinestParamStep = 0.01;
+
+// A step as typed back: the shortest text that reads as the same number.
+std::string FormatNumber(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 struct AnimateOptions {
     PlotOptions plot;
@@ -131,6 +140,15 @@ std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
         options.step = *options.plot.curveStep;
     if (options.step == 0)
         return BadOptions(Command, "--p-step must not be 0");
+    // Each frame's P is rounded to hundredths, as the parameter field shows it: a finer step would
+    // leave P where it is or move it by a hundredth all the same.
+    if (std::fabs(options.step) < FinestParamStep) {
+        const std::string step = FormatNumber(options.step);
+        return BadOptions(
+            Command,
+            (options.stepGiven ? "--p-step " + step : "the curve's step width " + step + " (take --p-step)") +
+                " is finer than the hundredths P is rounded to in every frame; the step must be at least 0.01");
+    }
     return std::nullopt;
 }
 

@@ -91,7 +91,7 @@ constexpr const char* AnimateHelp =
     "  --fit              the zoom at which the largest radius of all frames lies just inside the rim\n"
     "  --p-from P0        first P (default -10)\n"
     "  --p-to P1          last P (default 10)\n"
-    "  --p-step S         step of P (default 0.02)\n"
+    "  --p-step S         step of P (default 0.02), at least 0.01 either way: P is shown in hundredths\n"
     "  --mode MODE        bounce (default, back to P0), restart or once\n"
     "  --delay MS         milliseconds a frame (default 50)\n"
     "  --format gif|webp  the file format whatever the name\n"
