@@ -8,13 +8,17 @@
 #include "animation/animationexport.h"
 #include "animation/animationfile.h"
 #include "cli/plot_options.h"
+#include "cli/progress.h"
 #include "curves/curvestore.h"
 #include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plotting/formatreal.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,6 +37,15 @@ namespace {
 
 constexpr const char* Command = "animate";
 constexpr int ProgressBarWidth = 40;
+constexpr double FinestParamStep = 0.01;
+
+// A step as typed back: the shortest text that reads as the same number.
+std::string FormatNumber(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 struct AnimateOptions {
     PlotOptions plot;
@@ -127,6 +140,15 @@ std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
         options.step = *options.plot.curveStep;
     if (options.step == 0)
         return BadOptions(Command, "--p-step must not be 0");
+    // Each frame's P is rounded to hundredths, as the parameter field shows it: a finer step would
+    // leave P where it is or move it by a hundredth all the same.
+    if (std::fabs(options.step) < FinestParamStep) {
+        const std::string step = FormatNumber(options.step);
+        return BadOptions(
+            Command,
+            (options.stepGiven ? "--p-step " + step : "the curve's step width " + step + " (take --p-step)") +
+                " is finer than the hundredths P is rounded to in every frame; the step must be at least 0.01");
+    }
     return std::nullopt;
 }
 
@@ -141,20 +163,27 @@ AnimationSettings SettingsOf(const AnimateOptions& options)
     return settings;
 }
 
-// A bar on standard error, redrawn when it grows; only for a terminal.
+// A bar on standard error, redrawn when it grows; only for a terminal. A frame that takes a while
+// adds its share of samples done, so that a long frame is not a silent one.
 class ProgressBar {
 public:
-    ProgressBar() : shown_(isatty(fileno(stderr)) != 0) {}
+    explicit ProgressBar(std::size_t frames)
+        : shown_(isatty(fileno(stderr)) != 0), frames_(frames), frameStart_(std::chrono::steady_clock::now())
+    {
+    }
 
     bool Update(std::size_t done, std::size_t total)
     {
+        framesDone_ = done;
+        frames_ = total;
+        frameStart_ = std::chrono::steady_clock::now();
+        framePercent_ = -1;
         if (!shown_)
             return true;
         const int filled = int(done * ProgressBarWidth / total);
-        if (filled != filled_ || done == total) {
+        if (filled != filled_ || done == total || tailLength_ > 0) {
             filled_ = filled;
-            std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                         std::string(ProgressBarWidth - filled, ' ').c_str(), done, total);
+            Draw("");
             if (done == total)
                 std::fputc('\n', stderr);
             std::fflush(stderr);
@@ -162,19 +191,51 @@ public:
         return true;
     }
 
+    bool Samples(std::int64_t done, std::int64_t total)
+    {
+        if (!shown_ || total <= 0 || std::chrono::steady_clock::now() - frameStart_ < SampleDelay)
+            return true;
+        const int percent = static_cast<int>(done * 100 / total);
+        if (percent != framePercent_) {
+            framePercent_ = percent;
+            Draw(" frame " + std::to_string(framesDone_ + 1) + ": " + std::to_string(percent) + " % of " +
+                 std::to_string(total) + " samples");
+            std::fflush(stderr);
+        }
+        return true;
+    }
+
 private:
+    static constexpr std::chrono::milliseconds SampleDelay{500};
+
+    void Draw(const std::string& tail)
+    {
+        const int filled = frames_ > 0 ? int(framesDone_ * ProgressBarWidth / frames_) : 0;
+        const int clear = std::max(0, tailLength_ - int(tail.size()));
+        std::fprintf(stderr, "\r[%s%s] %zu/%zu%s%*s", std::string(filled, '#').c_str(),
+                     std::string(ProgressBarWidth - filled, ' ').c_str(), framesDone_, frames_, tail.c_str(), clear,
+                     "");
+        tailLength_ = int(tail.size());
+    }
+
     bool shown_;
+    std::size_t frames_;
+    std::size_t framesDone_ = 0;
     int filled_ = -1;
+    int framePercent_ = -1;
+    int tailLength_ = 0;
+    std::chrono::steady_clock::time_point frameStart_;
 };
 
 // The largest radius any frame draws; a frame whose run faults counts for nothing.
 double LargestRadiusOfFrames(PlotRunInput input, const std::vector<double>& params)
 {
+    SampleProgress progress(Command);
     double largest = 0;
-    for (const double p : params) {
-        input.paramValue = p;
+    for (std::size_t frame = 0; frame < params.size(); ++frame) {
+        input.paramValue = params[frame];
         try {
-            largest = std::max(largest, LargestDrawnRadius(input));
+            largest = std::max(largest, LargestDrawnRadius(input, progress.Callback(frame, params.size())));
         } catch (const ArithmeticFault&) {
         }
     }
@@ -199,25 +260,29 @@ int RunAnimateCommand(const Arguments& args)
     PlotRunInput first = options.plot.input;
     if (!pass.params.empty())
         first.paramValue = pass.params.front();
-    const PlotRunCheck check = CheckPlotRun(first);
+    const PlotRunCheck check = [&] {
+        SampleProgress progress(Command);
+        return CheckPlotRun(first, progress.Callback());
+    }();
     if (!check.watch.notes.empty())
         std::fprintf(stderr, "rosettarium-cli animate: %s\n",
-                     NoteLine(check.watch.notes.front(), NoteLanguage::English).c_str());
+                     EscapeControls(NoteLine(check.watch.notes.front(), NoteLanguage::English)).c_str());
 
     if (options.plot.fit) {
         if (const std::optional<double> zoom = FitZoomFactor(LargestRadiusOfFrames(first, pass.params)))
             options.plot.input.zoomFactor = *zoom;
     }
 
-    ProgressBar bar;
+    ProgressBar bar(pass.params.size());
     const AnimationExportReport report = ExportAnimation(
         options.plot.input, pass.params, *options.out, options.delayMs,
-        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); }, options.format);
+        [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); }, options.format,
+        [&bar](std::int64_t done, std::int64_t total) { return bar.Samples(done, total); });
     if (report.faulted > 0) {
         std::fprintf(stderr, "rosettarium-cli animate: %zu of %zu frames faulted, the first at P = %s (%s)%s\n",
                      report.faulted, pass.params.size(),
                      FormatReal(AnimationParamWidth, AnimationParamDecimals, report.firstFaultP).c_str(),
-                     report.firstFault.c_str(),
+                     EscapeControls(report.firstFault).c_str(),
                      report.AllFaulted(pass.params.size()) ? "; nothing written"
                                                            : "; each repeats the frame before it");
     }
@@ -225,7 +290,7 @@ int RunAnimateCommand(const Arguments& args)
         return 3;
     if (!report.failure.empty()) {
         std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n", TargetName(*options.out).c_str(),
-                     report.failure.c_str());
+                     EscapeControls(report.failure).c_str());
         return 1;
     }
     return 0;

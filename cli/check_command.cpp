@@ -6,6 +6,7 @@
 #include "cli/plot_options.h"
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
+#include "curves/curvestore.h"
 #include "formula/notetext.h"
 #include "formula/reference.h"
 #include "plotting/plotrun.h"
@@ -20,7 +21,7 @@ constexpr const char* Command = "check";
 
 struct CheckOptions {
     PlotOptions plot;
-    std::vector<std::string> formulas; // Windows-1252, upper case
+    std::vector<std::string> formulas; // as typed (UTF-8)
     bool everyCurve = false;
     NoteLanguage language = NoteLanguage::English;
 };
@@ -29,7 +30,7 @@ struct CheckOptions {
 std::size_t PrintNotes(const std::vector<FormulaNote>& notes, const char* field, NoteLanguage language)
 {
     for (const FormulaNote& note : notes)
-        std::printf("  %s%s\n", field, NoteLine(note, language).c_str());
+        std::printf("  %s%s\n", field, EscapeControls(NoteLine(note, language)).c_str());
     return notes.size();
 }
 
@@ -43,7 +44,7 @@ bool CheckOne(const std::string& heading, const PlotRunInput& input, NoteLanguag
     count += PrintNotes(check.watch.upperNotes, "--to ", language);
     count += PrintNotes(check.watch.paramNotes, "--p ", language);
     if (!check.fault.empty()) {
-        std::printf("  %s\n", check.fault.c_str());
+        std::printf("  %s\n", EscapeControls(check.fault).c_str());
         ++count;
     } else if (check.watch.drawnPoints == 0) {
         std::printf("  %s\n", language == NoteLanguage::German ? "kein Punkt gezeichnet" : "no point drawn");
@@ -65,7 +66,7 @@ std::optional<int> ParseOptions(const Arguments& args, CheckOptions& options)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            options.formulas.push_back(UpperCp1252(arg));
+            options.formulas.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -112,17 +113,19 @@ int RunCheckCommand(const Arguments& args)
         plot.curve = curve;
         if (const std::string failure = FinishPlotOptions(plot); !failure.empty())
             return BadOptions(Command, failure);
-        noted = CheckOne(Cp1252ToUtf8(curve) + ": " + Cp1252ToUtf8(plot.input.formula), plot.input, options.language) ||
-                noted;
+        noted =
+            CheckOne(EscapeControls(Cp1252ToUtf8(curve)) + ": " + ShownFormula(plot), plot.input, options.language) ||
+            noted;
     }
     for (const std::string& formula : options.formulas) {
         PlotOptions plot = options.plot;
         plot.curve.reset();
-        plot.input.formula = formula;
+        plot.input.formula = UpperCp1252(formula);
+        plot.typedFormula = formula;
         plot.formulaGiven = true;
         if (const std::string failure = FinishPlotOptions(plot); !failure.empty())
             return BadOptions(Command, failure);
-        noted = CheckOne(Cp1252ToUtf8(formula), plot.input, options.language) || noted;
+        noted = CheckOne(ShownFormula(plot), plot.input, options.language) || noted;
     }
     return noted ? 1 : 0;
 }

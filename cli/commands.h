@@ -10,9 +10,10 @@ using Arguments = std::vector<std::string>;
 
 // Prints the usage text to standard error (for bad options).
 void PrintUsage();
-// Prints "rosettarium-cli COMMAND: REASON" and the usage to standard error; returns 2.
+// Prints "rosettarium-cli COMMAND: REASON" (its control characters escaped, line breaks kept) and
+// the usage to standard error; returns 2.
 int BadOptions(const char* command, const std::string& reason);
-// An output target as messages name it: "-" is standard output.
+// An output target as messages name it: "-" is standard output; control characters escaped.
 std::string TargetName(const std::string& out);
 
 int RunEvalCommand(const Arguments& args);

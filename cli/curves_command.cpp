@@ -22,7 +22,7 @@ constexpr const char* OwnMark = "\town";
 
 int Refuse(const std::string& message)
 {
-    std::fprintf(stderr, "rosettarium-cli curves: %s\n", message.c_str());
+    std::fprintf(stderr, "rosettarium-cli curves: %s\n", EscapeControls(message, LineBreaks::Kept).c_str());
     return Refused;
 }
 
@@ -31,14 +31,14 @@ int Report(const StoreResult& result)
     if (!result.Ok())
         return Refuse(result.message);
     if (!result.message.empty())
-        std::printf("%s\n", result.message.c_str());
+        std::printf("%s\n", EscapeControls(result.message, LineBreaks::Kept).c_str());
     return 0;
 }
 
 void ReportProblems(const CurveFileReading& reading)
 {
     for (const std::string& problem : reading.problems)
-        std::fprintf(stderr, "rosettarium-cli curves: %s\n", problem.c_str());
+        std::fprintf(stderr, "rosettarium-cli curves: %s\n", EscapeControls(problem, LineBreaks::Kept).c_str());
 }
 
 int List(bool ownOnly)

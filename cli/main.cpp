@@ -1,6 +1,7 @@
 // rosettarium-cli: headless evaluation and rendering for scripts, tests and benchmarks.
 #include "cli/commands.h"
 #include "cli/standard_output.h"
+#include "curves/curvestore.h"
 
 #include <csignal>
 #include <cstdio>
@@ -90,7 +91,7 @@ constexpr const char* AnimateHelp =
     "  --fit              the zoom at which the largest radius of all frames lies just inside the rim\n"
     "  --p-from P0        first P (default -10)\n"
     "  --p-to P1          last P (default 10)\n"
-    "  --p-step S         step of P (default 0.02)\n"
+    "  --p-step S         step of P (default 0.02), at least 0.01 either way: P is shown in hundredths\n"
     "  --mode MODE        bounce (default, back to P0), restart or once\n"
     "  --delay MS         milliseconds a frame (default 50)\n"
     "  --format gif|webp  the file format whatever the name\n"
@@ -181,14 +182,15 @@ void PrintUsage()
 
 int BadOptions(const char* command, const std::string& reason)
 {
-    std::fprintf(stderr, "rosettarium-cli %s: %s\n", command, reason.c_str());
+    // A reason may quote an argument; its lines are the command's own.
+    std::fprintf(stderr, "rosettarium-cli %s: %s\n", command, EscapeControls(reason, LineBreaks::Kept).c_str());
     PrintUsage();
     return 2;
 }
 
 std::string TargetName(const std::string& out)
 {
-    return out == "-" ? "standard output" : out;
+    return out == "-" ? "standard output" : EscapeControls(out);
 }
 
 int main(int argc, char** argv)

@@ -3,10 +3,15 @@
 #include "cli/commands.h"
 
 #include "cli/plot_options.h"
+#include "cli/progress.h"
 #include "cp1252/cp1252.h"
+#include "curves/curvestore.h"
 #include "formula/notetext.h"
 #include "plotting/measure.h"
 
+#include <unicode/utf8.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -24,19 +29,29 @@ std::string Number(const char* format, double value)
     return text;
 }
 
+// A JSON string of utf8; the characters EscapeControls would escape are written as \uNNNN, so that
+// the text reads back unchanged and reaches a terminal with no control character.
 std::string JsonString(const std::string& utf8)
 {
     std::string quoted = "\"";
-    for (const char c : utf8) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        const std::string character = utf8.substr(std::size_t(start), std::size_t(i - start));
         if (c == '"' || c == '\\') {
             quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
+            quoted += char(c);
+        } else if (c < 0) {
+            quoted += "\\ufffd";
+        } else if (EscapeControls(character) != character) {
+            char escape[12];
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             quoted += escape;
         } else {
-            quoted += c;
+            quoted += character;
         }
     }
     return quoted + "\"";
@@ -84,11 +99,11 @@ void PrintJson(const PlotRunInput& input, const CurveMeasuring& measuring)
     std::fputs(json.c_str(), stdout);
 }
 
-void PrintText(const PlotRunInput& input, const CurveMeasuring& measuring)
+void PrintText(const PlotOptions& options, const CurveMeasuring& measuring)
 {
     const CurveMeasures& m = measuring.measures;
     const auto number = [](double value) { return Number(TextNumber, value); };
-    std::printf("formula    %s\n", Cp1252ToUtf8(input.formula).c_str());
+    std::printf("formula    %s\n", ShownFormula(options).c_str());
     std::printf("P          %s\n", number(m.param).c_str());
     std::printf("W          %s to %s, step %s (%lld samples)\n", number(FirstDegrees(m)).c_str(),
                 number(LastDegrees(m)).c_str(), number(1.0 / m.perDegree).c_str(), static_cast<long long>(m.samples));
@@ -108,7 +123,8 @@ void PrintText(const PlotRunInput& input, const CurveMeasuring& measuring)
     std::printf("length     %s\n", number(m.length).c_str());
     std::printf("closes     %s\n", m.closes ? "yes" : "no");
     if (!measuring.fault.empty())
-        std::printf("fault      %s (the numbers count the samples before it)\n", measuring.fault.c_str());
+        std::printf("fault      %s (the numbers count the samples before it)\n",
+                    EscapeControls(measuring.fault).c_str());
 }
 
 } // namespace
@@ -131,10 +147,13 @@ int RunMeasureCommand(const Arguments& args)
     }
     if (const std::string failure = FinishPlotOptions(options); !failure.empty())
         return BadOptions(Command, failure);
-    const CurveMeasuring measuring = MeasurePlotRun(options.input);
+    const CurveMeasuring measuring = [&] {
+        SampleProgress progress(Command);
+        return MeasurePlotRun(options.input, progress.Callback());
+    }();
     if (json)
         PrintJson(options.input, measuring);
     else
-        PrintText(options.input, measuring);
+        PrintText(options, measuring);
     return measuring.fault.empty() ? 0 : 3;
 }

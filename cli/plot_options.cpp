@@ -56,6 +56,7 @@ std::string ReadValueOption(const std::string& name, const std::string& value, P
 {
     if (name == "--formula") {
         options.input.formula = UpperCp1252(value);
+        options.typedFormula = value;
         options.formulaGiven = true;
     } else if (name == "--curve") {
         // Converted, a name with a character Windows-1252 lacks would name another curve.
@@ -214,6 +215,18 @@ std::string FinishPlotOptions(PlotOptions& options)
     }
     options.input.zoomFactor = ZoomAfterClicks(options.zoomClicks);
     return {};
+}
+
+std::string ShownFormula(const std::string& typed, const std::string& formulaCp1252)
+{
+    if (const std::string escaped = EscapeControls(typed); escaped != typed)
+        return escaped;
+    return EscapeControls(Cp1252ToUtf8(formulaCp1252));
+}
+
+std::string ShownFormula(const PlotOptions& options)
+{
+    return ShownFormula(options.formulaGiven ? options.typedFormula : std::string(), options.input.formula);
 }
 
 bool IsUtf8(const std::string& text)

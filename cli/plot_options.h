@@ -18,6 +18,7 @@ struct PlotOptions {
     PlotRunInput input;
     std::optional<std::string> curve; // Windows-1252
     bool formulaGiven = false;
+    std::string typedFormula; // --formula as typed (UTF-8), for showing it
     // An own curve brings its range and P unless these were given.
     bool lowerGiven = false;
     bool upperGiven = false;
@@ -55,6 +56,13 @@ std::string FinishPlotOptions(PlotOptions& options);
 
 // The value of option args[i], moving i onto it; nothing when the arguments end first.
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i);
+
+// A formula for output: as the interpreter reads it (upper case, UTF-8), but as typed when that
+// holds characters a terminal must not get raw, escaped, so that upper-casing changes none of the
+// bytes shown (a typed ESC [31m is no ESC [31M).
+std::string ShownFormula(const std::string& typed, const std::string& formulaCp1252);
+// The options' formula so: the typed --formula, else the curve's.
+std::string ShownFormula(const PlotOptions& options);
 
 // Whether text is well-formed UTF-8 (file names are taken as typed only then).
 bool IsUtf8(const std::string& text);

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 
 #include "cli/plot_options.h"
+#include "cli/progress.h"
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "curves/curvestore.h"
@@ -13,7 +14,6 @@
 #include "plotting/plotrun.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -22,14 +22,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -198,70 +190,15 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     return pictures;
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int)
-{
-    interrupted = 1;
-}
-
-// While a picture is drawn, Ctrl+C stops the run instead of the process, so that it ends with a
-// message and nothing written; while it is written, Ctrl+C ends the process as usual (the
-// temporary file goes with it).
-class InterruptibleDrawing {
-public:
-    InterruptibleDrawing() : previous_(std::signal(SIGINT, OnInterrupt)) {}
-    ~InterruptibleDrawing() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
-    InterruptibleDrawing(const InterruptibleDrawing&) = delete;
-    InterruptibleDrawing& operator=(const InterruptibleDrawing&) = delete;
-
-private:
-    void (*previous_)(int);
-};
-
-// The samples drawn so far on standard error, for a terminal and a picture that takes a while.
-class SampleProgress {
-public:
-    SampleProgress() : terminal_(isatty(fileno(stderr)) != 0), start_(std::chrono::steady_clock::now()) {}
-    ~SampleProgress()
-    {
-        if (shown_)
-            std::fprintf(stderr, "\r%*s\r", ProgressLineWidth, "");
-    }
-    SampleProgress(const SampleProgress&) = delete;
-    SampleProgress& operator=(const SampleProgress&) = delete;
-
-    bool Update(std::int64_t done, std::int64_t total)
-    {
-        if (interrupted)
-            return false;
-        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-        if (terminal_ && percent != percent_ && std::chrono::steady_clock::now() - start_ > ProgressDelay) {
-            shown_ = true;
-            percent_ = percent;
-            std::fprintf(stderr, "\rrosettarium-cli render: %lld of %lld samples (%d %%)", static_cast<long long>(done),
-                         static_cast<long long>(total), percent);
-            std::fflush(stderr);
-        }
-        return true;
-    }
-
-private:
-    static constexpr std::chrono::milliseconds ProgressDelay{500};
-    static constexpr int ProgressLineWidth = 79;
-    bool terminal_;
-    bool shown_ = false;
-    int percent_ = -1;
-    std::chrono::steady_clock::time_point start_;
-};
-
 // The first note on the formula and an empty picture, to standard error; label names the curve
 // among many.
 void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
 {
-    const std::string prefix = "rosettarium-cli render: " + (label.empty() ? std::string() : label + ": ");
+    const std::string prefix =
+        "rosettarium-cli render: " + (label.empty() ? std::string() : EscapeControls(label) + ": ");
     if (!watch.notes.empty())
-        std::fprintf(stderr, "%s%s\n", prefix.c_str(), NoteLine(watch.notes.front(), NoteLanguage::English).c_str());
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(),
+                     EscapeControls(NoteLine(watch.notes.front(), NoteLanguage::English)).c_str());
     if (drawn && watch.drawnPoints == 0)
         std::fprintf(stderr, "%sno point drawn\n", prefix.c_str());
     else if (drawn && !watch.drawnInside)
@@ -277,18 +214,17 @@ int WritePicture(PlotRunInput input, const std::string& out, PictureFormat forma
     std::string failure;
     PlotRunWatch watch;
     try {
-        if (fit) {
-            if (const std::optional<double> zoom = FitZoomFactor(LargestDrawnRadius(input)))
-                input.zoomFactor = *zoom;
-        }
         std::string document;
         Bitmap picture;
         {
             const InterruptibleDrawing interruptible;
-            SampleProgress progress;
-            watch.progress = [&progress](std::int64_t done, std::int64_t total) {
-                return progress.Update(done, total);
-            };
+            if (fit) {
+                SampleProgress fitting(Command);
+                if (const std::optional<double> zoom = FitZoomFactor(LargestDrawnRadius(input, fitting.Callback())))
+                    input.zoomFactor = *zoom;
+            }
+            SampleProgress progress(Command);
+            watch.progress = progress.Callback();
             if (format == PictureFormat::Svg)
                 document = RunPlotSvg(input, &watch);
             else if (format == PictureFormat::Pdf)
@@ -301,7 +237,7 @@ int WritePicture(PlotRunInput input, const std::string& out, PictureFormat forma
                                                  : WritePng(out, picture);
     } catch (const ArithmeticFault& fault) {
         TellNotes(watch, label, false);
-        std::fprintf(stderr, "%s\n", fault.what());
+        std::fprintf(stderr, "%s\n", EscapeControls(fault.what()).c_str());
         return 3;
     } catch (const PlotRunAbandoned&) {
         std::fprintf(stderr, "rosettarium-cli render: interrupted; %s not written\n", TargetName(out).c_str());
@@ -310,9 +246,10 @@ int WritePicture(PlotRunInput input, const std::string& out, PictureFormat forma
     TellNotes(watch, label, true);
     if (watch.extraFaults > 0)
         std::fprintf(stderr, "rosettarium-cli render: %d pinned or family curves ended early: %s\n", watch.extraFaults,
-                     watch.extraFault.c_str());
+                     EscapeControls(watch.extraFault).c_str());
     if (!failure.empty()) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(out).c_str(), failure.c_str());
+        std::fprintf(stderr, "rosettarium-cli render: cannot write %s: %s\n", TargetName(out).c_str(),
+                     EscapeControls(failure).c_str());
         return 1;
     }
     return 0;
@@ -326,8 +263,8 @@ int WriteEveryCurve(const RenderOptions& options)
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (error || !std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n", options.out->c_str(),
-                     error ? error.message().c_str() : "a file has that name");
+        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n",
+                     TargetName(*options.out).c_str(), error ? error.message().c_str() : "a file has that name");
         return 1;
     }
     const PictureFormat format = options.format ? FormatNamed(*options.format) : PictureFormat::Png;

@@ -25,6 +25,20 @@ bool Report(int error)
     return false;
 }
 
+// Whether error is one a write can fail with (and no look-up since, such as isatty's ENOTTY).
+bool WriteError(int error)
+{
+    for (const int known : {ENOSPC, EFBIG, EPIPE, EBADF, EIO, EAGAIN, ENXIO, EINVAL, EPERM, EACCES}) {
+        if (error == known)
+            return true;
+    }
+#ifdef EDQUOT
+    if (error == EDQUOT)
+        return true;
+#endif
+    return false;
+}
+
 } // namespace
 
 void GuardStandardStreams()
@@ -40,9 +54,15 @@ void GuardStandardStreams()
 
 bool FlushStandardOutput()
 {
+    // The C library empties the buffer of a failed write: a later flush succeeds with nothing to
+    // write, and only errno, unless something since overwrote it, still has the failed write's reason.
+    const int earlier = WriteError(errno) ? errno : 0;
+    const bool failedBefore = std::ferror(stdout) != 0;
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return Report(errno);
+    if (std::fflush(stdout) != 0)
+        return Report(errno != 0 ? errno : earlier);
+    if (failedBefore || std::ferror(stdout))
+        return Report(earlier);
     return !reported;
 }
 

@@ -276,7 +276,7 @@ TEST_F(CliAnimateTest, BadOptionsExitTwoAndWriteNothing)
         {"equal ends", {"--p-from", "1", "--p-to", "1"}},
         {"delay too short", {"--delay", "9"}},
         {"delay too long", {"--delay", "10001"}},
-        {"too many frames", {"--p-step", "0.001"}},
+        {"too many frames", {"--p-from", "-1000", "--p-to", "1000"}},
         {"formula and curve", {"--formula", "W", "--curve", "Kleeblatt"}},
         {"missing value", {"--p-from"}},
         {"sampling step not offered", {"--step", "0.3"}},
@@ -301,6 +301,38 @@ TEST_F(CliAnimateTest, FailedWriteExitsOneAndLeavesNothing)
         EXPECT_TRUE(outcome.errors.contains("cannot write")) << outcome.errors.toStdString();
     }
     EXPECT_EQ(Entries(), QStringList());
+}
+
+// P is rounded to hundredths in every frame: a finer step is refused with that reason, whether it
+// would leave P standing (0.004) or move it by a hundredth all the same (0.006).
+TEST_F(CliAnimateTest, AStepFinerThanTheHundredthsOfPIsRefused)
+{
+    const struct {
+        const char* step;
+        const char* from;
+        const char* to;
+        int exitCode;
+        const char* message;
+        int frames;
+    } rows[] = {
+        {"0.004", "0", "1", 2, "--p-step 0.004 is finer than the hundredths P is rounded to", 0},
+        {"0.006", "0", "1", 2, "--p-step 0.006 is finer than the hundredths P is rounded to", 0},
+        {"-0.0099", "1", "0", 2, "--p-step -0.0099 is finer", 0},
+        {"1e-300", "0", "1", 2, "--p-step 1e-300 is finer", 0},
+        {"0.01", "0", "0.1", 0, "", 11},
+        {"-0.01", "0.1", "0", 0, "", 11},
+        {"0.02", "0", "0.1", 0, "", 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        const QString out = Out(QString("frames%1/").arg(row.step));
+        const Outcome outcome =
+            RunCli("animate", {"--formula", "W", "--size", "100x100", "--p-from", row.from, "--p-to", row.to,
+                               "--p-step", row.step, "--mode", "once", "--out", out});
+        EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(row.message)) << outcome.errors.toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), row.frames);
+    }
 }
 
 // Standard error is no terminal here: no progress bar, only warnings.

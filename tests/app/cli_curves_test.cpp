@@ -98,6 +98,16 @@ TEST_F(CliCurvesTest, ChangesExitOneWhenRefusedAndTwoOnBadOptions)
          "„Kleeblatt“ ist der Name einer Kurve der Bibliothek."},
         {"own name", {"curves", "add", "Eigene", "--formula", "W"}, 1, "Eine eigene Kurve „Eigene“ gibt es schon."},
         {"empty name", {"curves", "add", "", "--formula", "W"}, 1, "Der Name ist leer."},
+        {"blank name", {"curves", "add", " ", "--formula", "W"}, 1, "Der Name besteht nur aus Leerzeichen."},
+        {"all after a blank",
+         {"curves", "add", " all", "--formula", "W"},
+         1,
+         "Der Name „ all“ beginnt oder endet mit einem Leerzeichen."},
+        {"all before a blank",
+         {"curves", "add", "all ", "--formula", "W"},
+         1,
+         "Der Name „all “ beginnt oder endet mit einem Leerzeichen."},
+        {"an own name padded", {"curves", "add", "Eigene ", "--formula", "W"}, 1, "beginnt oder endet"},
         {"name of 201 characters",
          {"curves", "add", std::string(201, 'x'), "--formula", "W"},
          1,
@@ -223,6 +233,29 @@ TEST_F(CliCurvesTest, ANumberTooLargeIsADamagedRecordForEveryCommand)
     }
     EXPECT_EQ(Run({"curves", "set-aside"}).exitCode, 0);
     EXPECT_EQ(Run({"curves", "--own"}).out, "Gut\town\n");
+}
+
+// A file of millions of digits is read at once and named in a line, however many numbers it holds.
+TEST_F(CliCurvesTest, ALongNumberIsCutAndManyNumbersTooLargeLoseOnlyTheirRecords)
+{
+    std::string records = R"({"name": "Lang", "formula": "W", "step": )" + std::string(2000000, '7') + "}";
+    for (int i = 0; i < 30; ++i)
+        records += R"(, {"name": "Gut )" + std::to_string(i) +
+                   R"(", "formula": "W"}, {"name": "B", "formula": "W", "step": 1e400})";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        << R"({"format": "rosettarium-curves", "version": 1, "curves": [)" + records + "]}";
+    const Outcome list = Run({"curves", "--own"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_NE(list.errors.find("Datensatz 1 („Lang“): \"step\" ist zu groß (777777777777…(2 000 000 Ziffern))"),
+              std::string::npos)
+        << list.errors.substr(0, 1000);
+    EXPECT_NE(list.errors.find("und 11 weitere beschädigte Datensätze"), std::string::npos) << list.errors;
+    EXPECT_LT(list.errors.size(), 5000u) << "a screenful, not the file";
+    std::size_t lines = 0;
+    for (std::size_t at = list.out.find('\n'); at != std::string::npos; at = list.out.find('\n', at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 30u) << "every good record is listed";
 }
 
 TEST_F(CliCurvesTest, ANameBeyondWindows1252NamesNoCurve)

@@ -93,6 +93,32 @@ TEST_F(CliOutputTest, LostOutputFailsWithTheReason)
     }
 }
 
+// The C library drops a failed write's buffer; the reason is the write's, not a flush's guess.
+TEST_F(CliOutputTest, AFullDeviceIsNamedAsSuchByEveryCommand)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const struct {
+        const char* behaviour;
+        const char* script;
+    } rows[] = {
+        {"functions (more than a buffer)", "\"$0\" functions >/dev/full"},
+        {"usage", "\"$0\" --help >/dev/full"},
+        {"version", "\"$0\" --version >/dev/full"},
+        {"a command's help", "\"$0\" render --help >/dev/full"},
+        {"check", "\"$0\" check W >/dev/full"},
+        {"check of every curve", "\"$0\" check --curve all >/dev/full"},
+        {"measure", "\"$0\" measure >/dev/full"},
+        {"measure --json", "\"$0\" measure --json >/dev/full"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const Outcome outcome = Run(QString::fromUtf8(row.script));
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.errors, QByteArray("rosettarium-cli: cannot write standard output: ") + NoSpace + "\n");
+    }
+}
+
 TEST_F(CliOutputTest, PicturesAndAnimationsGoToStandardOutput)
 {
     const struct {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include <csignal>
@@ -379,6 +380,50 @@ TEST_F(CliRenderTest, ALongRunShowsItsProgressOnATerminal)
     EXPECT_LE(shown.count("samples"), 101) << "redrawn when the share grows";
     EXPECT_TRUE(shown.endsWith("\r")) << "the line cleared";
     EXPECT_TRUE(QFileInfo::exists(Out("p.png")));
+}
+
+// measure, the run behind --fit and animate's first frames show their samples on a terminal as
+// render does: none of them is silent for the length of a huge range.
+TEST_F(CliRenderTest, EveryLongRunShowsItsProgressOnATerminal)
+{
+    const QString sample = "\\rrosettarium-cli %1: \\d+ of %2 samples \\(\\d+ %\\)";
+    const struct {
+        const char* behaviour;
+        QString command;
+        QStringList patterns;
+        bool twoRuns; // the share starts again: the fit's run, then the picture's
+    } rows[] = {
+        {"measure", "measure --formula W --to 300000000", {sample.arg("measure", "300000001")}, false},
+        {"render --fit",
+         "render --fit --formula W --to 100000000 --size 100x100 --out '" + Out("fit.png") + "'",
+         {sample.arg("render", "100000001")},
+         true},
+        {"animate --fit",
+         "animate --fit --formula W --to 100000000 --size 100x100 --p-from 0 --p-to 0.01 --p-step 0.01 --mode once "
+         "--out '" +
+             Out("fit.gif") + "'",
+         {sample.arg("animate", "100000001"), sample.arg("animate", "200000002"),
+          "\\] 0/2 frame 1: \\d+ % of 100000001 samples"},
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        QProcess process;
+        process.start("script", {"-qec", QString(ROSETTARIUM_CLI) + " " + row.command, "/dev/null"});
+        if (!process.waitForStarted())
+            GTEST_SKIP() << "no script command to give the run a terminal";
+        ASSERT_TRUE(process.waitForFinished(300000));
+        const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 0) << shown.right(300).toStdString();
+        for (const QString& pattern : row.patterns)
+            EXPECT_TRUE(shown.contains(QRegularExpression(pattern))) << pattern.toStdString();
+        if (row.twoRuns) {
+            QList<int> shares;
+            for (const QRegularExpressionMatch& match : QRegularExpression("\\((\\d+) %\\)").globalMatch(shown))
+                shares.append(match.captured(1).toInt());
+            EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()) == false) << "two runs, each from its start";
+        }
+    }
 }
 
 } // namespace

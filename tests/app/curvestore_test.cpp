@@ -154,7 +154,7 @@ TEST_F(CurveStoreTest, DamagedFilesAreNamedLoadWhatIsReadableAndAreNeverWritten)
         {"syntax error after a number too large",
          File(good + R"(, {"name": "B", "formula": "W", "step": 1e400},)" + "\n x"),
          "Zeile 2, Spalte 2: kein gültiges JSON", 0},
-        {"more numbers too large than are read on",
+        {"many numbers too large in one record",
          File(good + ", [" +
               [] {
                   std::string many = "1e400";
@@ -163,7 +163,7 @@ TEST_F(CurveStoreTest, DamagedFilesAreNamedLoadWhatIsReadableAndAreNeverWritten)
                   return many;
               }() +
               "]"),
-         "Zeile 1, Spalte 205: die Zahl „2e400“ ist zu groß", 0},
+         "Datensatz 2: kein Objekt", 1},
         {"version a long text", R"({"format": "rosettarium-curves", "version": ")" + longName + R"(", "curves": []})",
          "unbekannte Formatversion \"NNNN", 0},
         {"bad UTF-8 in a text", File(good + R"(, {"name": "B\xff", "formula": "W"})"), "kein gültiges JSON", 0},
@@ -223,6 +223,17 @@ TEST_F(CurveStoreTest, NameRules)
         {"the command line's word for every curve", Curve("all"), StoreResult::Refused,
          "„all“ steht auf der Kommandozeile für alle Kurven der Bibliothek."},
         {"all in another case", Curve("All"), StoreResult::Done, ""},
+        {"a blank", Curve(" "), StoreResult::Refused, "Der Name besteht nur aus Leerzeichen."},
+        {"blanks", Curve("   "), StoreResult::Refused, "Der Name besteht nur aus Leerzeichen."},
+        {"a no-break space", Curve("\u00A0"), StoreResult::Refused, "Der Name besteht nur aus Leerzeichen."},
+        {"all after a blank", Curve(" all"), StoreResult::Refused,
+         "Der Name „ all“ beginnt oder endet mit einem Leerzeichen."},
+        {"all before a blank", Curve("all "), StoreResult::Refused,
+         "Der Name „all “ beginnt oder endet mit einem Leerzeichen."},
+        {"an own name padded", Curve(" Eigene "), StoreResult::Refused, "beginnt oder endet mit einem Leerzeichen"},
+        {"a no-break space at the end", Curve("Rose\u00A0"), StoreResult::Refused,
+         "beginnt oder endet mit einem Leerzeichen"},
+        {"blanks inside", Curve("Rose in Rot"), StoreResult::Done, ""},
         {"empty formula", Curve("Leer", ""), StoreResult::Refused, "Die Formel ist leer."},
     };
     for (const auto& c : cases) {
@@ -232,7 +243,114 @@ TEST_F(CurveStoreTest, NameRules)
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     }
     EXPECT_EQ(Names(store.Read().curves),
-              (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt", "All"}));
+              (std::vector<std::string>{"Eigene", std::string(200, 'a'), "kleeblatt", "All", "Rose in Rot"}));
+    // A rename keeps to the same rules.
+    const StoreResult renamed = store.Rename(Utf8ToCp1252("Eigene"), " all");
+    EXPECT_EQ(renamed.status, StoreResult::Refused);
+    EXPECT_NE(renamed.message.find("beginnt oder endet mit einem Leerzeichen"), std::string::npos) << renamed.message;
+}
+
+// However many numbers beyond a double a file holds, each loses its own record only.
+TEST_F(CurveStoreTest, EveryNumberTooLargeLosesOnlyItsRecord)
+{
+    const struct {
+        const char* name;
+        int damaged;
+        int readable;
+        std::size_t problems;
+    } cases[] = {
+        {"one", 1, 2, 1},
+        {"seventeen", 17, 5, 17},
+        {"twenty, each named", 20, 3, 20},
+        {"a thousand, the rest counted", 1000, 4, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string records;
+        std::vector<std::string> good;
+        for (int i = 0; i < c.damaged + c.readable; ++i) {
+            const std::string name = "K" + std::to_string(i);
+            // The good records are spread among the damaged ones.
+            const bool damaged = i * c.readable % (c.damaged + c.readable) >= c.readable;
+            if (!damaged)
+                good.push_back(name);
+            records += (i > 0 ? ", " : "") + std::string(R"({"name": ")") + name + R"(", "formula": "W")" +
+                       (damaged ? (i % 2 ? R"(, "step": 1e400})" : R"(, "step": -7E+999})") : "}");
+        }
+        const CurveFileReading reading = ParseCurveFile(File(records), "x");
+        EXPECT_EQ(Names(reading.curves), good);
+        ASSERT_EQ(reading.problems.size(), c.problems);
+        EXPECT_NE(reading.problems[0].find("\"step\" ist zu groß ("), std::string::npos) << reading.problems[0];
+        if (c.damaged == 1000) {
+            EXPECT_EQ(reading.problems.back(), "x: und 980 weitere beschädigte Datensätze");
+        }
+    }
+}
+
+// A number of millions of digits is named by its beginning and its count of digits.
+TEST_F(CurveStoreTest, ALongNumberIsCutInTheMessage)
+{
+    const std::string digits = [] {
+        std::string text;
+        while (text.size() < 2000000)
+            text += "1234567890";
+        return text;
+    }();
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string problem;
+    } cases[] = {
+        {"a step of 2 million digits", File(R"({"name": "B", "formula": "W", "step": )" + digits + "}"),
+         "x: Datensatz 1 („B“): \"step\" ist zu groß (123456789012…(2 000 000 Ziffern))"},
+        {"a negative step with a fraction", File(R"({"name": "B", "formula": "W", "step": -)" + digits + ".5}"),
+         "x: Datensatz 1 („B“): \"step\" ist zu groß (-12345678901…(2 000 001 Ziffern))"},
+        {"a version of 2 million digits",
+         R"({"format": "rosettarium-curves", "version": )" + digits + R"(, "curves": []})",
+         "x: unbekannte Formatversion 123456789012…(2 000 000 Ziffern) (gelesen wird Version 1)"},
+        {"a number of 40 characters is shown whole",
+         File(R"({"name": "B", "formula": "W", "step": )" + digits.substr(0, 33) + "e999999}"),
+         "x: Datensatz 1 („B“): \"step\" ist zu groß (" + digits.substr(0, 33) + "e999999)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurveFileReading reading = ParseCurveFile(c.bytes, "x");
+        ASSERT_EQ(reading.problems.size(), 1u);
+        EXPECT_EQ(reading.problems[0], c.problem);
+    }
+}
+
+TEST(EscapeControls, EveryControlAndBidiMarkIsWrittenOut)
+{
+    const struct {
+        const char* text;
+        const char* escaped;
+        const char* keepingLines;
+    } rows[] = {
+        {"Rose", "Rose", "Rose"},
+        {"Grüße €☃", "Grüße €☃", "Grüße €☃"},
+        {"\x1b[31m", "\\x1B[31m", "\\x1B[31m"},
+        {"\x1b]0;Titel\x07", "\\x1B]0;Titel\\x07", "\\x1B]0;Titel\\x07"},
+        {"a\x7f", "a\\x7F", "a\\x7F"},
+        {"Zeile\neins\tzwei", "Zeile\\x0Aeins\\x09zwei", "Zeile\neins\\x09zwei"},
+        {"\u0085\u009b2J", "\\u0085\\u009B2J", "\\u0085\\u009B2J"},
+        {"abc\u202Efdp.exe", "abc\\u202Efdp.exe", "abc\\u202Efdp.exe"},
+        {"\u202A\u202B\u202C\u202D", "\\u202A\\u202B\\u202C\\u202D", "\\u202A\\u202B\\u202C\\u202D"},
+        {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+        {"\u200E\u200F\u061C", "\\u200E\\u200F\\u061C", "\\u200E\\u200F\\u061C"},
+        {"raw \x9b"
+         "31m",
+         "raw \\x9B31m", "raw \\x9B31m"},
+        {"\xff\xfe", "\\xFF\\xFE", "\\xFF\\xFE"},
+        {"\xe2\x80", "\\xE2\\x80", "\\xE2\\x80"},
+        {"\xc2\x9b", "\\u009B", "\\u009B"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(EscapeControls(row.text), row.escaped);
+        EXPECT_EQ(EscapeControls(row.text, LineBreaks::Kept), row.keepingLines);
+        EXPECT_EQ(EscapeControls(EscapeControls(row.text)), row.escaped) << "escaping twice changes nothing more";
+    }
 }
 
 TEST_F(CurveStoreTest, SavingOverAnOwnCurveReplacesItWhenAsked)

@@ -75,6 +75,7 @@ private slots:
     void aClashingNameBringsTheNameDialogBack_data();
     void aClashingNameBringsTheNameDialogBack();
     void damagedFileIsShownAndNotWritten();
+    void aLongNumberAndManyDamagedRecordsGiveAShortMessage();
     void changesFromElsewhereShowWhenTheMenuOpens();
     void sessionKeptOnCloseAndRestored();
     void sessionAtStartOnlyWhenAsked();
@@ -311,6 +312,15 @@ void OwnCurvesTest::aClashingNameBringsTheNameDialogBack_data()
         << "„Kleeblatt“ ist der Name einer Kurve der Bibliothek." << QStringList{"Nelke", "Tulpe"};
     QTest::newRow("rename to an empty name, then given up")
         << "RenameCurveAction" << QStringList{"", CancelAnswer} << "Der Name ist leer." << QStringList{"Rose", "Tulpe"};
+    QTest::newRow("rename to blanks, then given up")
+        << "RenameCurveAction" << QStringList{"  ", CancelAnswer} << "Der Name besteht nur aus Leerzeichen."
+        << QStringList{"Rose", "Tulpe"};
+    QTest::newRow("rename to a padded name")
+        << "RenameCurveAction" << QStringList{"Nelke ", "Nelke"}
+        << "Der Name „Nelke “ beginnt oder endet mit einem Leerzeichen." << QStringList{"Nelke", "Tulpe"};
+    QTest::newRow("save as the command line's word after a blank")
+        << "SaveCurveAction" << QStringList{" all", "Nelke"}
+        << "Der Name „ all“ beginnt oder endet mit einem Leerzeichen." << QStringList{"Rose", "Tulpe", "Nelke"};
     QTest::newRow("save under a library name")
         << "SaveCurveAction" << QStringList{"Kleeblatt", "Nelke"}
         << "„Kleeblatt“ ist der Name einer Kurve der Bibliothek." << QStringList{"Rose", "Tulpe", "Nelke"};
@@ -436,6 +446,37 @@ void OwnCurvesTest::sessionAtStartOnlyWhenAsked()
     Show();
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("4*SIN(5*W)"));
     QCOMPARE(QSettings().value("settings/restoreSessionAtStart").toBool(), true);
+}
+
+// A number of millions of digits and hundreds of damaged records make a message box of a screenful:
+// the number cut, the records beyond the twentieth counted.
+void OwnCurvesTest::aLongNumberAndManyDamagedRecordsGiveAShortMessage()
+{
+    const QString path = QString::fromStdString(store->Path());
+    QDir().mkpath(QFileInfo(path).path());
+    QByteArray bytes =
+        R"({"format": "rosettarium-curves", "version": 1, "curves": [{"name": "Lang", "formula": "W", "step": )";
+    bytes += QByteArray(2000000, '7') + R"(}, {"name": "Gut", "formula": "W"})";
+    for (int i = 0; i < 300; ++i)
+        bytes += R"(, {"name": "B)" + QByteArray::number(i) + R"(", "formula": "W", "step": 1e400})";
+    bytes += "]}";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    Show();
+    OwnCurves* curves = window->Curves();
+    QVERIFY(curves->MessageBox);
+    const QString text = curves->MessageBox->text();
+    QVERIFY2(text.contains("Datensatz 1 („Lang“): \"step\" ist zu groß (777777777777…(2 000 000 Ziffern))"),
+             qPrintable(text.left(500)));
+    QVERIFY2(text.contains("und 281 weitere beschädigte Datensätze"), qPrintable(text.right(300)));
+    QVERIFY2(text.size() < 6000, qPrintable(QString::number(text.size())));
+    const QSize box = curves->MessageBox->sizeHint();
+    QVERIFY2(box.width() <= 1600 && box.height() <= 1200,
+             qPrintable(QString("%1 x %2").arg(box.width()).arg(box.height())));
+    QVERIFY(Entries(Child<QListWidget>("LB7")).contains("Gut"));
 }
 
 QTEST_MAIN(OwnCurvesTest)

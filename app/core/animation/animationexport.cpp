@@ -147,7 +147,7 @@ private:
 
 AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<double>& params, const std::string& path,
                                       int delayMs, const AnimationProgress& progress,
-                                      std::optional<AnimationFormat> format)
+                                      std::optional<AnimationFormat> format, const FrameSampleProgress& samples)
 {
     AnimationExportReport report;
     // Pictures are drawn into the encoder's pool once it exists; until then into this one.
@@ -158,9 +158,14 @@ AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<doub
     for (std::size_t frame = 0; frame < params.size(); ++frame) {
         const Picture drawing = encoder ? encoder->FreePicture(good) : first;
         input.paramValue = params[frame];
+        PlotRunWatch watch;
+        watch.progress = samples;
         try {
-            RunPlotInto(*drawing, input);
+            RunPlotInto(*drawing, input, nullptr, samples ? &watch : nullptr);
             good = drawing;
+        } catch (const PlotRunAbandoned&) {
+            report.cancelled = true;
+            return report;
         } catch (const ArithmeticFault& fault) {
             if (report.faulted++ == 0) {
                 report.firstFaultP = params[frame];

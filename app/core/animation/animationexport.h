@@ -7,6 +7,7 @@
 #include "plotting/plotrun.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct AnimationExportReport {
 
 // Told after each frame how many of all are done; returns false to cancel.
 using AnimationProgress = std::function<bool(std::size_t done, std::size_t total)>;
+// Told while a frame is drawn how many of its samples are done, as a run's watch is; returns false
+// to cancel.
+using FrameSampleProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // Draws input at every P of params (in order) and writes the frames, delayMs each, to path in
 // format, by default the one its name asks for. Leading frames that fault take the first picture that does not. A
@@ -31,4 +35,5 @@ using AnimationProgress = std::function<bool(std::size_t done, std::size_t total
 // interpreter and plotting library.
 AnimationExportReport ExportAnimation(PlotRunInput input, const std::vector<double>& params, const std::string& path,
                                       int delayMs, const AnimationProgress& progress,
-                                      std::optional<AnimationFormat> format = std::nullopt);
+                                      std::optional<AnimationFormat> format = std::nullopt,
+                                      const FrameSampleProgress& samples = {});

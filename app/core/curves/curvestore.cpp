@@ -8,10 +8,15 @@
 #include "files/outputfile.h"
 
 #include <nlohmann/json.hpp>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <climits>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iterator>
@@ -38,6 +43,13 @@ constexpr const char* LowerKey = "from";
 constexpr const char* UpperKey = "to";
 constexpr const char* ParamKey = "p";
 constexpr const char* StepKey = "step";
+
+// The bidirectional formatting characters: they reorder what follows on the screen, so that a
+// name could show as another text.
+bool IsBidiControl(UChar32 c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 bool IsUtf8Continuation(char byte)
 {
@@ -90,10 +102,15 @@ const Json* Member(const Json& object, const char* key)
 
 // A number too large for a double stops the JSON library's parse; it is read as this text instead
 // (a NUL, which no text of a curve may hold, then the number as written), so that it damages only
-// the record it stands in, which is then named with the number.
+// the record it stands in, which is then named with the number, however many such numbers there are.
 constexpr char OverflowMark = '\0';
-constexpr int MaxOverflows = 16;
 constexpr int NumberOverflowError = 406;
+// A shorter number without an exponent fits a double.
+constexpr std::size_t OverflowDigits = 309;
+// A long number is shown by its beginning and its count of digits.
+constexpr std::size_t ShownNumberLength = 12;
+// The problems named one by one; a file with more says how many more.
+constexpr std::size_t MaxNamedProblems = 20;
 
 bool IsOverflow(const Json& value)
 {
@@ -101,13 +118,79 @@ bool IsOverflow(const Json& value)
            value.get_ref<const std::string&>()[0] == OverflowMark;
 }
 
+// 2000000 as "2 000 000".
+std::string Grouped(std::size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t i = digits.size(); i > 3; i -= 3)
+        digits.insert(i - 3, " ");
+    return digits;
+}
+
+// A number as written, for a message: a long one cut, with its count of digits.
+std::string ShownNumber(const std::string& number)
+{
+    if (number.size() <= ShownNameLength)
+        return number;
+    const auto digits = std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return number.substr(0, ShownNumberLength) + "…(" + Grouped(std::size_t(digits)) + " Ziffern)";
+}
+
 // A value for a message: the number as written for an overflow, else the JSON cut to a short length.
 std::string Shown(const Json& value)
 {
     if (IsOverflow(value))
-        return value.get_ref<const std::string&>().substr(1);
+        return ShownNumber(value.get_ref<const std::string&>().substr(1));
     const std::string json = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     return json.size() <= ShownNameLength ? json : json.substr(0, ShownNameLength) + "…";
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The end of the JSON number that begins at start, or npos when the text there is none (the
+// library then stops on it).
+std::size_t NumberEnd(const std::string& text, std::size_t start)
+{
+    std::size_t i = start;
+    const auto digits = [&] {
+        const std::size_t first = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        return i > first;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (i < text.size() && text[i] == '0')
+        ++i;
+    else if (!digits())
+        return std::string::npos;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits())
+            return std::string::npos;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            return std::string::npos;
+    }
+    return i;
+}
+
+// Whether the JSON library finds the number too large for a double. It reads numbers with strtod,
+// its decimal point turned into the locale's, and so does this.
+bool Overflows(std::string number)
+{
+    const bool exponent = number.find_first_of("eE") != std::string::npos;
+    if (!exponent && number.size() < OverflowDigits)
+        return false;
+    std::replace(number.begin(), number.end(), '.', *std::localeconv()->decimal_point);
+    return !std::isfinite(std::strtod(number.c_str(), nullptr));
 }
 
 // How a parse ended when the library refused the text: where (bytes read), the token and the
@@ -178,33 +261,53 @@ struct ParsedDocument {
 
 ParsedDocument ParseDocument(const std::string& bytes)
 {
-    ParsedDocument parsed;
-    std::string text = bytes;
+    constexpr std::size_t MarkLength = 8; // "\u0000 before the number, " after it
+    // One pass marks every number too large (strings skipped); the text is copied only when there is one.
+    std::string text;
     // (position in text after a replacement, bytes it added), in order.
     std::vector<std::pair<std::size_t, std::size_t>> added;
-    for (int overflows = 0;; ++overflows) {
-        parsed.document = Json();
-        DocumentBuilder builder(parsed.document);
-        Json::sax_parse(text, &builder);
-        parsed.failure = builder.failure;
-        if (!parsed.failure)
-            return parsed;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        if (c == '"') {
+            for (++i; i < bytes.size() && bytes[i] != '"'; i += bytes[i] == '\\' ? 2 : 1) {}
+            ++i;
+            continue;
+        }
+        if (c != '-' && !IsDigit(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t end = NumberEnd(bytes, i);
+        if (end == std::string::npos) {
+            ++i;
+            continue;
+        }
+        if (Overflows(bytes.substr(i, end - i))) {
+            text.append(bytes, copied, i - copied);
+            text += "\"\\u0000";
+            text.append(bytes, i, end - i);
+            text += '"';
+            added.emplace_back(text.size(), MarkLength);
+            copied = end;
+        }
+        i = end;
+    }
+    if (!added.empty())
+        text.append(bytes, copied, std::string::npos);
+    ParsedDocument parsed;
+    DocumentBuilder builder(parsed.document);
+    Json::sax_parse(added.empty() ? bytes : text, &builder);
+    parsed.failure = builder.failure;
+    if (parsed.failure) {
         std::size_t position = parsed.failure->position;
         for (auto replaced = added.rbegin(); replaced != added.rend(); ++replaced) {
             if (position >= replaced->first)
                 position -= replaced->second;
         }
         parsed.failurePosition = position;
-        const std::string& token = parsed.failure->token;
-        const std::size_t end = parsed.failure->position;
-        const bool found =
-            end >= token.size() && !token.empty() && text.compare(end - token.size(), token.size(), token) == 0;
-        if (parsed.failure->id != NumberOverflowError || !found || overflows == MaxOverflows)
-            return parsed;
-        const std::string mark = "\"\\u0000" + token + "\"";
-        text.replace(end - token.size(), token.size(), mark);
-        added.emplace_back(end - token.size() + mark.size(), mark.size() - token.size());
     }
+    return parsed;
 }
 
 // The document's frame: format name, version and the list of records, or a problem.
@@ -382,7 +485,8 @@ std::string WriteCurveFile(const std::string& path, const std::vector<OwnCurve>&
     file.Write(SerialiseCurveFile(curves));
     const std::string failure = file.Commit();
     if (failure.empty() && !file.Warning().empty())
-        warning = "Die Datei " + path + " hatte weitere Namen (harte Links); sie zeigen weiter den alten Stand.";
+        warning = "Die Datei " + EscapeControls(path) +
+                  " hatte weitere Namen (harte Links); sie zeigen weiter den alten Stand.";
     return failure;
 }
 
@@ -415,22 +519,32 @@ std::string SetAsideName(const std::string& path, int attempt)
 
 } // namespace
 
-std::string EscapeControls(const std::string& utf8)
+std::string EscapeControls(const std::string& utf8, LineBreaks lineBreaks)
 {
     std::string escaped;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(utf8[i]);
-        const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-        char code[8];
-        if (byte < 0x20 || byte == 0x7F) {
-            std::snprintf(code, sizeof code, "\\x%02X", byte);
+    escaped.reserve(utf8.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    // ICU counts in int32_t; longer texts are cut, which no message needs to show whole.
+    const auto length = static_cast<int32_t>(std::min<std::size_t>(utf8.size(), INT32_MAX));
+    char code[12];
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            // Malformed bytes: a terminal that is not in UTF-8 takes 0x9B for a control.
+            for (int32_t j = start; j < i; ++j) {
+                std::snprintf(code, sizeof code, "\\x%02X", bytes[j]);
+                escaped += code;
+            }
+        } else if ((c < 0x20 && !(c == '\n' && lineBreaks == LineBreaks::Kept)) || c == 0x7F) {
+            std::snprintf(code, sizeof code, "\\x%02X", unsigned(c));
             escaped += code;
-        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            std::snprintf(code, sizeof code, "\\u%04X", next);
+        } else if ((c >= 0x80 && c <= 0x9F) || IsBidiControl(c)) {
+            std::snprintf(code, sizeof code, "\\u%04X", unsigned(c));
             escaped += code;
-            ++i;
         } else {
-            escaped += utf8[i];
+            escaped.append(utf8, std::size_t(start), std::size_t(i - start));
         }
     }
     return escaped;
@@ -461,6 +575,13 @@ std::string CurveProblem(const OwnCurve& curve)
 
 std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own)
 {
+    // A blank or padded name looks like another in the list and on the command line (" all").
+    const std::string blanks = " \xA0";
+    if (!name.empty() && name.find_first_not_of(blanks) == std::string::npos)
+        return "Der Name besteht nur aus Leerzeichen.";
+    if (!name.empty() &&
+        (blanks.find(name.front()) != std::string::npos || blanks.find(name.back()) != std::string::npos))
+        return "Der Name " + QuotedName(name) + " beginnt oder endet mit einem Leerzeichen.";
     if (name == EveryCurveName)
         return QuotedName(name) + " steht auf der Kommandozeile für alle Kurven der Bibliothek.";
     if (CurveFormula(name))
@@ -473,7 +594,9 @@ std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own)
 CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fileName)
 {
     CurveFileReading reading;
-    const auto report = [&](const std::string& problem) { reading.problems.push_back(fileName + ": " + problem); };
+    const auto report = [&](const std::string& problem) {
+        reading.problems.push_back(EscapeControls(fileName) + ": " + problem);
+    };
     // No exception of the JSON library may leave here: every command and the window read the file.
     ParsedDocument parsed;
     try {
@@ -489,7 +612,7 @@ CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fil
             report("die Datei ist leer");
         else if (failure->id == NumberOverflowError)
             report(LineAndColumn(bytes, parsed.failurePosition - failure->token.size() + 1) + ": die Zahl " +
-                   Quoted(failure->token) + " ist zu groß");
+                   ShownNumber(failure->token) + " ist zu groß");
         else
             report(LineAndColumn(bytes, parsed.failurePosition) + ": kein gültiges JSON");
         return reading;
@@ -501,6 +624,7 @@ CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fil
     }
     const Json& records = *Member(document, "curves");
     std::unordered_set<std::string> names;
+    std::size_t damaged = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         OwnCurve curve;
         std::string problem = ReadRecord(records[i], curve);
@@ -508,9 +632,12 @@ CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fil
             problem = "der Name kommt schon in einem früheren Datensatz vor";
         if (problem.empty())
             reading.curves.push_back(std::move(curve));
-        else
+        else if (++damaged <= MaxNamedProblems)
             report(RecordLabel(i, records[i]) + ": " + problem);
     }
+    // A message lists a screenful of them.
+    if (damaged > MaxNamedProblems)
+        report("und " + Grouped(damaged - MaxNamedProblems) + " weitere beschädigte Datensätze");
     return reading;
 }
 
@@ -542,9 +669,9 @@ CurveFileReading CurveStore::Read() const
 {
     const FileRead read = ReadFileWhole(path, MaxCurveFileBytes);
     if (!read.error.empty())
-        return {{}, {path + ": kann nicht gelesen werden: " + read.error}};
+        return {{}, {EscapeControls(path) + ": kann nicht gelesen werden: " + read.error}};
     if (read.tooLarge)
-        return {{}, {path + ": größer als " + std::to_string(MaxCurveFileBytes >> 20) + " MiB"}};
+        return {{}, {EscapeControls(path) + ": größer als " + std::to_string(MaxCurveFileBytes >> 20) + " MiB"}};
     if (!read.exists)
         return {};
     CurveFileReading reading = ParseCurveFile(read.bytes, path);
@@ -552,7 +679,8 @@ CurveFileReading CurveStore::Read() const
     const auto clashes = [&](const OwnCurve& curve) {
         if (!CurveFormula(curve.name))
             return false;
-        reading.problems.push_back(path + ": " + QuotedName(curve.name) + " ist der Name einer Kurve der Bibliothek");
+        reading.problems.push_back(EscapeControls(path) + ": " + QuotedName(curve.name) +
+                                   " ist der Name einer Kurve der Bibliothek");
         return true;
     };
     reading.curves.erase(std::remove_if(reading.curves.begin(), reading.curves.end(), clashes), reading.curves.end());
@@ -563,10 +691,10 @@ template <typename Change>
 StoreResult CurveStore::Modify(Change change)
 {
     if (const std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
-        return Refusal("Der Ordner der Kurvendatei " + path + " kann nicht angelegt werden: " + reason);
+        return Refusal("Der Ordner der Kurvendatei " + EscapeControls(path) + " kann nicht angelegt werden: " + reason);
     const FileLock lock(path + ".lock");
     if (!lock.Error().empty())
-        return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
+        return Refusal("Die Kurvendatei " + EscapeControls(path) + " kann nicht gesperrt werden: " + lock.Error());
     RemoveStaleTemporaries(path);
     CurveFileReading reading = Read();
     if (!reading.problems.empty())
@@ -576,7 +704,7 @@ StoreResult CurveStore::Modify(Change change)
         return result;
     std::string warning;
     if (const std::string reason = WriteCurveFile(path, reading.curves, warning); !reason.empty())
-        return Refusal("Die Kurvendatei " + path + " kann nicht geschrieben werden: " + reason +
+        return Refusal("Die Kurvendatei " + EscapeControls(path) + " kann nicht geschrieben werden: " + reason +
                        ". Sie bleibt, wie sie war.");
     if (!warning.empty())
         result.message += (result.message.empty() ? "" : " ") + warning;
@@ -633,14 +761,15 @@ StoreResult CurveStore::Import(const std::string& file)
 {
     const FileRead read = ReadFileWhole(file, MaxCurveFileBytes);
     if (!read.exists && read.error.empty())
-        return Refusal("Die Datei " + file + " gibt es nicht.");
+        return Refusal("Die Datei " + EscapeControls(file) + " gibt es nicht.");
     if (!read.error.empty())
-        return Refusal("Die Datei " + file + " kann nicht gelesen werden: " + read.error);
+        return Refusal("Die Datei " + EscapeControls(file) + " kann nicht gelesen werden: " + read.error);
     if (read.tooLarge)
-        return Refusal("Die Datei " + file + " ist größer als " + std::to_string(MaxCurveFileBytes >> 20) + " MiB.");
+        return Refusal("Die Datei " + EscapeControls(file) + " ist größer als " +
+                       std::to_string(MaxCurveFileBytes >> 20) + " MiB.");
     const CurveFileReading incoming = ParseCurveFile(read.bytes, file);
     if (!incoming.problems.empty()) {
-        std::string message = "Aus " + file + " wird nichts importiert:\n";
+        std::string message = "Aus " + EscapeControls(file) + " wird nichts importiert:\n";
         for (const std::string& problem : incoming.problems)
             message += problem + "\n";
         return Refusal(message);
@@ -686,7 +815,7 @@ StoreResult CurveStore::Export(const std::string& file) const
 {
     const CurveFileReading reading = Read();
     if (!reading.problems.empty()) {
-        std::string message = "Die Kurvendatei ist beschädigt; " + file + " wird nicht geschrieben:\n";
+        std::string message = "Die Kurvendatei ist beschädigt; " + EscapeControls(file) + " wird nicht geschrieben:\n";
         for (const std::string& problem : reading.problems)
             message += problem + "\n";
         return Refusal(message + "Reparieren Sie die Datei oder legen Sie sie beiseite.");
@@ -695,8 +824,8 @@ StoreResult CurveStore::Export(const std::string& file) const
     const std::size_t lost = CurvesNotIn(file, reading.curves);
     std::string warning;
     if (const std::string reason = WriteCurveFile(file, reading.curves, warning); !reason.empty())
-        return Refusal("Die Datei " + file + " kann nicht geschrieben werden: " + reason);
-    std::string message = Capitalised(Curves(reading.curves.size())) + " nach " + file + " exportiert.";
+        return Refusal("Die Datei " + EscapeControls(file) + " kann nicht geschrieben werden: " + reason);
+    std::string message = Capitalised(Curves(reading.curves.size())) + " nach " + EscapeControls(file) + " exportiert.";
     if (lost > 0)
         message += " " + Curves(lost) +
                    (lost == 1 ? ", die die Datei vorher hatte, ist nicht mehr darin."
@@ -708,10 +837,10 @@ StoreResult CurveStore::SetAside()
 {
     const FileLock lock(path + ".lock");
     if (!lock.Error().empty())
-        return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
+        return Refusal("Die Kurvendatei " + EscapeControls(path) + " kann nicht gesperrt werden: " + lock.Error());
     const CurveFileReading reading = Read();
     if (reading.problems.empty())
-        return Refusal("Die Kurvendatei " + path + " ist in Ordnung; es gibt nichts beiseitezulegen.");
+        return Refusal("Die Kurvendatei " + EscapeControls(path) + " ist in Ordnung; es gibt nichts beiseitezulegen.");
     std::string target;
     std::string reason = "zu viele Versuche";
     for (int attempt = 1; attempt <= MaxSetAsideTries && !reason.empty(); ++attempt) {
@@ -719,8 +848,8 @@ StoreResult CurveStore::SetAside()
         reason = RenameWithoutReplacing(path, target);
     }
     if (!reason.empty())
-        return Refusal("Die Kurvendatei " + path + " kann nicht umbenannt werden: " + reason);
-    std::string message = "Die beschädigte Kurvendatei liegt jetzt unter " + target + ".";
+        return Refusal("Die Kurvendatei " + EscapeControls(path) + " kann nicht umbenannt werden: " + reason);
+    std::string message = "Die beschädigte Kurvendatei liegt jetzt unter " + EscapeControls(target) + ".";
     std::string warning;
     if (const std::string failure = WriteCurveFile(path, reading.curves, warning); !failure.empty())
         return Refusal(message + " Die neue Kurvendatei kann nicht geschrieben werden: " + failure);

@@ -35,14 +35,19 @@ constexpr const char* EveryCurveName = "all";
 // Whether a UTF-8 text survives the conversion to Windows-1252 unchanged.
 bool FitsCp1252(const std::string& utf8);
 
-// utf8 with its C0 and C1 control characters and DEL written as \xNN or \u00NN, for messages.
-std::string EscapeControls(const std::string& utf8);
+// Text from outside (names, formulas, paths) for a message or a terminal: its C0 and C1 control
+// characters, DEL, the bidirectional formatting characters and malformed bytes written as \xNN or
+// \uNNNN, so that none reaches a terminal raw. Escaping twice changes nothing more. Line breaks are
+// kept when asked, for messages of several lines whose parts were escaped before.
+enum class LineBreaks { Escaped, Kept };
+std::string EscapeControls(const std::string& utf8, LineBreaks lineBreaks = LineBreaks::Escaped);
 
 // What is wrong with a curve on its own (empty name, name too long, C0 or C1 control characters,
 // no formula, step width out of range), or "".
 std::string CurveProblem(const OwnCurve& curve);
 
-// Why name cannot be a new curve's beside own (a library name, "all" or an own one), or "".
+// Why name cannot be a new curve's beside own (blank, beginning or ending with a blank, a library
+// name, "all" or an own one), or "".
 std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own);
 
 // A change's outcome: done, or refused with a message for the user (German, UTF-8).

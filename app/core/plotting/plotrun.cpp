@@ -594,9 +594,11 @@ std::string RunPlotPdf(const PlotRunInput& input, PlotRunWatch* watch)
     return RunPlotVector<PdfCanvas>(input, watch);
 }
 
-PlotRunCheck CheckPlotRun(const PlotRunInput& input)
+PlotRunCheck CheckPlotRun(const PlotRunInput& input,
+                          const std::function<bool(std::int64_t done, std::int64_t total)>& progress)
 {
     PlotRunCheck check;
+    check.watch.progress = progress;
     std::thread worker([&] {
         try {
             RunPlotSvg(input, &check.watch);
@@ -672,7 +674,8 @@ std::optional<double> FitZoomFactor(double largestRadius)
     return zoom;
 }
 
-double LargestDrawnRadius(const PlotRunInput& input)
+double LargestDrawnRadius(const PlotRunInput& input,
+                          const std::function<bool(std::int64_t done, std::int64_t total)>& progress)
 {
     const KeptParams kept;
     PlotRunInput measured = input;
@@ -681,6 +684,7 @@ double LargestDrawnRadius(const PlotRunInput& input)
     measured.scale = 1;
     Bitmap bitmap;
     PlotRunWatch watch;
+    watch.progress = progress;
     RunPlotInto(bitmap, measured, nullptr, &watch);
     return watch.largestDrawn;
 }

@@ -164,7 +164,9 @@ struct PlotRunCheck {
     PlotRunWatch watch; // notes, points drawn, first faulted sample
     std::string fault;  // the message of an arithmetic fault that ended the run, else empty
 };
-PlotRunCheck CheckPlotRun(const PlotRunInput& input);
+// progress, when given, is the run's watch's (called on that thread).
+PlotRunCheck CheckPlotRun(const PlotRunInput& input,
+                          const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});
 
 // Whether a file name asks for SVG or PDF: it ends in ".svg" or ".pdf", in any case. Every other
 // name gets PNG.
@@ -190,8 +192,9 @@ double ZoomOutStep(double zoomFactor);
 std::optional<double> FitZoomFactor(double largestRadius);
 // The largest |R| a run of input draws, of the live curve, its pins and its family, 0 when it
 // draws none; no picture is kept, and ParamP and ParamQ are the same afterwards as before. Throws
-// as RunPlotInto.
-double LargestDrawnRadius(const PlotRunInput& input);
+// as RunPlotInto; progress, when given, is the run's watch's.
+double LargestDrawnRadius(const PlotRunInput& input,
+                          const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});
 
 // The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
 // word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),
