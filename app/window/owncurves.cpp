@@ -7,6 +7,7 @@
 #include "window/fieldspanel.h"
 #include "window/lastfolders.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -195,6 +196,22 @@ bool OwnCurves::ImportFrom(const QString& path)
     if (result.Ok())
         ShowMessage(QString::fromStdString(result.message), false);
     return Report(result);
+}
+
+void OwnCurves::OfferImport(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (!file.exists()) {
+        ShowMessage(QStringLiteral("„%1“ gibt es nicht; nichts wird importiert.").arg(shown), true);
+        return;
+    }
+    if (!file.isFile()) {
+        ShowMessage(QStringLiteral("„%1“ ist keine Datei; nichts wird importiert.").arg(shown), true);
+        return;
+    }
+    if (Confirm(window, Title(ImportCurvesText), QStringLiteral("Die Kurven aus „%1“ importieren?").arg(shown)))
+        ImportFrom(file.absoluteFilePath());
 }
 
 bool OwnCurves::SetAside()

@@ -42,6 +42,10 @@ public:
     bool ExportTo(const QString& path);
     bool ImportFrom(const QString& path);
     bool SetAside();
+    // A curve file given at start or dropped on the window: asks whether to import its curves,
+    // then imports them as "Kurven importieren …" does. A path that is no file is refused with
+    // the reason.
+    void OfferImport(const QString& path);
 
     const CurveStore& Store() const { return store; }
     // The box of the last message, while it is open.

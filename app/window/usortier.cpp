@@ -26,16 +26,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QSvgRenderer>
+#include <QTimer>
+#include <QUrl>
 #include <exception>
 
 namespace {
@@ -91,6 +96,8 @@ Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
     BuildParts();
     ConnectHandlers();
     new ScreenPlacement(this);
+    // Curve files dropped from a file manager are offered for import.
+    setAcceptDrops(true);
 }
 
 void Tfsortier::SetLook()
@@ -272,6 +279,42 @@ void Tfsortier::closeEvent(QCloseEvent* event)
     session->Save();
     comparison->Save();
     QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The local files a drag carries; other drags (text, remote addresses) carry none.
+QStringList DraggedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+} // namespace
+
+void Tfsortier::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tfsortier::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DraggedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: ask afterwards, one file after the other.
+    QTimer::singleShot(0, this, [this, files] {
+        for (const QString& file : files)
+            ownCurves->OfferImport(file);
+    });
 }
 
 void Tfsortier::FillCurveList()

@@ -6,6 +6,10 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
                 fonts-dejavu-core fontconfig librsvg2-bin desktop-file-utils libicu-dev nlohmann-json3-dev
                 libgif-dev libwebp-dev zlib1g-dev libcairo2-dev poppler-utils clang-format-14)
+# What scripts/package and the package test need besides: dpkg-shlibdeps, lintian, appstreamcli,
+# man, gio (the curve files' type as a file manager sees it) and the updates of the MIME and
+# desktop databases that run when the package is installed.
+PACKAGE_PACKAGES=(dpkg-dev lintian appstream man-db libglib2.0-bin shared-mime-info desktop-file-utils)
 
 # ensure_packages PACKAGE...: apt-get install the ones not yet installed.
 ensure_packages() {
@@ -33,4 +37,16 @@ build_tree() {
     local target_args=()
     for target in "${targets[@]}"; do target_args+=(--target "$target"); done
     cmake --build "$dir" --parallel "$(nproc)" "${target_args[@]}"
+}
+
+# package_tree: the Release tree a package is made from: build/ when it is missing or a plain
+# Release build (scripts/run and scripts/test make it so), else build-package/, configured once.
+package_tree() {
+    local cache="$ROOT/build/CMakeCache.txt"
+    if [ ! -f "$cache" ] || { grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$cache" &&
+        ! grep -qE '^(ROSETTARIUM_(SANITIZE|FUZZ|FORMULA_ONLY):BOOL=ON|ROSETTARIUM_STATIC_CLI:BOOL=OFF|CMAKE_CXX_FLAGS:STRING=.+)$' "$cache"; }; then
+        echo "$ROOT/build"
+    else
+        echo "$ROOT/build-package"
+    fi
 }
