@@ -4,8 +4,8 @@
 // geometry as vectors. Consecutive lines of one pen that continue each other become one polyline.
 // A format writes the shapes this class hands it, in pixel coordinates.
 // A line that colours no pixel anew (every pixel of its stamps already has its colour from earlier
-// lines) is left out, and a point in the middle of a straight run is dropped, so that what is
-// written grows with what can be seen, not with the number of lines drawn.
+// lines) is left out, and a point between two steps to neighbouring pixels in one direction is
+// dropped, so that what is written grows with what can be seen, not with the number of lines drawn.
 #pragma once
 
 #include "plot/canvas.h"
@@ -100,8 +100,8 @@ private:
         std::vector<std::unique_ptr<Tile>> tiles_;
     };
 
-    // Appends a point to the open path, in place of the last one when that lies on a straight
-    // run between its neighbours.
+    // Appends a point to the open path, in place of the last one when the step to it goes on to the
+    // neighbouring pixel in the direction the path came.
     static void Append(std::vector<CanvasPoint>& points, const CanvasPoint& point);
 
     void StampedBox(const PixelRect& box, std::int32_t penWidth, TColor color);
