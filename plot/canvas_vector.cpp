@@ -8,8 +8,13 @@
 #include "plot/glyphs.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// Lines that colour nothing new are kept inside a path up to this many in a row, so that a curve
+// crossing its own trace stays one polyline; a longer run ends the path.
+constexpr std::size_t MaxHeldLines = 8;
 
 bool operator==(const CanvasPoint& a, const CanvasPoint& b)
 {
@@ -32,7 +37,8 @@ double StampCentre(std::int32_t width)
 }
 
 VectorCanvas::VectorCanvas(std::int32_t width, std::int32_t height)
-    : width_(std::clamp(width, 0, MaxBitmapSide)), height_(std::clamp(height, 0, MaxBitmapSide))
+    : width_(std::clamp(width, 0, MaxBitmapSide)), height_(std::clamp(height, 0, MaxBitmapSide)),
+      lineColours_(width_, height_)
 {
 }
 
@@ -42,12 +48,92 @@ void VectorCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
         return;
     const TColor color = ColorToRGB(Pen().color);
     const std::int32_t width = EffectivePenWidth(Pen());
-    if (path_ && path_->color == color && path_->width == width && path_->points.back() == CanvasPoint{x1, y1}) {
-        path_->points.push_back({x2, y2});
+    const bool shows = lineColours_.Paint(x1, y1, x2, y2, width, color);
+    const bool continues = path_ && path_->color == color && path_->width == width &&
+                           (path_->held.empty() ? path_->points.back() : path_->held.back()) == CanvasPoint{x1, y1};
+    if (!shows) {
+        if (continues && path_->held.size() < MaxHeldLines) {
+            path_->held.push_back({x2, y2});
+            return;
+        }
+        FlushPath();
+        return;
+    }
+    if (continues) {
+        for (const CanvasPoint& point : path_->held)
+            Append(path_->points, point);
+        path_->held.clear();
+        Append(path_->points, {x2, y2});
         return;
     }
     FlushPath();
-    path_ = OpenPath{color, width, {{x1, y1}, {x2, y2}}};
+    path_ = OpenPath{color, width, {{x1, y1}, {x2, y2}}, {}};
+}
+
+// A step to a neighbouring pixel straight on in the direction of the line before: the stroke through
+// the middle point is the stroke without it. Finely sampled curves walk such runs pixel by pixel.
+void VectorCanvas::Append(std::vector<CanvasPoint>& points, const CanvasPoint& point)
+{
+    const std::size_t count = points.size();
+    if (count >= 2) {
+        const CanvasPoint& a = points[count - 2];
+        const CanvasPoint& b = points[count - 1];
+        const std::int64_t ux = std::int64_t(b.x) - a.x;
+        const std::int64_t uy = std::int64_t(b.y) - a.y;
+        const std::int64_t vx = std::int64_t(point.x) - b.x;
+        const std::int64_t vy = std::int64_t(point.y) - b.y;
+        if (std::abs(vx) <= 1 && std::abs(vy) <= 1 && ux * vy == uy * vx && ux * vx + uy * vy > 0) {
+            points.back() = point;
+            return;
+        }
+    }
+    points.push_back(point);
+}
+
+VectorCanvas::LineColours::LineColours(std::int32_t width, std::int32_t height)
+    : width_(width), height_(height), tilesAcross_((width + TileSide - 1) >> TileBits),
+      tiles_(std::size_t(tilesAcross_) * std::size_t((height + TileSide - 1) >> TileBits))
+{
+}
+
+bool VectorCanvas::LineColours::PaintBox(const PixelRect& box, std::uint32_t value)
+{
+    const PixelRect inside = box.Intersected({0, 0, width_, height_});
+    bool changed = false;
+    for (std::int64_t y = inside.top; y < inside.bottom; ++y) {
+        for (std::int64_t x = inside.left; x < inside.right; ++x) {
+            std::unique_ptr<Tile>& tile = tiles_[std::size_t((y >> TileBits) * tilesAcross_ + (x >> TileBits))];
+            if (!tile)
+                tile = std::make_unique<Tile>();
+            if (tile->generation != generation_) {
+                tile->generation = generation_;
+                tile->pixels.fill(0);
+            }
+            std::uint32_t& pixel = tile->pixels[std::size_t((y & (TileSide - 1)) * TileSide + (x & (TileSide - 1)))];
+            changed = changed || pixel != value;
+            pixel = value;
+        }
+    }
+    return changed;
+}
+
+// Only the steps whose stamps can reach the picture are walked, however far the ends lie outside.
+bool VectorCanvas::LineColours::Paint(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                      std::int32_t penWidth, TColor color)
+{
+    const LineWalk walk(x1, y1, x2, y2);
+    const StepRange steps = walk.StepsWithin(StampsReaching({0, 0, width_, height_}, penWidth));
+    bool changed = false;
+    for (std::int64_t i = steps.first; i <= steps.last; ++i) {
+        const CanvasPoint pixel = walk.At(std::uint64_t(i));
+        changed = PaintBox(Stroked(PixelBox(pixel.x, pixel.y), penWidth), color + 1) || changed;
+    }
+    return changed;
+}
+
+void VectorCanvas::LineColours::PaintPixel(std::int32_t x, std::int32_t y, TColor color)
+{
+    PaintBox(PixelBox(x, y), color + 1);
 }
 
 // A path that comes back to its start is a closed outline; an open one ends at the last pixel its
@@ -84,6 +170,7 @@ void VectorCanvas::StampedBox(const PixelRect& box, std::int32_t penWidth, TColo
 std::optional<PixelRect> VectorCanvas::ShapeBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     FlushPath();
+    lineColours_.Forget();
     const PixelRect box = PixelRect{x1, y1, x2, y2}.Normalized();
     if (box.IsEmpty())
         return std::nullopt;
@@ -135,6 +222,7 @@ void VectorCanvas::Polygon(const std::vector<CanvasPoint>& points)
     if (points.empty())
         return;
     FlushPath();
+    lineColours_.Forget();
     if (Brush().style == BrushStyle::Solid && points.size() > 2)
         PutPolygonFill(points, Brush().color);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -146,6 +234,7 @@ void VectorCanvas::Polygon(const std::vector<CanvasPoint>& points)
 void VectorCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color)
 {
     FlushPath();
+    lineColours_.PaintPixel(x, y, color);
     StampedBox(PixelBox(x, y), 1, color);
 }
 
@@ -166,6 +255,7 @@ void VectorCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& te
     if (text.empty())
         return;
     FlushPath();
+    lineColours_.Forget();
     const GlyphFace& face = FaceOfFont(Font());
     const std::uint32_t align = TextAlign();
     const PixelRect cell = TextCell(x, y, TextAdvance(face, text), face.height, align);
@@ -187,5 +277,6 @@ void VectorCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& te
 void VectorCanvas::Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
 {
     FlushPath();
+    lineColours_.Forget();
     PutImage(x, y, bitmap);
 }

@@ -43,10 +43,12 @@ QString WithAnimationEnding(QString path, const QString& filter)
 AnimationStudio::AnimationStudio(AnimationClock* clock, PlotRunner* runner, QMenu* animationMenu, QMenu* fileMenu,
                                  QStatusBar* statusBar, QWidget* window)
     : QObject(window), clock_(clock), runner_(runner), animationMenu_(animationMenu), fileMenu_(fileMenu),
-      statusBar_(statusBar), window_(window)
+      statusBar_(statusBar), window_(window), job_(new BackgroundJob(window))
 {
     setObjectName(QStringLiteral("AnimationStudio"));
     BuildActions();
+    job_->LabelText = [this](std::int64_t done, std::int64_t) { return ProgressText(done); };
+    connect(job_, &BackgroundJob::finished, this, &AnimationStudio::ExportDone);
     connect(clock_, &AnimationClock::notice, this,
             [this](const QString& text) { statusBar_->showMessage(text, StatusMessageMs); });
     window_->installEventFilter(this);
@@ -54,11 +56,8 @@ AnimationStudio::AnimationStudio(AnimationClock* clock, PlotRunner* runner, QMen
 
 AnimationStudio::~AnimationStudio()
 {
-    if (worker_) {
-        cancel_ = true;
-        worker_->wait();
-        delete worker_;
-    }
+    // A running export writes into this object: it ends first.
+    delete job_;
 }
 
 void AnimationStudio::BuildActions()
@@ -138,7 +137,7 @@ void AnimationStudio::SaveAnimation()
 
 bool AnimationStudio::Export(const QString& path)
 {
-    if (worker_)
+    if (job_->Running())
         return false;
     const std::optional<PlotRunInput>& shown = runner_->ShownRun();
     if (!shown) {
@@ -165,18 +164,7 @@ bool AnimationStudio::Export(const QString& path)
 
     frames_ = pass.params.size();
     path_ = path;
-    cancel_ = false;
     exportClock_.start();
-    Progress = new QProgressDialog(QString(), QStringLiteral("Abbrechen"), 0, int(frames_), window_);
-    Progress->setWindowTitle(SaveTitle);
-    Progress->setWindowModality(Qt::NonModal);
-    Progress->setAutoClose(false);
-    Progress->setAutoReset(false);
-    Progress->setMinimumDuration(0);
-    Progress->setAttribute(Qt::WA_DeleteOnClose);
-    connect(Progress, &QProgressDialog::canceled, this, &AnimationStudio::CancelExport);
-    ShowProgress(0, frames_);
-    Progress->show();
     if (!startNote_.isEmpty())
         statusBar_->showMessage(startNote_, StatusMessageMs);
 
@@ -187,46 +175,41 @@ bool AnimationStudio::Export(const QString& path)
     input.height = settings.frameHeight;
     if (FileScheme)
         input.scheme = FileScheme();
-    worker_ = QThread::create(
-        [this, input = std::move(input), params = std::move(pass.params), file, delay = settings.intervalMs] {
-            report_ = ExportAnimation(input, params, file, delay, [this](std::size_t done, std::size_t total) {
-                QMetaObject::invokeMethod(
-                    this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
-                return !cancel_;
-            });
+    BackgroundJob::Look look;
+    look.title = SaveTitle;
+    look.steps = int(frames_);
+    job_->Start(look, [this, input = std::move(input), params = std::move(pass.params), file,
+                       delay = settings.intervalMs](JobProgress& progress) {
+        report_ = ExportAnimation(input, params, file, delay, [&progress](std::size_t done, std::size_t total) {
+            progress.Report(std::int64_t(done), std::int64_t(total));
+            return !progress.Cancelled();
         });
-    connect(worker_, &QThread::finished, this, &AnimationStudio::ExportDone);
+    });
+    Progress = job_->Dialog;
     SaveAnimationAction->setEnabled(false);
-    worker_->start();
     return true;
 }
 
 void AnimationStudio::CancelExport()
 {
-    cancel_ = true;
+    job_->Cancel();
 }
 
-void AnimationStudio::ShowProgress(std::size_t done, std::size_t total)
+QString AnimationStudio::ProgressText(std::int64_t done) const
 {
-    if (!Progress)
-        return;
-    Progress->setValue(int(done));
-    QString text = QStringLiteral("Bild %1 von %2").arg(done).arg(total);
+    QString text = QStringLiteral("Bild %1 von %2").arg(done).arg(frames_);
     if (!startNote_.isEmpty())
         text = startNote_ + "\n" + text;
     if (done > 0) {
-        const double left = double(exportClock_.elapsed()) / double(done) * double(total - done) / MsPerSecond;
+        const double left =
+            double(exportClock_.elapsed()) / double(done) * double(std::int64_t(frames_) - done) / MsPerSecond;
         text += QStringLiteral("\nnoch etwa %1 s").arg(std::ceil(left));
     }
-    Progress->setLabelText(text);
+    return text;
 }
 
 void AnimationStudio::ExportDone()
 {
-    worker_->deleteLater();
-    worker_ = nullptr;
-    if (Progress)
-        Progress->close();
     SaveAnimationAction->setEnabled(true);
     const AnimationExportReport& report = report_;
     if (report.cancelled) {
@@ -269,7 +252,7 @@ bool AnimationStudio::eventFilter(QObject* watched, QEvent* event)
 
 bool AnimationStudio::MayClose()
 {
-    if (!worker_)
+    if (!job_->Running())
         return true;
     QMessageBox question(QMessageBox::Question, SaveTitle,
                          QStringLiteral("Die Animation wird noch gespeichert (%1). Abbrechen und beenden?\n\n"

@@ -6,14 +6,13 @@
 
 #include "animation/animationexport.h"
 #include "plotting/plotrun.h"
+#include "window/backgroundjob.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QThread>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -40,7 +39,7 @@ public:
     // Writes one pass from the shown picture to path (GIF, WebP, or PNG frames into a folder
     // when path ends in "/"); false when it could not start (a message says why).
     bool Export(const QString& path);
-    bool Exporting() const { return worker_ != nullptr; }
+    bool Exporting() const { return job_->Running(); }
     // Cancels a running export; nothing is written.
     void CancelExport();
 
@@ -65,7 +64,7 @@ protected:
 private:
     void BuildActions();
     void ShowMessage(const QString& text);
-    void ShowProgress(std::size_t done, std::size_t total);
+    QString ProgressText(std::int64_t done) const;
     void ExportDone();
     // Whether the window may close: no export runs, or the user gave it up.
     bool MayClose();
@@ -76,8 +75,7 @@ private:
     QMenu* fileMenu_;
     QStatusBar* statusBar_;
     QWidget* window_;
-    QThread* worker_ = nullptr;
-    std::atomic<bool> cancel_{false};
+    BackgroundJob* job_;
     std::size_t frames_ = 0;
     QString path_;
     QString startNote_; // why the pass starts elsewhere than at the shown P, or ""

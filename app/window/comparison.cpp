@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -31,10 +30,8 @@ constexpr double FamilyBound = 1e6;
 constexpr int FamilyDecimals = 4;
 constexpr int SwatchSize = 12;
 constexpr int NumberDigits = 10;
-// A measuring that takes longer than this shows its progress, looked at this often.
+// A measuring that takes longer than this shows its progress.
 constexpr int MeasureProgressAfterMs = 400;
-constexpr int MeasureProgressEveryMs = 100;
-constexpr int ProgressSteps = 1000;
 
 QColor ColourOf(TColor colour)
 {
@@ -90,8 +87,9 @@ QString AtAngle(double value, double degrees)
 
 CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
                                  Session* session, QWidget* window)
-    : QObject(window), shown(std::move(shown)), window(window)
+    : QObject(window), shown(std::move(shown)), window(window), measuring(new BackgroundJob(window))
 {
+    connect(measuring, &BackgroundJob::finished, this, &CurveComparison::MeasuringDone);
     PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("&Festhalten"), this);
     PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Fest&gehaltene Kurven"), window);
@@ -115,13 +113,10 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
         connect(session, &Session::restored, this, &CurveComparison::Restore);
 }
 
+// A measuring still running is cancelled first: it writes into this object.
 CurveComparison::~CurveComparison()
 {
-    if (worker) {
-        cancelMeasuring = true;
-        worker->wait();
-        delete worker;
-    }
+    delete measuring;
 }
 
 // With all pins taken the shortcut does nothing either; with none there is nothing to remove.
@@ -241,57 +236,32 @@ void CurveComparison::ShowMeasures()
 
 void CurveComparison::Measure(const PlotRunInput& run)
 {
-    if (worker) {
+    if (measuring->Running()) {
         if (MeasureProgress)
             MeasureProgress->raise();
         return;
     }
     measuredRun = run;
     measured = CurveMeasuring();
-    measuredDone = 0;
-    measuredTotal = 0;
-    cancelMeasuring = false;
-    worker = QThread::create([this] {
-        measured = MeasurePlotRun(measuredRun, [this](std::int64_t done, std::int64_t total) {
-            measuredDone = done;
-            measuredTotal = total;
-            return !cancelMeasuring;
+    // A long range takes a while: its progress shows, and it can be cancelled.
+    BackgroundJob::Look look;
+    look.objectName = QStringLiteral("MeasureProgress");
+    look.title = QStringLiteral("Kurvendaten");
+    look.label = QStringLiteral("Die Kurve wird vermessen …");
+    look.showAfterMs = MeasureProgressAfterMs;
+    measuring->Start(look, [this](JobProgress& progress) {
+        measured = MeasurePlotRun(measuredRun, [&progress](std::int64_t done, std::int64_t total) {
+            progress.Report(done, total);
+            return !progress.Cancelled();
         });
     });
-    connect(worker, &QThread::finished, this, &CurveComparison::MeasuringDone);
-
-    // A long range takes a while: its progress shows, and it can be cancelled.
-    MeasureProgress = new QProgressDialog(QStringLiteral("Die Kurve wird vermessen …"), QStringLiteral("Abbrechen"), 0,
-                                          ProgressSteps, window);
-    MeasureProgress->setObjectName(QStringLiteral("MeasureProgress"));
-    MeasureProgress->setWindowTitle(QStringLiteral("Kurvendaten"));
-    MeasureProgress->setWindowModality(Qt::NonModal);
-    MeasureProgress->setAutoClose(false);
-    MeasureProgress->setAutoReset(false);
-    MeasureProgress->setMinimumDuration(MeasureProgressAfterMs);
-    MeasureProgress->setAttribute(Qt::WA_DeleteOnClose);
-    connect(MeasureProgress, &QProgressDialog::canceled, this, [this] { cancelMeasuring = true; });
-    auto* poll = new QTimer(MeasureProgress);
-    connect(poll, &QTimer::timeout, this, [this] {
-        const std::int64_t total = measuredTotal;
-        if (MeasureProgress && total > 0)
-            MeasureProgress->setValue(int(measuredDone * ProgressSteps / total));
-    });
-    poll->start(MeasureProgressEveryMs);
+    MeasureProgress = measuring->Dialog;
     MeasureAction->setEnabled(false);
-    worker->start();
 }
 
 void CurveComparison::MeasuringDone()
 {
-    worker->deleteLater();
-    worker = nullptr;
     MeasureAction->setEnabled(true);
-    // Gone also when it never showed, and its timer with it.
-    if (MeasureProgress) {
-        MeasureProgress->hide();
-        MeasureProgress->deleteLater();
-    }
     if (!measured.abandoned)
         ShowMeasureDialog(measuredRun, measured);
 }

@@ -7,6 +7,7 @@
 
 #include "plotting/measure.h"
 #include "plotting/plotrun.h"
+#include "window/backgroundjob.h"
 
 #include <QAction>
 #include <QDialog>
@@ -14,8 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QThread>
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -50,7 +49,7 @@ public:
     // Measures the live curve of run on a worker thread, then opens CurveDataDialog with its
     // numbers; a progress dialog with a cancel button shows while a long measuring runs.
     void Measure(const PlotRunInput& run);
-    bool Measuring() const { return worker != nullptr; }
+    bool Measuring() const { return measuring->Running(); }
     // Keeps pins and family with the session; they come back when the session does.
     void Save() const;
 
@@ -77,11 +76,8 @@ private:
     std::vector<PinnedCurve> pins;
     CurveFamily family;
 
-    // The measuring in progress: its input, its outcome, how far it got and whether it is to stop.
-    QThread* worker = nullptr;
+    // The measuring in progress: its job, its input and its outcome.
+    BackgroundJob* measuring;
     PlotRunInput measuredRun;
     CurveMeasuring measured;
-    std::atomic<std::int64_t> measuredDone{0};
-    std::atomic<std::int64_t> measuredTotal{0};
-    std::atomic<bool> cancelMeasuring{false};
 };

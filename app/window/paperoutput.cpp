@@ -7,6 +7,7 @@
 #include "window/controls.h"
 #include "window/lastfolders.h"
 #include "window/plotimage.h"
+#include "window/vectorsave.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -142,8 +143,9 @@ bool PrintPicture(QPrinter& printer, const PlotRunInput& run)
     return painter.end();
 }
 
-PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, QWidget* window)
-    : QObject(window), exportRun(std::move(exportRun)), window(window)
+PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, VectorSave* saver,
+                         QWidget* window)
+    : QObject(window), exportRun(std::move(exportRun)), saver(saver), window(window)
 {
     SavePdfAction = MakeNamed<QAction>("SavePdfAction", QStringLiteral("Als &PDF speichern …"), this);
     PrintAction = MakeNamed<QAction>("PrintAction", QStringLiteral("&Drucken …"), this);
@@ -179,14 +181,22 @@ void PaperOutput::AskAndSavePdf()
     RememberFolder(FileKind::Pdf, path);
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    const QString failure = SavePdf(path);
-    if (failure.isEmpty())
-        return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
-                                QStringLiteral("Das PDF konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
-                                QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    StartSavePdf(path);
+}
+
+bool PaperOutput::StartSavePdf(const QString& path)
+{
+    const std::optional<PlotRunInput> run = exportRun();
+    if (!run) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
+                                    QStringLiteral("Das PDF konnte nicht gespeichert werden:\n%1\n\n%2")
+                                        .arg(path, QStringLiteral("Es ist noch kein Bild gezeichnet.")),
+                                    QMessageBox::Ok, window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return false;
+    }
+    return saver->Start(*run, path);
 }
 
 void PaperOutput::Print()

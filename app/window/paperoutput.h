@@ -17,6 +17,7 @@
 
 class QPainter;
 class QPrinter;
+class VectorSave;
 
 // The caption under a printed picture: "R = formula   W = lower … upper°   P = value".
 QString PrintCaption(const PlotRunInput& run);
@@ -28,11 +29,16 @@ class PaperOutput : public QObject {
     Q_OBJECT
 public:
     // Adds the three entries to fileMenu, before its last one; exportRun gives the run to put on
-    // paper (none before the first picture).
-    PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, QWidget* window);
+    // paper (none before the first picture). "Als PDF speichern …" writes through saver, in the
+    // background.
+    PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, VectorSave* saver,
+                QWidget* window);
 
-    // Writes the picture as PDF to path; an empty text when done, else the reason.
+    // Writes the picture as PDF to path and waits for it; an empty text when done, else the reason.
     QString SavePdf(const QString& path) const;
+    // Starts writing the picture as PDF to path in the background; false when there is no picture
+    // yet or a save still runs.
+    bool StartSavePdf(const QString& path);
 
     QAction* SavePdfAction;
     QAction* PrintAction;
@@ -44,5 +50,6 @@ private:
     void Preview();
 
     std::function<std::optional<PlotRunInput>()> exportRun;
+    VectorSave* saver;
     QWidget* window;
 };

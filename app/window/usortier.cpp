@@ -22,6 +22,7 @@
 #include "window/plotview.h"
 #include "window/screenplacement.h"
 #include "window/session.h"
+#include "window/vectorsave.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -196,8 +197,9 @@ void Tfsortier::BuildParts()
     session->KeepHistory(formulaHistory);
     scheme = new SchemeChoice(viewMenu, this);
     studio->FileScheme = [this] { return scheme->ForExport(); };
+    vectorSave = new VectorSave(statusBar(), this);
     paper = new PaperOutput(
-        fileMenu, [this] { return ExportRun(); }, this);
+        fileMenu, [this] { return ExportRun(); }, vectorSave, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -448,7 +450,12 @@ void Tfsortier::SavePicture()
     if (path.isEmpty())
         return;
     RememberFolder(FileKind::Picture, path);
-    SaveTo(WithPictureEnding(path, chosenFilter == SvgFilter));
+    const QString target = WithPictureEnding(path, chosenFilter == SvgFilter);
+    const std::optional<PlotRunInput> run = ExportRun();
+    if (run && IsSvgPath(target.toStdString()))
+        vectorSave->Start(*run, target);
+    else
+        SaveTo(target);
 }
 
 // A copy is an export: it takes the scheme of picture files.

@@ -34,6 +34,7 @@ class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
 class PaperOutput;
+class VectorSave;
 class PlotView;
 class SchemeChoice;
 class Session;
@@ -75,7 +76,8 @@ public:
     bool SaveTo(const QString& path);
     // The run of the picture shown in the scheme of picture files and print; none before the first.
     std::optional<PlotRunInput> ExportRun() const;
-    // Asks for a file name, then SaveTo.
+    // Asks for a file name, then SaveTo for PNG; an SVG is drawn and written by VectorSaver in the
+    // background.
     void SavePicture();
     // Puts the picture PB6 shows onto the clipboard as an image.
     void CopyPicture();
@@ -87,6 +89,8 @@ public:
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
     PaperOutput* Paper() const { return paper; }
+    // The SVG and PDF saves of the menus, off the window's thread.
+    VectorSave* VectorSaver() const { return vectorSave; }
     SchemeChoice* Scheme() const { return scheme; }
     QMenu* HelpMenu() const { return helpMenu; }
     // The notes of the last run in the status bar and the fields.
@@ -168,5 +172,6 @@ private:
     FormulaHistory* formulaHistory = nullptr;
     SchemeChoice* scheme = nullptr;
     PaperOutput* paper = nullptr;
+    VectorSave* vectorSave = nullptr;
     bool shownBefore = false;
 };

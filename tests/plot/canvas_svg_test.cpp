@@ -1,6 +1,7 @@
 // The SVG canvas against the raster canvas: each primitive drawn both ways must give SVG geometry
 // on the pixels the raster coloured, and a whole polar picture must agree element by element.
 #include "pixels.h"
+#include "plot/canvas_pdf.h"
 #include "plot/canvas_svg.h"
 #include "plot/xygraph.h"
 #include "qt_pictures.h"
@@ -513,6 +514,148 @@ TEST_F(SvgPictureTest, CurveIsOnePolylinePerStrokeInTheCurvePen)
     EXPECT_GT(curvePoints, 150);
     EXPECT_EQ(document.elements.front().name, "rect");
     EXPECT_EQ(document.elements.front().attributes.at("fill"), Hex(White));
+}
+
+// Lines that colour no pixel anew are left out and straight runs lose their middle points; what
+// the raster shows stays: the SVG geometry still covers the raster's ink exactly.
+std::vector<CanvasPoint> BackAndForth(CanvasPoint a, CanvasPoint b, int times)
+{
+    std::vector<CanvasPoint> points{a};
+    for (int i = 0; i < times; ++i)
+        points.push_back(i % 2 == 0 ? b : a);
+    return points;
+}
+
+TEST(SvgCanvasTest, LinesThatColourNothingNewAreLeftOut)
+{
+    struct Row {
+        const char* name;
+        std::int32_t penWidth;
+        Drawing draw;
+        std::vector<const char*> vertices; // of the one element written
+    };
+    const Row rows[] = {
+        // There and back once, as a closed outline; the rest colours nothing new.
+        {"a line retraced 1000 times", 1, LineThrough(BackAndForth({2, 2}, {12, 2}, 1000)), {"2.5,2.5", "12.5,2.5"}},
+        // The wide pen's way there already covers the way back.
+        {"a diagonal retraced 999 times, width 2",
+         2,
+         LineThrough(BackAndForth({3, 3}, {15, 9}, 999)),
+         {"4,4", "16,10"}},
+        {"steps to the next pixel along one straight line",
+         1,
+         LineThrough({{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 6}, {8, 6}, {9, 6}}),
+         {"2.5,2.5", "6.5,6.5", "8.5,6.5"}},
+        {"longer steps along one straight line stay",
+         1,
+         LineThrough({{2, 2}, {4, 3}, {6, 4}, {8, 5}}),
+         {"2.5,2.5", "4.5,3.5", "6.5,4.5", "7.5,5.5"}},
+        {"a turn back along the line keeps its point",
+         1,
+         LineThrough({{2, 2}, {10, 2}, {6, 2}}),
+         {"2.5,2.5", "10.5,2.5", "7.5,2.5"}},
+        {"a zigzag finer than the pen, but visible",
+         1,
+         LineThrough({{2, 2}, {3, 3}, {4, 2}, {5, 3}, {6, 2}, {7, 3}, {8, 2}}),
+         {"2.5,2.5", "3.5,3.5", "4.5,2.5", "5.5,3.5", "6.5,2.5", "7.5,3.5"}},
+        {"a short retrace inside the path stays in it",
+         1,
+         LineThrough({{2, 2}, {12, 2}, {12, 8}, {12, 2}, {12, 8}, {2, 8}}),
+         {"2.5,2.5", "12.5,2.5", "12.5,8.5", "12.5,2.5", "12.5,8.5", "3.5,8.5"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TwoWays drawn;
+        DrawBothWays(drawn, Blue, row.penWidth, row.draw);
+        ASSERT_TRUE(drawn.svg.wellFormed);
+        ASSERT_EQ(drawn.svg.elements.size(), 1u);
+        const Element& element = drawn.svg.elements.front();
+        EXPECT_EQ(element.attributes.at("points").toStdString(),
+                  QStringList(row.vertices.begin(), row.vertices.end()).join(' ').toStdString());
+        EXPECT_EQ(PixelBox(CoveredBox(element)), InkRect(drawn.bitmap));
+    }
+}
+
+TEST(SvgCanvasTest, LinesAfterOtherShapesAreWrittenAgain)
+{
+    struct Row {
+        const char* name;
+        Drawing between;
+        std::size_t elements;
+    };
+    const Row rows[] = {
+        {"nothing between", [](Canvas&) {}, 1},
+        {"a pixel of another colour on the line", [](Canvas& c) { c.SetPixel(6, 5, Red); }, 3},
+        {"a pixel of the same colour beside it", [](Canvas& c) { c.SetPixel(6, 9, Blue); }, 2},
+        {"a rectangle", [](Canvas& c) { c.Rectangle(1, 1, 4, 4); }, 3},
+        {"a text", [](Canvas& c) { c.TextOut(0, 0, "x"); }, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TwoWays drawn;
+        DrawBothWays(drawn, Blue, 1, [&](Canvas& c) {
+            LineThrough({{2, 5}, {12, 5}})(c);
+            row.between(c);
+            LineThrough({{2, 5}, {12, 5}})(c);
+        });
+        EXPECT_EQ(drawn.svg.elements.size(), row.elements);
+    }
+}
+
+// A rose retraced ten thousand times: its files stay near the size of one pass, not ten thousand.
+class RetracedRoseTest : public testing::Test {
+protected:
+    static constexpr int Width = 759;
+    static constexpr int Height = 690;
+
+    static void Draw(Canvas& canvas, std::int64_t samples)
+    {
+        constexpr double DegreesToRadians = 3.14159265358979323846 / 180;
+        PlotBeginOnCanvas(canvas, Width, Height, White, Black, 1.0f);
+        PlotAddGraph(0, 100, 0, 100, 40, 40, 40, 40);
+        PlotPolarGrid(Red, 0, true, 0.0f, 2.4f, 0.0f);
+        PlotPen->color = Blue;
+        PlotSetLineWidth(2);
+        bool penUp = true;
+        for (std::int64_t i = 0; i < samples; ++i) {
+            const double w = double(i % 3600) / 10;
+            const double r = 2 * std::sin(3 * w * DegreesToRadians);
+            if (!(r > 0)) {
+                penUp = true;
+                continue;
+            }
+            if (penUp)
+                PlotMoveTo(r, w);
+            else
+                PlotLineTo(r, w);
+            penUp = false;
+        }
+    }
+
+    template <class Picture>
+    static std::size_t DocumentSize(std::int64_t samples)
+    {
+        Picture picture(Width, Height);
+        Draw(picture, samples);
+        return picture.Document().size();
+    }
+};
+
+TEST_F(RetracedRoseTest, SvgOfTenMillionSamplesStaysNearOnePass)
+{
+    const std::size_t onePass = DocumentSize<SvgCanvas>(3600);
+    const std::size_t tenMillion = DocumentSize<SvgCanvas>(10'000'000);
+    EXPECT_LT(tenMillion, 2 * onePass);
+    EXPECT_LT(tenMillion, std::size_t(1) << 20);
+}
+
+TEST_F(RetracedRoseTest, PdfOfTenMillionSamplesStaysNearOnePass)
+{
+    const std::size_t onePass = DocumentSize<PdfCanvas>(3600);
+    const std::size_t tenMillion = DocumentSize<PdfCanvas>(10'000'000);
+    EXPECT_GT(onePass, 0u);
+    EXPECT_LT(tenMillion, 2 * onePass);
+    EXPECT_LT(tenMillion, std::size_t(1) << 20);
 }
 
 } // namespace
