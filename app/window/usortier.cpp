@@ -254,14 +254,18 @@ void Tfsortier::showEvent(QShowEvent* event)
     }
 }
 
+// The window is not on screen before this returns: its runs behave as a paint's, so a long one
+// (a restored session over a huge range) goes on from the event loop, where it can be stopped.
 void Tfsortier::FormShow()
 {
+    showing = true;
     clock->Stop();
     ZoomFactor = 1.0;
     FillCurveList();
     curveList->SelectLibraryEntry(1);
     LB7Click();
     session->RestoreAtStartIfWanted();
+    showing = false;
 }
 
 // Closing ends the animation and a run in progress.
@@ -293,7 +297,7 @@ void Tfsortier::PB6P()
 {
     edits->Commit();
     formulaHistory->Record(fields->FormulaFields()[0]->text());
-    runner->Request(PlotRunner::Trigger::Event);
+    runner->Request(showing ? PlotRunner::Trigger::Paint : PlotRunner::Trigger::Event);
 }
 
 void Tfsortier::LB7Click()

@@ -166,4 +166,6 @@ private:
     SchemeChoice* scheme = nullptr;
     PaperOutput* paper = nullptr;
     bool shownBefore = false;
+    // Inside FormShow: runs must not let the event loop run before the window is on screen.
+    bool showing = false;
 };
