@@ -22,6 +22,7 @@
 #include "window/plotview.h"
 #include "window/screenplacement.h"
 #include "window/session.h"
+#include "window/settingsfiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +37,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QSvgRenderer>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -82,7 +84,8 @@ QString WithPictureEnding(const QString& path, bool svgChosen)
     return path + (svgChosen ? SvgEnding : PngEnding);
 }
 
-Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
+// The settings files are checked before any part reads them.
+Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent), settingsProblem(GuardSettingsFiles())
 {
     SetLook();
     BuildClientArea();
@@ -251,6 +254,13 @@ void Tfsortier::showEvent(QShowEvent* event)
     if (!shownBefore) {
         shownBefore = true;
         FormShow();
+        if (!settingsProblem.isEmpty()) {
+            std::fprintf(stderr, "rosettarium: %s\n", qPrintable(settingsProblem));
+            SettingsFileBox =
+                new QMessageBox(QMessageBox::Warning, WindowCaption, settingsProblem, QMessageBox::Ok, this);
+            SettingsFileBox->setAttribute(Qt::WA_DeleteOnClose);
+            QTimer::singleShot(0, SettingsFileBox, &QDialog::open);
+        }
     }
 }
 

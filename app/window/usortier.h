@@ -109,6 +109,8 @@ public:
     QPointer<QMessageBox> FaultBox;
     // The box of the last failed save, while it is open.
     QPointer<QMessageBox> SaveFailureBox;
+    // The box that says a settings file was not read, while it is open.
+    QPointer<QMessageBox> SettingsFileBox;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -166,6 +168,8 @@ private:
     SchemeChoice* scheme = nullptr;
     PaperOutput* paper = nullptr;
     bool shownBefore = false;
+    // Why a settings file was not read, for the first show; "" when all were.
+    QString settingsProblem;
     // Inside FormShow: runs must not let the event loop run before the window is on screen.
     bool showing = false;
 };
