@@ -103,7 +103,8 @@ TEST(GlyphsTest, FittingPrefixIsTheCutOneCharacterAtATime)
                                             "2*SIN(2*W)",
                                             "P*COS(W)+SQRT(ABS(W))/(1+W)",
                                             "AVATAR TV.AY.T,Y.V.W.F.P.L'",
-                                            "KAKAKAKA\x85\x85" "ffi \xC4\xD6\xDC\xDF",
+                                            "KAKAKAKA\x85\x85"
+                                            "ffi \xC4\xD6\xDC\xDF",
                                             longFormula};
     for (const std::int32_t points : LabelPoints) {
         const GlyphFace& face = FaceOfPixelSize(FontPixelSize(points));

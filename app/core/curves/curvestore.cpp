@@ -302,6 +302,11 @@ OwnCurve* FindOwn(std::vector<OwnCurve>& curves, const std::string& name)
     return found == curves.end() ? nullptr : &*found;
 }
 
+std::string BusyMessage(const std::string& path)
+{
+    return "Die Kurvendatei " + path + " wird gerade von einem anderen Programm geschrieben.";
+}
+
 std::string NoSuchCurve(const std::string& name)
 {
     return "Eine eigene Kurve " + QuotedName(name) + " gibt es nicht.";
@@ -645,7 +650,9 @@ StoreResult CurveStore::Modify(Change change)
 {
     if (const std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
         return Refusal("Der Ordner der Kurvendatei " + path + " kann nicht angelegt werden: " + reason);
-    const FileLock lock(path + ".lock");
+    const FileLock lock(path + ".lock", lockWait);
+    if (lock.Busy())
+        return {StoreResult::Busy, BusyMessage(path)};
     if (!lock.Error().empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
     RemoveStaleTemporaries(path);
@@ -786,7 +793,9 @@ StoreResult CurveStore::Export(const std::string& file) const
 
 StoreResult CurveStore::SetAside()
 {
-    const FileLock lock(path + ".lock");
+    const FileLock lock(path + ".lock", lockWait);
+    if (lock.Busy())
+        return {StoreResult::Busy, BusyMessage(path)};
     if (!lock.Error().empty())
         return Refusal("Die Kurvendatei " + path + " kann nicht gesperrt werden: " + lock.Error());
     const CurveFileReading reading = Read();
