@@ -9,10 +9,15 @@
 #include "curves/curveorder.h"
 #include "curves/curvestore.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -26,8 +31,64 @@ int Refuse(const std::string& message)
     return Refused;
 }
 
+// While another program writes the curve file, a change says after a second that it waits, and
+// gives up after LockTimeoutSeconds (ROSETTARIUM_LOCK_TIMEOUT, in seconds, for a different one).
+constexpr double LockTimeoutSeconds = 30;
+constexpr std::int64_t SayWaitingAfterMs = 1000;
+
+// Read once; a value that is no number of seconds from 0 to a day is said and left for the default.
+double LockTimeout()
+{
+    static const double timeout = [] {
+        const char* text = std::getenv("ROSETTARIUM_LOCK_TIMEOUT");
+        if (!text || !*text)
+            return LockTimeoutSeconds;
+        const char* end = text + std::strlen(text);
+        double seconds = 0;
+        const auto [stop, error] = std::from_chars(text, end, seconds);
+        if (error == std::errc() && stop == end && seconds >= 0 && seconds <= 86400)
+            return seconds;
+        std::fprintf(stderr,
+                     "rosettarium-cli curves: ROSETTARIUM_LOCK_TIMEOUT „%s“ ist keine Zahl von Sekunden von 0 bis "
+                     "86400; es gelten %g s.\n",
+                     text, LockTimeoutSeconds);
+        return LockTimeoutSeconds;
+    }();
+    return timeout;
+}
+
+std::string SecondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+CurveStore Store()
+{
+    CurveStore store;
+    const double timeout = LockTimeout();
+    const auto timeoutMs = static_cast<std::int64_t>(timeout * 1000);
+    store.SetLockWait([path = store.Path(), timeout, timeoutMs, said = false](std::int64_t waitedMs) mutable {
+        if (waitedMs >= timeoutMs)
+            return false;
+        if (!said && waitedMs >= SayWaitingAfterMs) {
+            said = true;
+            std::fprintf(stderr,
+                         "rosettarium-cli curves: Die Kurvendatei %s wird gerade von einem anderen Programm "
+                         "geschrieben; es wird bis zu %s s gewartet …\n",
+                         path.c_str(), SecondsText(timeout).c_str());
+            std::fflush(stderr);
+        }
+        return true;
+    });
+    return store;
+}
+
 int Report(const StoreResult& result)
 {
+    if (result.status == StoreResult::Busy)
+        return Refuse(result.message + " Nach " + SecondsText(LockTimeout()) + " s aufgegeben.");
     if (!result.Ok())
         return Refuse(result.message);
     if (!result.message.empty())
@@ -111,7 +172,7 @@ int Add(const Arguments& args)
             return Refuse("„" + EscapeControls(*utf8) + "“ enthält Zeichen außerhalb von Windows-1252.");
         *target = *text;
     }
-    return Report(CurveStore().Add(curve));
+    return Report(Store().Add(curve));
 }
 
 // The subcommands that take one argument: a curve name or a file name.
@@ -121,14 +182,14 @@ int WithOneArgument(std::string_view command, const Arguments& args)
         return BadOptions(Command, std::string(command) + " takes one argument");
     const std::string& argument = args[0];
     if (command == "export")
-        return Report(CurveStore().Export(argument));
+        return Report(Store().Export(argument));
     if (command == "import")
-        return Report(CurveStore().Import(argument));
+        return Report(Store().Import(argument));
     // A name with a character Windows-1252 lacks names no curve: converted, it would name another.
     if (!FitsCp1252(argument))
         return Refuse("Eine eigene Kurve „" + EscapeControls(argument) +
                       "“ gibt es nicht: der Name enthält Zeichen außerhalb von Windows-1252.");
-    return Report(CurveStore().Remove(Utf8ToCp1252(argument)));
+    return Report(Store().Remove(Utf8ToCp1252(argument)));
 }
 
 } // namespace
@@ -144,6 +205,6 @@ int RunCurvesCommand(const Arguments& args)
     if (command == "remove" || command == "export" || command == "import")
         return WithOneArgument(command, rest);
     if (command == "set-aside" && rest.empty())
-        return Report(CurveStore().SetAside());
+        return Report(Store().SetAside());
     return BadOptions(Command, "unknown subcommand " + command);
 }

@@ -29,3 +29,13 @@ int Canvas::SetGraphicsMode(int mode)
 {
     return mode == GraphicsModeCompatible ? std::exchange(graphicsMode_, mode) : 0;
 }
+
+// A canvas that measures otherwise: one length at a time.
+std::size_t Canvas::FittingPrefix(const std::string& text, const std::string& end, std::int32_t width)
+{
+    for (std::size_t length = text.size(); length > 0; --length) {
+        if (TextWidth(text.substr(0, length) + end) <= width)
+            return length;
+    }
+    return 0;
+}

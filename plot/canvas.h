@@ -5,6 +5,7 @@
 
 #include "plot/color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ public:
     // (TextWidth x TextHeight) is first filled with the brush unless the brush is clear.
     virtual void TextOut(std::int32_t x, std::int32_t y, const std::string& text) = 0;
     virtual std::int32_t TextWidth(const std::string& text) = 0;
+    // The length of the longest prefix of text that, followed by end, is at most width wide (0
+    // when none is).
+    virtual std::size_t FittingPrefix(const std::string& text, const std::string& end, std::int32_t width);
     // Height of the text cell: ascent plus descent of the font.
     virtual std::int32_t TextHeight(const std::string& text) = 0;
     // Copies the bitmap's pixels with its top left corner at (x, y).

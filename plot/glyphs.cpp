@@ -2,6 +2,7 @@
 #include "plot/glyphs.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,4 +40,23 @@ std::int32_t KerningOf(const GlyphFace& face, unsigned char first, unsigned char
 std::int32_t TextAdvance(const GlyphFace& face, const std::string& text)
 {
     return LayOutText(face, text, [](const Glyph&, std::int32_t) {});
+}
+
+// Kerning can make a longer prefix narrower, so every length is measured, from the longest down,
+// as a cut one character at a time would.
+std::size_t FittingPrefix(const GlyphFace& face, const std::string& text, const std::string& end, std::int32_t width)
+{
+    const std::int32_t endAdvance = TextAdvance(face, end);
+    std::vector<std::int32_t> advance(text.size() + 1, 0); // of each prefix
+    LayOutText(face, text, [&, i = std::size_t(0)](const Glyph& glyph, std::int32_t pen) mutable {
+        advance[++i] = pen + glyph.advance;
+    });
+    for (std::size_t length = text.size(); length > 0; --length) {
+        const std::int32_t kern = end.empty() ? 0
+                                              : KerningOf(face, static_cast<unsigned char>(text[length - 1]),
+                                                          static_cast<unsigned char>(end[0]));
+        if (advance[length] + kern + endAdvance <= width)
+            return length;
+    }
+    return 0;
 }

@@ -69,3 +69,7 @@ std::int32_t LayOutText(const GlyphFace& face, const std::string& text, Place&& 
 
 // The advance width of a Windows-1252 text.
 std::int32_t TextAdvance(const GlyphFace& face, const std::string& text);
+
+// The length of the longest prefix of text that, followed by end, is at most width wide (0 when
+// none is), measured in one pass rather than once per length.
+std::size_t FittingPrefix(const GlyphFace& face, const std::string& text, const std::string& end, std::int32_t width);

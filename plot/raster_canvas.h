@@ -25,6 +25,7 @@ public:
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override;
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override;
     std::int32_t TextWidth(const std::string& text) override;
+    std::size_t FittingPrefix(const std::string& text, const std::string& end, std::int32_t width) override;
     std::int32_t TextHeight(const std::string& text) override;
     void Draw(std::int32_t x, std::int32_t y, const Bitmap& bitmap) override;
 

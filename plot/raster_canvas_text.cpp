@@ -34,6 +34,11 @@ std::int32_t RasterCanvas::TextWidth(const std::string& text)
     return TextAdvance(FaceOfFont(Font()), text);
 }
 
+std::size_t RasterCanvas::FittingPrefix(const std::string& text, const std::string& end, std::int32_t width)
+{
+    return ::FittingPrefix(FaceOfFont(Font()), text, end, width);
+}
+
 std::int32_t RasterCanvas::TextHeight(const std::string&)
 {
     return FaceOfFont(Font()).height;

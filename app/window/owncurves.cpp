@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -32,6 +33,10 @@ QString Title(const QString& entry)
 }
 const QString CurveFileFilter = QStringLiteral("Kurvendateien (*.json)");
 const QString CurveFileEnding = QStringLiteral(".json");
+// While another program writes the file, a change tries again for this long before it asks; the
+// lock is polled, so the window is held up no longer than this.
+constexpr std::int64_t LockWaitMs = 250;
+
 const QString NoOwnSelected = QStringLiteral("Wählen Sie in der Liste zuerst eine eigene Kurve.");
 
 std::string ToCp1252(const QString& text)
@@ -74,6 +79,7 @@ std::optional<QString> AskName(QWidget* parent, const QString& title, const QStr
 OwnCurves::OwnCurves(CurveStore store, QMenu* curvesMenu, FieldsPanel* fields, CurveListPanel* list, QWidget* window)
     : QObject(window), store(std::move(store)), fields(fields), list(list), window(window)
 {
+    this->store.SetLockWait([](std::int64_t waitedMs) { return waitedMs < LockWaitMs; });
     SaveCurveAction = MakeNamed<QAction>("SaveCurveAction", SaveCurveText, this);
     RenameCurveAction = MakeNamed<QAction>("RenameCurveAction", RenameCurveText, this);
     RemoveCurveAction = MakeNamed<QAction>("RemoveCurveAction", RemoveCurveText, this);
@@ -155,7 +161,7 @@ std::optional<OwnCurve> OwnCurves::FieldsAsCurve(const QString& name)
 bool OwnCurves::SaveAs(const QString& name, bool replace)
 {
     const std::optional<OwnCurve> curve = FieldsAsCurve(name);
-    return curve && Report(store.Add(*curve, replace), name);
+    return curve && Report(Change([&] { return store.Add(*curve, replace); }), name);
 }
 
 bool OwnCurves::RenameSelected(const QString& newName)
@@ -169,7 +175,7 @@ bool OwnCurves::RenameSelected(const QString& newName)
         ShowMessage(QStringLiteral("„%1“ enthält Zeichen außerhalb von Windows-1252.").arg(newName), true);
         return false;
     }
-    return Report(store.Rename(curve->name, ToCp1252(newName)), newName);
+    return Report(Change([&] { return store.Rename(curve->name, ToCp1252(newName)); }), newName);
 }
 
 bool OwnCurves::RemoveSelected()
@@ -179,7 +185,7 @@ bool OwnCurves::RemoveSelected()
         ShowMessage(NoOwnSelected, true);
         return false;
     }
-    return Report(store.Remove(curve->name));
+    return Report(Change([&] { return store.Remove(curve->name); }));
 }
 
 bool OwnCurves::ExportTo(const QString& path)
@@ -192,7 +198,7 @@ bool OwnCurves::ExportTo(const QString& path)
 
 bool OwnCurves::ImportFrom(const QString& path)
 {
-    const StoreResult result = store.Import(path.toStdString());
+    const StoreResult result = Change([&] { return store.Import(path.toStdString()); });
     if (result.Ok())
         ShowMessage(QString::fromStdString(result.message), false);
     return Report(result);
@@ -216,16 +222,39 @@ void OwnCurves::OfferImport(const QString& path)
 
 bool OwnCurves::SetAside()
 {
-    const StoreResult result = store.SetAside();
+    const StoreResult result = Change([&] { return store.SetAside(); });
     if (result.Ok())
         ShowMessage(QString::fromStdString(result.message), false);
     return Report(result);
 }
 
-// Every change ends with the list read anew: other copies of the program may have changed it.
+StoreResult OwnCurves::Change(const std::function<StoreResult()>& change)
+{
+    for (;;) {
+        StoreResult result = change();
+        if (result.status != StoreResult::Busy)
+            return result;
+        QMessageBox box(QMessageBox::Warning, window->windowTitle(),
+                        QStringLiteral("Die Kurvendatei wird gerade von einem anderen Programm geschrieben …\n\n%1\n\n"
+                                       "Wenn es fertig ist, kann die Änderung wiederholt werden.")
+                            .arg(QString::fromStdString(store.Path())),
+                        QMessageBox::Retry | QMessageBox::Cancel, window);
+        box.setObjectName(QStringLiteral("CurveFileBusyBox"));
+        box.button(QMessageBox::Retry)->setText(QStringLiteral("Wiederholen"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        BusyBox = &box;
+        if (box.exec() != QMessageBox::Retry)
+            return result;
+    }
+}
+
+// Every change ends with the list read anew: other copies of the program may have changed it. A
+// change cancelled while the file was busy needs no further message.
 bool OwnCurves::Report(const StoreResult& result, const QString& selectName)
 {
     Refresh();
+    if (result.status == StoreResult::Busy)
+        return false;
     if (!result.Ok()) {
         ShowMessage(QString::fromStdString(result.message), true);
         return false;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     const CurveStore& Store() const { return store; }
     // The box of the last message, while it is open.
     QPointer<QMessageBox> MessageBox;
+    // The question whether to try a change again while another program writes the file.
+    QPointer<QMessageBox> BusyBox;
 
     QAction* SaveCurveAction;
     QAction* RenameCurveAction;
@@ -71,6 +74,8 @@ private:
     // The fields as a curve, or nothing (with a message) when a field holds what they cannot.
     std::optional<OwnCurve> FieldsAsCurve(const QString& name);
     bool Report(const StoreResult& result, const QString& selectName = QString());
+    // Makes the change; while another program writes the file, asks whether to try again.
+    StoreResult Change(const std::function<StoreResult()>& change);
     // Why curve cannot be saved under name beside others (own curves) and the library, or "".
     QString NameProblem(const QString& name, const OwnCurve& curve, const std::vector<OwnCurve>& others) const;
     void ShowMessage(const QString& text, bool warning);

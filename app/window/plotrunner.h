@@ -27,7 +27,8 @@ class PlotRunner : public QObject {
     Q_OBJECT
 public:
     // What asked for a run: the run of an animation step drops the ticks that fall due meanwhile,
-    // and the run of a paint must not let the event loop run inside the paint.
+    // and the run of a paint must not let the event loop run inside the paint (nor a run of the
+    // window's first show: a long one goes on from the event loop once the window is on screen).
     enum class Trigger { Event, Step, Paint };
 
     // Runs draw what input gives into box, hand their read-back to view and report in status.

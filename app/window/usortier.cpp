@@ -22,6 +22,7 @@
 #include "window/plotview.h"
 #include "window/screenplacement.h"
 #include "window/session.h"
+#include "window/settingsfiles.h"
 #include "window/vectorsave.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -88,7 +91,8 @@ QString WithPictureEnding(const QString& path, bool svgChosen)
     return path + (svgChosen ? SvgEnding : PngEnding);
 }
 
-Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent)
+// The settings files are checked before any part reads them.
+Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent), settingsProblem(GuardSettingsFiles())
 {
     SetLook();
     BuildClientArea();
@@ -260,17 +264,28 @@ void Tfsortier::showEvent(QShowEvent* event)
     if (!shownBefore) {
         shownBefore = true;
         FormShow();
+        if (!settingsProblem.isEmpty()) {
+            std::fprintf(stderr, "rosettarium: %s\n", qPrintable(settingsProblem));
+            SettingsFileBox =
+                new QMessageBox(QMessageBox::Warning, WindowCaption, settingsProblem, QMessageBox::Ok, this);
+            SettingsFileBox->setAttribute(Qt::WA_DeleteOnClose);
+            QTimer::singleShot(0, SettingsFileBox, &QDialog::open);
+        }
     }
 }
 
+// The window is not on screen before this returns: its runs behave as a paint's, so a long one
+// (a restored session over a huge range) goes on from the event loop, where it can be stopped.
 void Tfsortier::FormShow()
 {
+    showing = true;
     clock->Stop();
     ZoomFactor = 1.0;
     FillCurveList();
     curveList->SelectLibraryEntry(1);
     LB7Click();
     session->RestoreAtStartIfWanted();
+    showing = false;
 }
 
 // Closing ends the animation and a run in progress.
@@ -338,7 +353,7 @@ void Tfsortier::PB6P()
 {
     edits->Commit();
     formulaHistory->Record(fields->FormulaFields()[0]->text());
-    runner->Request(PlotRunner::Trigger::Event);
+    runner->Request(showing ? PlotRunner::Trigger::Paint : PlotRunner::Trigger::Event);
 }
 
 void Tfsortier::LB7Click()

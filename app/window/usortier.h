@@ -113,6 +113,8 @@ public:
     QPointer<QMessageBox> FaultBox;
     // The box of the last failed save, while it is open.
     QPointer<QMessageBox> SaveFailureBox;
+    // The box that says a settings file was not read, while it is open.
+    QPointer<QMessageBox> SettingsFileBox;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -174,4 +176,8 @@ private:
     PaperOutput* paper = nullptr;
     VectorSave* vectorSave = nullptr;
     bool shownBefore = false;
+    // Why a settings file was not read, for the first show; "" when all were.
+    QString settingsProblem;
+    // Inside FormShow: runs must not let the event loop run before the window is on screen.
+    bool showing = false;
 };

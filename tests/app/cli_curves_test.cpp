@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,12 +42,14 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs the CLI with its data folder in the test's folder.
-    Outcome Run(const std::vector<std::string>& args) const
+    Outcome Run(const std::vector<std::string>& args, const char* lockTimeout = nullptr) const
     {
         const fs::path out = folder / "stdout", errors = folder / "stderr";
         const pid_t child = fork();
         if (child == 0) {
             setenv("XDG_DATA_HOME", folder.c_str(), 1);
+            if (lockTimeout)
+                setenv("ROSETTARIUM_LOCK_TIMEOUT", lockTimeout, 1);
             if (!freopen(out.c_str(), "w", stdout) || !freopen(errors.c_str(), "w", stderr))
                 _exit(127);
             std::vector<char*> argv{const_cast<char*>(ROSETTARIUM_CLI)};
@@ -131,6 +135,38 @@ TEST_F(CliCurvesTest, ChangesExitOneWhenRefusedAndTwoOnBadOptions)
         EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
         EXPECT_EQ(ReadBytes(file), before);
     }
+}
+
+// Another writer holds the file's lock (an open file description of its own): a change says after
+// a second that it waits, gives up after the time set with exit 1 and leaves the file alone.
+TEST_F(CliCurvesTest, AChangeWaitsForAnotherWriterThenGivesUp)
+{
+    ASSERT_EQ(Add("A").exitCode, 0);
+    const std::string before = ReadBytes(file);
+    const int other = open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    struct Case {
+        const char* timeout;
+        bool saysWaiting;
+        std::string gaveUp;
+    };
+    const std::string busy = "Die Kurvendatei " + file.string() + " wird gerade von einem anderen Programm geschrieben";
+    for (const Case& c : {Case{"1.5", true, busy + ". Nach 1.5 s aufgegeben.\n"},
+                          Case{"0.2", false, busy + ". Nach 0.2 s aufgegeben.\n"}}) {
+        const Outcome outcome = Run({"curves", "add", "B", "--formula", "W"}, c.timeout);
+        EXPECT_EQ(outcome.exitCode, 1) << c.timeout;
+        const std::string waiting =
+            "rosettarium-cli curves: " + busy + "; es wird bis zu " + c.timeout + " s gewartet …\n";
+        EXPECT_EQ(outcome.errors, (c.saysWaiting ? waiting : "") + "rosettarium-cli curves: " + c.gaveUp);
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+    close(other);
+    EXPECT_EQ(Run({"curves", "add", "B", "--formula", "W"}, "0.2").exitCode, 0);
+    const Outcome unreadable = Run({"curves", "add", "C", "--formula", "W"}, "30s");
+    EXPECT_EQ(unreadable.exitCode, 0);
+    EXPECT_EQ(unreadable.errors, "rosettarium-cli curves: ROSETTARIUM_LOCK_TIMEOUT „30s“ ist keine Zahl von Sekunden "
+                                 "von 0 bis 86400; es gelten 30 s.\n");
 }
 
 TEST_F(CliCurvesTest, AddRemoveExportImport)

@@ -419,6 +419,99 @@ TEST_F(CurveStoreTest, ImportingTheSameCurvesAgainSkipsThemAndSaysSo)
     EXPECT_EQ(Names(store.Read().curves), (std::vector<std::string>{"A", "Kleeblatt (2)", "B", "A (2)", "B (2)"}));
 }
 
+// Numbered names in long series, cut names crossing from " (9)" to " (10)", series shared by names
+// that only share their cut, and curves held under numbered names with gaps. A file names each
+// curve once, so a series grows over several imports.
+TEST_F(CurveStoreTest, ImportNumbersLongAndSharedSeries)
+{
+    const std::string x(200, 'x');
+    const std::string y = x.substr(0, 196) + "yyyy";  // shares x's numbered names from " (2)"
+    const std::string z = x.substr(0, 195) + "zzzzz"; // shares x's numbered names from " (10)"
+    const std::string added = "1 Kurve importiert.";
+    const std::string renamed = "1 Kurve importiert, davon 1 umbenannt.";
+    const std::string skipped = "Keine Kurve importiert. 1 Kurve war schon vorhanden und wurde übersprungen.";
+    struct Import {
+        OwnCurve curve;
+        std::string message;
+    };
+    std::vector<Import> series;
+    for (int i = 1; i <= 11; ++i)
+        series.push_back({Curve(x, std::to_string(i) + "*W"), i == 1 ? added : renamed});
+    for (const std::string& name : {y, y, z, z})
+        series.push_back({Curve(name, std::to_string(series.size() + 1) + "*W"),
+                          name == series.back().curve.name ? renamed : added});
+    std::vector<Import> again = series;
+    for (Import& import : again)
+        import.message = skipped;
+    series.insert(series.end(), again.begin(), again.end());
+    std::vector<std::string> seriesNames = {x};
+    for (int n = 2; n <= 9; ++n)
+        seriesNames.push_back(x.substr(0, 196) + " (" + std::to_string(n) + ")");
+    for (const std::string n : {"10", "11"})
+        seriesNames.push_back(x.substr(0, 195) + " (" + n + ")");
+    seriesNames.insert(seriesNames.end(), {y, x.substr(0, 195) + " (12)", z, x.substr(0, 195) + "z (2)"});
+
+    struct Case {
+        std::vector<OwnCurve> held;
+        std::vector<Import> imports;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {{}, series, seriesNames},
+        {{Curve("A"), Curve("A (3)", "3*W"), Curve("A (02)", "5*W")},
+         {{Curve("A", "3*W"), renamed},
+          {Curve("A", "3*W"), skipped},
+          {Curve("A", "5*W"), renamed},
+          {Curve("A", "6*W"), renamed}},
+         {"A", "A (3)", "A (02)", "A (2)", "A (4)", "A (5)"}},
+        {{Curve("B (10)", "W"), Curve("B")},
+         {{Curve("B", "W"), renamed}, {Curve("B", "2*W"), renamed}},
+         {"B (10)", "B", "B (2)", "B (3)"}},
+    };
+    const fs::path incoming = folder / "incoming.json";
+    for (const Case& c : cases) {
+        fs::remove(path);
+        CurveStore store = Store();
+        for (const OwnCurve& curve : c.held)
+            ASSERT_TRUE(store.Add(curve).Ok()) << curve.name;
+        for (const Import& import : c.imports) {
+            WriteBytes(incoming, SerialiseCurveFile({import.curve}));
+            EXPECT_EQ(store.Import(incoming.string()).message, import.message) << import.curve.formula;
+        }
+        EXPECT_EQ(Names(store.Read().curves), c.names);
+    }
+}
+
+// 20 000 names that share their first 196 characters imported, then again with fields of their
+// own: all fall into one series of numbered names; a third import finds each of them held, each
+// further along the series.
+TEST_F(CurveStoreTest, ImportOfManyNamesSharingTheirCutFinishes)
+{
+    const std::string shared(196, 'n');
+    std::vector<OwnCurve> first;
+    std::vector<OwnCurve> second;
+    for (int i = 0; i < 20000; ++i) {
+        std::string name = shared;
+        for (int k = 0, rest = i; k < 4; ++k, rest /= 26)
+            name += char('a' + rest % 26);
+        first.push_back(Curve(name, "W"));
+        second.push_back(Curve(name, std::to_string(i + 2) + "*W"));
+    }
+    const fs::path file = folder / "incoming.json";
+    CurveStore store = Store();
+    WriteBytes(file, SerialiseCurveFile(first));
+    EXPECT_EQ(store.Import(file.string()).message, "20000 Kurven importiert.");
+    WriteBytes(file, SerialiseCurveFile(second));
+    EXPECT_EQ(store.Import(file.string()).message, "20000 Kurven importiert, davon 20000 umbenannt.");
+    EXPECT_EQ(store.Import(file.string()).message,
+              "Keine Kurve importiert. 20000 Kurven waren schon vorhanden und wurden übersprungen.");
+    const std::vector<OwnCurve> curves = store.Read().curves;
+    ASSERT_EQ(curves.size(), 40000u);
+    EXPECT_EQ(curves[20000].name, shared + " (2)");
+    EXPECT_EQ(curves[20008].name, shared.substr(0, 195) + " (10)");
+    EXPECT_EQ(curves.back().name, shared.substr(0, 192) + " (20001)");
+}
+
 TEST_F(CurveStoreTest, ImportOfADamagedFileAddsNothingAndNamesTheRecord)
 {
     CurveStore store = Store();

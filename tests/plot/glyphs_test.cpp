@@ -2,7 +2,10 @@
 // labels the plotting library draws at every pixel scale, and the face a font size gets.
 #include "qt_pictures.h"
 
+#include "plot/bitmap.h"
+#include "plot/canvas_svg.h"
 #include "plot/glyphs.h"
+#include "plot/raster_canvas.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -77,6 +80,63 @@ TEST(GlyphsTest, KerningMovesThePairsOfTheFontAndNoOthers)
     EXPECT_NE(KerningOf(face, 'K', 'A'), 0);
     EXPECT_EQ(KerningOf(face, '1', '2'), 0);
     EXPECT_EQ(TextAdvance(face, "12"), face.glyphs['1'].advance + face.glyphs['2'].advance);
+}
+
+// The cut as it was made before: one character off and measured again, from the whole text down.
+std::size_t CutOneAtATime(const GlyphFace& face, const std::string& text, const std::string& end, std::int32_t width)
+{
+    std::string cut = text;
+    while (!cut.empty() && TextAdvance(face, cut + end) > width)
+        cut.pop_back();
+    return cut.size();
+}
+
+// Formulas of the legend, pairs that kern (also with the ellipsis) and a long formula, at every
+// width from nothing to the whole text with the ellipsis.
+TEST(GlyphsTest, FittingPrefixIsTheCutOneCharacterAtATime)
+{
+    std::string longFormula;
+    for (int i = 0; i < 12; ++i)
+        longFormula += "SIN(" + std::to_string(i) + "*W)+";
+    const std::vector<std::string> texts = {"",
+                                            "W",
+                                            "2*SIN(2*W)",
+                                            "P*COS(W)+SQRT(ABS(W))/(1+W)",
+                                            "AVATAR TV.AY.T,Y.V.W.F.P.L'",
+                                            "KAKAKAKA\x85\x85"
+                                            "ffi \xC4\xD6\xDC\xDF",
+                                            longFormula};
+    for (const std::int32_t points : LabelPoints) {
+        const GlyphFace& face = FaceOfPixelSize(FontPixelSize(points));
+        for (const std::string& text : texts) {
+            for (const std::string end : {"\x85", "", "..."}) {
+                const std::int32_t whole = TextAdvance(face, text + end);
+                for (std::int32_t width = -1; width <= whole + 1; ++width)
+                    ASSERT_EQ(FittingPrefix(face, text, end, width), CutOneAtATime(face, text, end, width))
+                        << points << " pt, \"" << text << "\" + \"" << end << "\" in " << width;
+            }
+        }
+    }
+}
+
+// Both canvases measure as the glyph tables do, and as the one-at-a-time measuring of any canvas.
+TEST(GlyphsTest, CanvasesFitAsTheirOwnTextWidths)
+{
+    Bitmap bitmap;
+    bitmap.SetSize(10, 10);
+    RasterCanvas raster(bitmap);
+    SvgCanvas svg(10, 10);
+    const std::string text = "R = 2*SIN(2*W)+AVATAR";
+    for (Canvas* canvas : std::vector<Canvas*>{&raster, &svg}) {
+        for (const std::int32_t points : {8, 16}) {
+            canvas->Font().size = points;
+            for (std::int32_t width = 0; width <= canvas->TextWidth(text + "\x85"); ++width) {
+                const std::size_t fitting = canvas->FittingPrefix(text, "\x85", width);
+                EXPECT_EQ(fitting, canvas->Canvas::FittingPrefix(text, "\x85", width)) << points << " pt in " << width;
+                EXPECT_EQ(fitting, FittingPrefix(FaceOfPixelSize(FontPixelSize(points)), text, "\x85", width));
+            }
+        }
+    }
 }
 
 } // namespace

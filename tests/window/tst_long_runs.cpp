@@ -4,11 +4,14 @@
 #include "window/usortier.h"
 
 #include "cp1252/cp1252.h"
+#include "files/datafolder.h"
 #include "formula/fktint.h"
 #include "window/plotimage.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -22,6 +25,8 @@ constexpr int ActAfterMs = 300;
 constexpr int RescueAfterMs = 10000;
 // The behaviour asked for: a new picture within 200 ms of the user's choice.
 constexpr qint64 ShownWithinMs = 200;
+// Turns of the event loop after the show within which a restored long run is in progress.
+constexpr int RunStartsWithinTurns = 20;
 
 } // namespace
 
@@ -29,6 +34,7 @@ class LongRunsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -39,6 +45,8 @@ private slots:
     void longRunFromAPaintGoesOnFromTheLoop();
     void statusAfterARun_data();
     void statusAfterARun();
+    void restoredLongRunLetsTheWindowAppear_data();
+    void restoredLongRunLetsTheWindowAppear();
 
 private:
     // Starts a run over -10^9..10^9 degrees with a click on "Darstellung" and calls act from inside
@@ -50,12 +58,22 @@ private:
     QListWidget* CurveList() const { return window->findChild<QListWidget*>("LB7"); }
     PlotBox* Plot() const { return window->findChild<PlotBox*>("PB6"); }
 
+    QTemporaryDir config;
     std::unique_ptr<Tfsortier> window;
     bool rescued = false;
 };
 
+void LongRunsTest::initTestCase()
+{
+    QApplication::setOrganizationName(OrganisationName);
+    QApplication::setApplicationName(ApplicationName);
+    // QSettings finds its folder once per process: one for all tests, emptied before each.
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+}
+
 void LongRunsTest::init()
 {
+    QSettings().clear();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -230,6 +248,70 @@ void LongRunsTest::statusAfterARun()
     Field("E6")->setText(upper);
     QTest::mouseClick(Redraw(), Qt::LeftButton);
     QCOMPARE(window->RunStatusLabel()->text(), status);
+}
+
+void LongRunsTest::restoredLongRunLetsTheWindowAppear_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("pinned");
+
+    QTest::newRow("whole 32-bit range") << "1" << false;
+    QTest::newRow("with a pin at 0.1 degrees") << "0.1" << true;
+}
+
+// A session over the whole 32-bit range restored at start: show() returns with the fields
+// restored, the run goes on from the event loop and Ctrl+Q ends it.
+void LongRunsTest::restoredLongRunLetsTheWindowAppear()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, pinned);
+
+    window.reset();
+    {
+        QSettings settings;
+        settings.setValue("settings/restoreSessionAtStart", true);
+        settings.setValue("session/formula", "W");
+        settings.setValue("session/from", "-2147483647");
+        settings.setValue("session/to", "2147483647");
+        settings.setValue("session/p", "1");
+        if (pinned) {
+            settings.beginWriteArray("session/pins", 1);
+            settings.setArrayIndex(0);
+            settings.setValue("formula", "1");
+            settings.setValue("from", "-2147483647");
+            settings.setValue("to", "2147483647");
+            settings.setValue("step", step.toDouble());
+            settings.endArray();
+        }
+    }
+    window = std::make_unique<Tfsortier>();
+    rescued = false;
+    QTimer::singleShot(RescueAfterMs, window.get(), [this] {
+        rescued = true;
+        window->close();
+    });
+    window->show();
+    QVERIFY(!rescued);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->RunInProgress());
+    QCOMPARE(Field("E6")->text(), QString("2147483647"));
+
+    int turnsToRun = -1;
+    std::function<void(int)> probe = [&](int turn) {
+        if (window->RunInProgress()) {
+            turnsToRun = turn;
+            // The shortcut reaches the active window only.
+            QApplication::setActiveWindow(window.get());
+            QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        } else if (turn < RunStartsWithinTurns) {
+            QTimer::singleShot(0, window.get(), [&probe, turn] { probe(turn + 1); });
+        }
+    };
+    QTimer::singleShot(0, window.get(), [&probe] { probe(0); });
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), RescueAfterMs * 2);
+    QVERIFY2(turnsToRun >= 0, "no run in progress after the show");
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->RunInProgress());
 }
 
 QTEST_MAIN(LongRunsTest)

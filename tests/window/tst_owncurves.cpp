@@ -22,7 +22,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,8 @@ private slots:
     void changesFromElsewhereShowWhenTheMenuOpens();
     void sessionKeptOnCloseAndRestored();
     void sessionAtStartOnlyWhenAsked();
+    void saveWhileAnotherWriterHoldsTheFile_data();
+    void saveWhileAnotherWriterHoldsTheFile();
 
 private:
     Tfsortier* Show();
@@ -477,6 +483,67 @@ void OwnCurvesTest::aLongNumberAndManyDamagedRecordsGiveAShortMessage()
     QVERIFY2(box.width() <= 1600 && box.height() <= 1200,
              qPrintable(QString("%1 x %2").arg(box.width()).arg(box.height())));
     QVERIFY(Entries(Child<QListWidget>("LB7")).contains("Gut"));
+}
+
+void OwnCurvesTest::saveWhileAnotherWriterHoldsTheFile_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("saved");
+
+    // The lock is let go before the last answer.
+    QTest::newRow("cancelled") << QStringList{"Abbrechen"} << false;
+    QTest::newRow("tried again until free") << QStringList{"Wiederholen", "Wiederholen"} << true;
+    QTest::newRow("tried again, then cancelled") << QStringList{"Wiederholen", "Abbrechen"} << false;
+}
+
+// Another writer holds the curve file's lock (an open file description of its own, as another
+// process has): saving asks whether to try again instead of waiting in the window.
+void OwnCurvesTest::saveWhileAnotherWriterHoldsTheFile()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, saved);
+
+    Show();
+    const std::string lockPath = store->Path() + ".lock";
+    QVERIFY(QDir().mkpath(QFileInfo(QString::fromStdString(lockPath)).path()));
+    int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX), 0);
+
+    QStringList texts;
+    int polls = 0;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "CurveFileBusyBox") {
+            if (++polls < 1000)
+                QTimer::singleShot(10, this, answer);
+            return;
+        }
+        texts << box->text();
+        const QString chosen = answers[texts.size() - 1];
+        if (texts.size() == answers.size()) {
+            ::close(other);
+            other = -1;
+        } else {
+            QTimer::singleShot(0, this, answer);
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == chosen)
+                button->click();
+        }
+    };
+    QTimer::singleShot(0, this, answer);
+    Child<QLineEdit>("E7")->setText("3*W");
+    QCOMPARE(window->Curves()->SaveAs("Gewartet", false), saved);
+    if (other >= 0)
+        ::close(other);
+
+    QCOMPARE(texts.size(), answers.size());
+    for (const QString& text : texts)
+        QVERIFY2(text.startsWith("Die Kurvendatei wird gerade von einem anderen Programm geschrieben …"),
+                 qPrintable(text));
+    QCOMPARE(store->Read().curves.size(), std::size_t(saved ? 1 : 0));
+    QVERIFY(!window->Curves()->MessageBox);
 }
 
 QTEST_MAIN(OwnCurvesTest)

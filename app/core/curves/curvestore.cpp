@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <iterator>
@@ -404,6 +405,11 @@ OwnCurve* FindOwn(std::vector<OwnCurve>& curves, const std::string& name)
     return found == curves.end() ? nullptr : &*found;
 }
 
+std::string BusyMessage(const std::string& path)
+{
+    return "Die Kurvendatei " + EscapeControls(path) + " wird gerade von einem anderen Programm geschrieben.";
+}
+
 std::string NoSuchCurve(const std::string& name)
 {
     return "Eine eigene Kurve " + QuotedName(name) + " gibt es nicht.";
@@ -425,35 +431,115 @@ std::string NumberedName(const std::string& name, std::size_t number)
     return name.substr(0, MaxCurveNameLength - suffix.size()) + suffix;
 }
 
-// The first of name's numbered names that clashes with nothing.
-std::string FreeName(const std::string& name, const std::unordered_set<std::string>& own)
+// The fields as one text, equal for two curves exactly when all their fields are equal (the step
+// widths as numbers); none for a step width that equals nothing (NaN).
+std::optional<std::string> FieldsKey(const CurveFields& fields)
 {
-    std::size_t number = 1;
-    while (Taken(NumberedName(name, number), own))
-        ++number;
-    return NumberedName(name, number);
+    if (std::isnan(fields.stepWidth))
+        return std::nullopt;
+    std::string key;
+    for (const std::string* text : {&fields.formula, &fields.lower, &fields.upper, &fields.param})
+        key += std::to_string(text->size()) + ':' + *text;
+    const double step = fields.stepWidth == 0 ? 0.0 : fields.stepWidth; // -0 == 0
+    char bytes[sizeof step];
+    std::memcpy(bytes, &step, sizeof step);
+    return key.append(bytes, sizeof bytes);
 }
 
-bool SameFields(const CurveFields& a, const CurveFields& b)
+// The numbered names whose number has digits digits are name cut to one length and the number:
+// every name with the same cut shares them. This text stands for them.
+std::string SeriesKey(const std::string& name, std::size_t digits)
 {
-    return a.formula == b.formula && a.lower == b.lower && a.upper == b.upper && a.param == b.param &&
-           a.stepWidth == b.stepWidth;
+    return std::to_string(digits) + ':' + name.substr(0, MaxCurveNameLength - (digits + 3));
 }
 
-// Whether held (the curves by name) already holds curve: under its name or under a numbered name
-// an earlier import of it was given, with the same fields.
-bool AlreadyHeld(const OwnCurve& curve, const std::unordered_map<std::string, const OwnCurve*>& held,
-                 const std::unordered_set<std::string>& own)
+// name's number when it is a numbered name (" (n)" with n >= 2, without leading zeros), with the
+// key of its series; else nothing.
+std::optional<std::pair<std::size_t, std::string>> NumberOf(const std::string& name)
 {
-    for (std::size_t number = 1;; ++number) {
-        const std::string name = NumberedName(curve.name, number);
-        if (!Taken(name, own))
-            return false;
-        const auto found = held.find(name);
-        if (found != held.end() && SameFields(*found->second, curve))
-            return true;
+    if (name.size() < 5 || name.back() != ')')
+        return std::nullopt;
+    const std::size_t open = name.rfind(" (");
+    if (open == std::string::npos)
+        return std::nullopt;
+    const std::string digits = name.substr(open + 2, name.size() - open - 3);
+    if (digits.empty() || digits.size() > 18 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::size_t number = std::stoull(digits);
+    if (number < 2)
+        return std::nullopt;
+    return std::make_pair(number, std::to_string(digits.size()) + ':' + name.substr(0, open));
+}
+
+// The numbering of an import: the first free numbered name of a name, and whether a curve is
+// already held under one of its taken numbered names. Names are only ever added during an import,
+// so a run of numbered names found taken stays taken: each series keeps where its free names
+// begin, and the held curves are found by series and fields, so neither depends on how many
+// names share a series.
+class ImportNumbering {
+public:
+    ImportNumbering(const std::unordered_set<std::string>& own, const std::vector<OwnCurve>& held) : own(own)
+    {
+        for (const OwnCurve& curve : held) {
+            const std::optional<std::string> fields = FieldsKey(curve);
+            if (!fields)
+                continue;
+            heldByName.emplace(curve.name, *fields);
+            if (const auto numbered = NumberOf(curve.name)) {
+                std::size_t& lowest =
+                    lowestHeld.try_emplace(numbered->second + '\n' + *fields, numbered->first).first->second;
+                lowest = std::min(lowest, numbered->first);
+            }
+        }
     }
-}
+
+    // The smallest number whose numbered name of name clashes with nothing (1: name itself).
+    std::size_t FirstFree(const std::string& name)
+    {
+        if (!Taken(name, own))
+            return 1;
+        std::size_t from = 2;
+        for (std::size_t digits = 1;; ++digits) {
+            const std::size_t to = from == 2 ? 10 : from * 10;
+            std::size_t& next = freeFrom[SeriesKey(name, digits)];
+            next = std::max(next, from);
+            while (next < to && Taken(NumberedName(name, next), own))
+                ++next;
+            if (next < to)
+                return next;
+            from = to;
+        }
+    }
+
+    // Whether curve is held with the same fields under one of its numbered names before free, the
+    // first free one.
+    bool AlreadyHeld(const OwnCurve& curve, std::size_t free) const
+    {
+        if (free == 1)
+            return false;
+        const std::optional<std::string> fields = FieldsKey(curve);
+        if (!fields)
+            return false;
+        const auto same = heldByName.find(curve.name);
+        if (same != heldByName.end() && same->second == *fields)
+            return true;
+        for (std::size_t digits = 1, from = 2; from < free; ++digits, from = from == 2 ? 10 : from * 10) {
+            const auto lowest = lowestHeld.find(SeriesKey(curve.name, digits) + '\n' + *fields);
+            if (lowest != lowestHeld.end() && lowest->second < free)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const std::unordered_set<std::string>& own;
+    std::unordered_map<std::string, std::string> heldByName;
+    // By series and fields: the smallest number of a held curve.
+    std::unordered_map<std::string, std::size_t> lowestHeld;
+    // By series: the numbers below are taken.
+    std::unordered_map<std::string, std::size_t> freeFrom;
+};
 
 // "1 Kurve", "2 Kurven", "keine Kurve" (German counts its nouns).
 std::string Curves(std::size_t count)
@@ -692,7 +778,9 @@ StoreResult CurveStore::Modify(Change change)
 {
     if (const std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
         return Refusal("Der Ordner der Kurvendatei " + EscapeControls(path) + " kann nicht angelegt werden: " + reason);
-    const FileLock lock(path + ".lock");
+    const FileLock lock(path + ".lock", lockWait);
+    if (lock.Busy())
+        return {StoreResult::Busy, BusyMessage(path)};
     if (!lock.Error().empty())
         return Refusal("Die Kurvendatei " + EscapeControls(path) + " kann nicht gesperrt werden: " + lock.Error());
     RemoveStaleTemporaries(path);
@@ -778,20 +866,19 @@ StoreResult CurveStore::Import(const std::string& file)
         std::unordered_set<std::string> names;
         for (const OwnCurve& curve : curves)
             names.insert(curve.name);
-        std::unordered_map<std::string, const OwnCurve*> held;
-        for (const OwnCurve& curve : curves)
-            held.emplace(curve.name, &curve);
+        ImportNumbering numbering(names, curves);
         std::vector<OwnCurve> fresh;
         std::size_t added = 0;
         std::size_t renamed = 0;
         std::size_t skipped = 0;
         for (OwnCurve curve : incoming.curves) {
             // A file imported again adds nothing twice.
-            if (AlreadyHeld(curve, held, names)) {
+            const std::size_t free = numbering.FirstFree(curve.name);
+            if (numbering.AlreadyHeld(curve, free)) {
                 ++skipped;
                 continue;
             }
-            const std::string name = FreeName(curve.name, names);
+            const std::string name = NumberedName(curve.name, free);
             renamed += name != curve.name;
             curve.name = name;
             names.insert(name);
@@ -835,7 +922,9 @@ StoreResult CurveStore::Export(const std::string& file) const
 
 StoreResult CurveStore::SetAside()
 {
-    const FileLock lock(path + ".lock");
+    const FileLock lock(path + ".lock", lockWait);
+    if (lock.Busy())
+        return {StoreResult::Busy, BusyMessage(path)};
     if (!lock.Error().empty())
         return Refusal("Die Kurvendatei " + EscapeControls(path) + " kann nicht gesperrt werden: " + lock.Error());
     const CurveFileReading reading = Read();

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "curves/curvefields.h"
+#include "files/fileaccess.h"
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A curve of the user's own: its name and the fields it is drawn from.
@@ -52,7 +54,8 @@ std::string NameClash(const std::string& name, const std::vector<OwnCurve>& own)
 
 // A change's outcome: done, or refused with a message for the user (German, UTF-8).
 struct StoreResult {
-    enum Status { Done, OwnNameTaken, Refused };
+    // Busy: another program held the file's lock until the store's lock wait gave up.
+    enum Status { Done, OwnNameTaken, Refused, Busy };
     Status status = Done;
     std::string message;
     bool Ok() const { return status == Done; }
@@ -65,6 +68,9 @@ public:
     explicit CurveStore(std::string path);
 
     const std::string& Path() const { return path; }
+    // How changes wait while another program writes the file: asked now and then with the time
+    // waited, false gives up (Busy). Without one they wait as long as it takes.
+    void SetLockWait(LockWait wait) { lockWait = std::move(wait); }
 
     // The file as it is now; a missing file holds no curves and no problems.
     CurveFileReading Read() const;
@@ -89,4 +95,5 @@ private:
     StoreResult Modify(Change change);
 
     std::string path;
+    LockWait lockWait;
 };

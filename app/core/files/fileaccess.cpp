@@ -5,10 +5,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,6 +32,14 @@ fs::path PathOf(const std::string& utf8)
     return fs::u8path(utf8);
 }
 
+// Between two tries of a lock held by another process.
+constexpr std::int64_t LockPollMs = 20;
+
+std::int64_t WaitedMs(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 #ifdef _WIN32
 // GetLastError's numbers are not errno values.
 std::string SystemReason(unsigned long code)
@@ -42,7 +52,7 @@ std::string SystemReason(unsigned long code)
 
 #ifdef _WIN32
 
-FileLock::FileLock(const std::string& lockPath)
+FileLock::FileLock(const std::string& lockPath, const LockWait& wait)
 {
     handle = CreateFileW(PathOf(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -51,11 +61,24 @@ FileLock::FileLock(const std::string& lockPath)
         handle = nullptr;
         return;
     }
-    OVERLAPPED whole{};
-    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        error = SystemReason(GetLastError());
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        OVERLAPPED whole{};
+        const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? LOCKFILE_FAIL_IMMEDIATELY : 0);
+        if (LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &whole))
+            return;
+        const DWORD code = GetLastError();
+        if (wait && code == ERROR_LOCK_VIOLATION) {
+            if (wait(WaitedMs(start))) {
+                Sleep(DWORD(LockPollMs));
+                continue;
+            }
+            busy = true;
+        }
+        error = SystemReason(code);
         CloseHandle(handle);
         handle = nullptr;
+        return;
     }
 }
 
@@ -74,21 +97,32 @@ std::string RenameWithoutReplacing(const std::string& from, const std::string& t
 
 #else
 
-FileLock::FileLock(const std::string& lockPath)
+FileLock::FileLock(const std::string& lockPath, const LockWait& wait)
 {
     descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         error = SystemReason(errno);
         return;
     }
-    int result;
-    do
-        result = ::flock(descriptor, LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        error = SystemReason(errno);
+    // With someone to ask, the lock is tried without blocking and tried again after a pause.
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (::flock(descriptor, wait ? LOCK_EX | LOCK_NB : LOCK_EX) == 0)
+            return;
+        const int code = errno;
+        if (code == EINTR)
+            continue;
+        if (wait && code == EWOULDBLOCK) {
+            if (wait(WaitedMs(start))) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+                continue;
+            }
+            busy = true;
+        }
+        error = SystemReason(code);
         ::close(descriptor);
         descriptor = -1;
+        return;
     }
 }
 

@@ -4,22 +4,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+// Asked now and then while another process holds a lock, with how long it has been waited for;
+// false gives up.
+using LockWait = std::function<bool(std::int64_t waitedMs)>;
+
 // Holds an exclusive lock on lockPath (created when missing, never removed) for its lifetime;
-// waits while another process holds it. Error() is "" when the lock is held.
+// waits while another process holds it, without end unless wait gives up. Error() is "" when the
+// lock is held; Busy() says that another process held it until wait gave up.
 class FileLock {
 public:
-    explicit FileLock(const std::string& lockPath);
+    explicit FileLock(const std::string& lockPath, const LockWait& wait = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     const std::string& Error() const { return error; }
+    bool Busy() const { return busy; }
 
 private:
     std::string error;
+    bool busy = false;
 #ifdef _WIN32
     void* handle = nullptr;
 #else

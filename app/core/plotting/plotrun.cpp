@@ -274,10 +274,7 @@ std::string FitText(const std::string& text, std::int32_t width)
 {
     if (PlotCanvas->TextWidth(text) <= width)
         return text;
-    std::string cut = text;
-    while (!cut.empty() && PlotCanvas->TextWidth(cut + Ellipsis) > width)
-        cut.pop_back();
-    return cut + Ellipsis;
+    return text.substr(0, PlotCanvas->FittingPrefix(text, Ellipsis, width)) + Ellipsis;
 }
 
 std::string ParamText(double p)
