@@ -77,7 +77,7 @@ CurveStore Store()
             std::fprintf(stderr,
                          "rosettarium-cli curves: Die Kurvendatei %s wird gerade von einem anderen Programm "
                          "geschrieben; es wird bis zu %s s gewartet …\n",
-                         path.c_str(), SecondsText(timeout).c_str());
+                         EscapeControls(path).c_str(), SecondsText(timeout).c_str());
             std::fflush(stderr);
         }
         return true;
