@@ -249,6 +249,10 @@ WalkedPath WalkPath(const std::string& path, MissingFolders missing, int start)
 
 Descriptor OpenFolder(const std::string& path, MissingFolders missing, std::string& failure)
 {
+    if (path.empty()) {
+        failure = SystemReason(ENOENT);
+        return {};
+    }
     // The trailing "/" makes the last name a folder too.
     WalkedPath walked = WalkPath(path + "/", missing);
     failure = walked.failure;
