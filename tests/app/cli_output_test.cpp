@@ -124,6 +124,30 @@ TEST_F(CliOutputTest, PicturesAndAnimationsGoToStandardOutput)
     EXPECT_EQ(Run("\"$0\" render --format gif --out -").exitCode, 2);
 }
 
+// Standard output and other open descriptors named by a path through /dev and /proc: the links
+// there lead to the open file (a pipe or a file), which gets the picture.
+TEST_F(CliOutputTest, StandardOutputNamedByAPathGetsThePicture)
+{
+    const QByteArray expected = Run("\"$0\" render --out -").output;
+    ASSERT_FALSE(expected.isEmpty());
+    const struct {
+        const char* behaviour;
+        const char* script;
+    } rows[] = {
+        {"/dev/stdout, a pipe", "\"$0\" render --out /dev/stdout | cat"},
+        {"/proc/self/fd/1, a pipe", "\"$0\" render --out /proc/self/fd/1 | cat"},
+        {"/dev/fd/3, a pipe", "\"$0\" render --out /dev/fd/3 3>&1 >/dev/null | cat"},
+        {"/dev/stdout, a file",
+         "echo old >\"$1/b.png\"; \"$0\" render --out /dev/stdout >>\"$1/b.png\"; cat \"$1/b.png\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const Outcome outcome = Run(QString::fromUtf8(row.script));
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.output, expected) << outcome.errors.toStdString();
+    }
+}
+
 TEST_F(CliOutputTest, AFifoGetsThePictureAndStaysAFifo)
 {
     const QString fifo = Path("fifo");

@@ -12,6 +12,11 @@
 #include <unistd.h>
 #include <utility>
 
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 namespace {
 
 // As the kernel's own limit on links in one walk.
@@ -72,6 +77,34 @@ int LookUp(int folder, const std::string& name, struct stat& status, Descriptor&
     linkText.assign(text, static_cast<std::size_t>(size));
     return 0;
 #endif
+}
+
+// Whether folder is in /proc, whose links (/proc/self/fd/1, /dev/stdout's target) lead to the open
+// files of a process rather than to names: only the kernel can follow them.
+bool IsProcessFolder(int folder)
+{
+#ifdef __linux__
+    struct statfs system {};
+    return fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+#else
+    (void)folder;
+    return false;
+#endif
+}
+
+// The path of an open file, where it has one a walk can find again ("" for a pipe, a socket or a
+// file without a name).
+std::string PathOfOpenFile(int fd)
+{
+    char path[PATH_MAX];
+    const ssize_t size = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    if (size <= 0 || path[0] != '/')
+        return "";
+    const std::string found(path, static_cast<std::size_t>(size));
+    const std::string deleted = " (deleted)";
+    if (found.size() >= deleted.size() && found.compare(found.size() - deleted.size(), deleted.size(), deleted) == 0)
+        return "";
+    return found;
 }
 
 Descriptor OpenStart(int start, bool absolute)
@@ -195,6 +228,39 @@ WalkedPath WalkPath(const std::string& path, MissingFolders missing, int start)
         }
         if (error != 0) {
             Refuse(walked, error == EAGAIN ? EBUSY : error);
+            return walked;
+        }
+        if (S_ISLNK(status.st_mode) && IsProcessFolder(current.Get())) {
+            // No other user can make a link in /proc; the kernel follows it to the open file.
+            if (++links > MaxLinks) {
+                Refuse(walked, ELOOP);
+                return walked;
+            }
+            found = Descriptor(openat(current.Get(), name.c_str(), LookUpFlags));
+            if (!found.Valid() || fstat(found.Get(), &status) != 0) {
+                Refuse(walked, errno);
+                return walked;
+            }
+            const std::string named =
+                S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) ? PathOfOpenFile(found.Get()) : "";
+            if (!named.empty()) {
+                // A file with a name is walked to by that name, so that it is replaced beside itself.
+                walked.throughLink = walked.throughLink || last;
+                current = OpenStart(-1, true);
+                reached = "/";
+                rest = named + after;
+                continue;
+            }
+            if (!last || wantsFolder) {
+                Refuse(walked, ENOTDIR);
+                return walked;
+            }
+            // A pipe, socket or device of the process: written through the descriptor found.
+            walked.folder = std::move(current);
+            walked.name = name;
+            walked.exists = true;
+            walked.status = status;
+            walked.found = std::move(found);
             return walked;
         }
         if (S_ISLNK(status.st_mode)) {
