@@ -8,6 +8,7 @@
 #include "cp1252/cp1252.h"
 #include "curves/curvelibrary.h"
 #include "curves/curvestore.h"
+#include "files/fileaccess.h"
 #include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plot/bitmap.h"
@@ -260,11 +261,10 @@ int WritePicture(PlotRunInput input, const std::string& out, PictureFormat forma
 int WriteEveryCurve(const RenderOptions& options)
 {
     const std::filesystem::path folder = std::filesystem::u8path(*options.out);
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n",
-                     TargetName(*options.out).c_str(), error ? error.message().c_str() : "a file has that name");
+    // Made as every output is walked: no link of another user in a shared folder is followed.
+    if (const std::string failure = MakeFolder(*options.out, ExistingFolder::Accept); !failure.empty()) {
+        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n", TargetName(*options.out).c_str(),
+                     EscapeControls(failure).c_str());
         return 1;
     }
     const PictureFormat format = options.format ? FormatNamed(*options.format) : PictureFormat::Png;

@@ -150,6 +150,30 @@ TEST_F(CliOutputTest, PicturesAndAnimationsGoToStandardOutput)
     EXPECT_EQ(Run("\"$0\" render --format gif --out -").exitCode, 2);
 }
 
+// Standard output and other open descriptors named by a path through /dev and /proc: the links
+// there lead to the open file (a pipe or a file), which gets the picture.
+TEST_F(CliOutputTest, StandardOutputNamedByAPathGetsThePicture)
+{
+    const QByteArray expected = Run("\"$0\" render --out -").output;
+    ASSERT_FALSE(expected.isEmpty());
+    const struct {
+        const char* behaviour;
+        const char* script;
+    } rows[] = {
+        {"/dev/stdout, a pipe", "\"$0\" render --out /dev/stdout | cat"},
+        {"/proc/self/fd/1, a pipe", "\"$0\" render --out /proc/self/fd/1 | cat"},
+        {"/dev/fd/3, a pipe", "\"$0\" render --out /dev/fd/3 3>&1 >/dev/null | cat"},
+        {"/dev/stdout, a file",
+         "echo old >\"$1/b.png\"; \"$0\" render --out /dev/stdout >>\"$1/b.png\"; cat \"$1/b.png\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const Outcome outcome = Run(QString::fromUtf8(row.script));
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.output, expected) << outcome.errors.toStdString();
+    }
+}
+
 TEST_F(CliOutputTest, AFifoGetsThePictureAndStaysAFifo)
 {
     const QString fifo = Path("fifo");
@@ -205,6 +229,76 @@ TEST_F(CliOutputTest, AFullDiskKeepsTheOldFileAndSaysSo)
     }
     EXPECT_EQ(outcome.output, OldPictureKept);
     EXPECT_TRUE(outcome.errors.contains(NoSpace)) << outcome.errors.toStdString();
+}
+
+// A second user's link as a folder of --out, in a sticky folder anyone may write to (as /tmp):
+// every command that writes by name refuses it with the reason, and nothing lands behind it.
+TEST_F(CliOutputTest, AnotherUsersLinkAsAFolderOfTheOutputIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to a second user needs root";
+    constexpr uid_t SecondUser = 54321;
+    const QByteArray shared = QFile::encodeName(Path("shared"));
+    const QByteArray victim = QFile::encodeName(Path("victim"));
+    ASSERT_EQ(mkdir(shared.constData(), 01777), 0);
+    ASSERT_EQ(chmod(shared.constData(), 01777), 0);
+    ASSERT_EQ(mkdir(victim.constData(), 0700), 0);
+    const struct {
+        const char* behaviour;
+        const char* link; // in the shared folder, to the victim folder
+        const char* script;
+        const char* reason;
+    } rows[] = {
+        {"render --out", "d", "\"$0\" render --out \"$1/shared/d/pic.png\"",
+         "/shared/d is a symbolic link of another user"},
+        {"render --curve all --out DIR/", "d", "\"$0\" render --curve all --size 40x40 --out \"$1/shared/d/\"",
+         "/shared/d is a symbolic link of another user"},
+        {"render --curve all --out DIR/ below the link", "d",
+         "\"$0\" render --curve all --size 40x40 --out \"$1/shared/d/neu/\"",
+         "/shared/d is a symbolic link of another user"},
+        {"curves export", "d", "XDG_DATA_HOME=\"$1/data\" \"$0\" curves export \"$1/shared/d/k.json\"",
+         "/shared/d is a symbolic link of another user"},
+        {"animate --out DIR/, the folder a link", "frames",
+         "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 40x40 --out \"$1/shared/frames/\"",
+         "it is a symbolic link of another user"},
+        {"animate --out DIR/ below the link", "d",
+         "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 40x40 --out \"$1/shared/d/frames/\"",
+         "/shared/d is a symbolic link of another user"},
+        {"animate --out a GIF", "d", "\"$0\" animate --p-to 0.1 --p-step 0.05 --size 40x40 --out \"$1/shared/d/a.gif\"",
+         "/shared/d is a symbolic link of another user"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        const QByteArray link = shared + "/" + row.link;
+        ASSERT_EQ(symlink(victim.constData(), link.constData()), 0);
+        ASSERT_EQ(lchown(link.constData(), SecondUser, SecondUser), 0);
+        const Outcome outcome = Run(QString::fromUtf8(row.script));
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(row.reason)) << outcome.errors.toStdString();
+        EXPECT_TRUE(QDir(QFile::decodeName(victim))
+                        .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QDir(QFile::decodeName(shared))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{row.link});
+        unlink(link.constData());
+    }
+}
+
+// A FIFO of a second user in a shared folder: refused at once, the picture handed to nobody.
+TEST_F(CliOutputTest, AnotherUsersFifoInASharedFolderIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a FIFO to a second user needs root";
+    const QByteArray shared = QFile::encodeName(Path("shared"));
+    ASSERT_EQ(mkdir(shared.constData(), 01777), 0);
+    ASSERT_EQ(chmod(shared.constData(), 01777), 0);
+    const QByteArray fifo = shared + "/pic.png";
+    ASSERT_EQ(mkfifo(fifo.constData(), 0666), 0);
+    ASSERT_EQ(lchown(fifo.constData(), 54321, 54321), 0);
+    const Outcome outcome = Run("timeout 30 \"$0\" render --out \"$1/shared/pic.png\"");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains("it is a FIFO or device of another user in a shared folder"))
+        << outcome.errors.toStdString();
 }
 
 } // namespace

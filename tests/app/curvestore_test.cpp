@@ -715,6 +715,30 @@ TEST_F(CurveStoreTest, ACurveFileThatIsALinkIsWrittenWhereItPoints)
     EXPECT_EQ(files, std::vector<std::string>{"real.json"});
 }
 
+// The store's folder behind a second user's link in a sticky folder anyone may write to: no change
+// makes a folder, a lock or a file behind it.
+TEST_F(CurveStoreTest, AnotherUsersLinkOnTheWayToTheStoreIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to a second user needs root";
+    const fs::path shared = folder / "shared";
+    const fs::path victim = folder / "victim";
+    fs::create_directories(shared);
+    fs::create_directories(victim);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path link = shared / "d";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(lchown(link.c_str(), 54321, 54321), 0);
+    const std::string refusal = link.string() + " is a symbolic link of another user in a shared folder";
+    for (const fs::path& store : {link / "curves.json", link / "Rosettarium" / "rosettarium" / "curves.json"}) {
+        SCOPED_TRACE(store.string());
+        const StoreResult result = CurveStore(store.string()).Add(Curve("B"));
+        EXPECT_EQ(result.status, StoreResult::Refused);
+        EXPECT_NE(result.message.find(refusal), std::string::npos) << result.message;
+        EXPECT_TRUE(fs::is_empty(victim));
+    }
+}
+
 TEST_F(CurveStoreTest, WritersAtTheSameTimeLoseNothing)
 {
     constexpr int PerWriter = 40;

@@ -2,11 +2,13 @@
 // symbolic link, FIFO, device, standard output), and that a failed write reports the first
 // failure's reason and leaves the target as it was with no temporary behind.
 #include "files/fileaccess.h"
+#include "files/heldsignals.h"
 #include "files/outputfile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +16,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -391,27 +396,231 @@ TEST_F(OutputFileTest, AnotherUsersLinkInASharedFolderIsNotFollowed)
     rmdir(shared.c_str());
 }
 
-// A link inside the path rather than at its end: the kernel's own walk guards it.
-TEST_F(OutputFileTest, AnotherUsersLinkInsideThePathIsLeftToTheKernel)
+// A link of a second user as a folder inside the path, in a sticky folder anyone may write to:
+// refused by every writer, whatever fs.protected_symlinks says, and nothing lands behind it.
+TEST_F(OutputFileTest, AnotherUsersLinkAsAFolderInThePathIsNotFollowed)
 {
-    std::ifstream setting("/proc/sys/fs/protected_symlinks");
-    int protectedSymlinks = 0;
-    setting >> protectedSymlinks;
-    if (!IsRoot() || protectedSymlinks != 1)
-        GTEST_SKIP() << "needs root (to give a link to a second user) and fs.protected_symlinks = 1";
+    if (!IsRoot())
+        GTEST_SKIP() << "giving a link to a second user needs root";
+    constexpr uid_t SecondUser = 54321;
     const std::string shared = Path("shared");
-    const std::string inner = Path("inner");
+    const std::string victim = Path("victim");
+    const std::string own = Path("own");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(victim.c_str(), 0700), 0);
+    ASSERT_EQ(symlink("shared", own.c_str()), 0); // this user's link on the way to the shared folder
+    const std::string refusal =
+        shared + "/d is a symbolic link of another user in a shared folder, which is not followed";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t linkOwner;
+        std::function<std::string()> write;
+        const char* written; // what appears in the victim folder when the link is followed
+        std::string failure;
+    } rows[] = {
+        {"a picture", 01777, SecondUser, [&] { return WriteOutputFile(shared + "/d/pic.png", NewContent); }, "pic.png",
+         refusal},
+        {"a picture, the shared folder reached through this user's link", 01777, SecondUser,
+         [&] { return WriteOutputFile(own + "/d/pic.png", NewContent); }, "pic.png", refusal},
+        {"a picture two folders below the link", 01777, SecondUser,
+         [&] { return WriteOutputFile(shared + "/d/./../d/pic.png", NewContent); }, "pic.png", refusal},
+        {"folders made with their parents", 01777, SecondUser, [&] { return MakeFolders(shared + "/d/store"); },
+         "store", refusal},
+        {"one folder made", 01777, SecondUser,
+         [&] { return MakeFolder(shared + "/d/bilder/", ExistingFolder::Accept); }, "bilder", refusal},
+        {"a lock file", 01777, SecondUser, [&] { return FileLock(shared + "/d/curves.json.lock").Error(); },
+         "curves.json.lock", refusal},
+        {"a rename", 01777, SecondUser,
+         [&] {
+             PutFile(Path("moved"), OldContent);
+             const std::string failure = RenamePath(Path("moved"), shared + "/d/moved");
+             unlink(Path("moved").c_str());
+             return failure;
+         },
+         "moved", refusal},
+        {"the folder owner's link in a shared folder", 01777, 0,
+         [&] { return WriteOutputFile(shared + "/d/pic.png", NewContent); }, "pic.png", ""},
+        {"another user's link in a folder that is not sticky", 0777, SecondUser,
+         [&] { return WriteOutputFile(shared + "/d/pic.png", NewContent); }, "pic.png", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string link = shared + "/d";
+        ASSERT_EQ(chmod(shared.c_str(), row.folderMode), 0);
+        ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+        EXPECT_EQ(row.write(), row.failure);
+        EXPECT_EQ(Entries(victim),
+                  row.failure.empty() ? std::vector<std::string>{row.written} : std::vector<std::string>{});
+        EXPECT_EQ(Entries(shared), std::vector<std::string>{"d"});
+        unlink(link.c_str());
+        const std::string written = victim + "/" + row.written;
+        if (unlink(written.c_str()) != 0)
+            rmdir(written.c_str());
+    }
+    unlink(own.c_str());
+    rmdir(victim.c_str());
+    rmdir(shared.c_str());
+}
+
+// Links of this user's own, as folders and as the last name, relative and absolute, chained and
+// followed by "..": followed as the kernel follows them; the links stay links.
+TEST_F(OutputFileTest, LinksWithinTheUsersOwnFoldersAreFollowed)
+{
+    ASSERT_EQ(mkdir(Path("real").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(Path("real/deep").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("real/deep", Path("tief").c_str()), 0);
+    ASSERT_EQ(symlink(Path("real").c_str(), Path("absolut").c_str()), 0);
+    ASSERT_EQ(symlink("tief", Path("kette").c_str()), 0);
+    ASSERT_EQ(symlink("../kette/", Path("real/zurück").c_str()), 0);
+    ASSERT_EQ(symlink("deep/bild.png", Path("real/datei").c_str()), 0);
+    ASSERT_EQ(symlink("schleife", Path("schleife").c_str()), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        std::string file; // the file that gets the content, "" when refused
+        const char* failure;
+    } rows[] = {
+        {"a relative link as a folder", Path("tief/bild.png"), Path("real/deep/bild.png"), ""},
+        {"an absolute link as a folder", Path("absolut/deep/bild.png"), Path("real/deep/bild.png"), ""},
+        {"a chain of links", Path("real/zurück/bild.png"), Path("real/deep/bild.png"), ""},
+        {"\"..\" after a link leaves the folder it leads to", Path("tief/../oben.png"), Path("real/oben.png"), ""},
+        {"a link as the last name, to a file in a folder of its own", Path("real/datei"), Path("real/deep/bild.png"),
+         ""},
+        {"a link to itself", Path("schleife/bild.png"), "", "Too many levels of symbolic links"},
+        {"a link that leads nowhere", Path("kette/fehlt/bild.png"), "", "No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PutFile(Path("real/deep/bild.png"), OldContent);
+        EXPECT_EQ(WriteOutputFile(row.path, NewContent), row.failure);
+        if (!row.file.empty())
+            EXPECT_EQ(ReadFile(row.file), NewContent);
+        else
+            EXPECT_EQ(ReadFile(Path("real/deep/bild.png")), OldContent);
+        for (const char* link : {"tief", "absolut", "kette", "real/zurück", "real/datei"})
+            EXPECT_TRUE(S_ISLNK(StatOf(Path(link)).st_mode)) << link;
+        unlink(Path("real/oben.png").c_str());
+    }
+    EXPECT_EQ(Entries(Path("real/deep")), std::vector<std::string>{"bild.png"});
+    for (const char* name : {"real/deep/bild.png", "real/zurück", "real/datei", "tief", "absolut", "kette"})
+        unlink(Path(name).c_str());
+    rmdir(Path("real/deep").c_str());
+    rmdir(Path("real").c_str());
+}
+
+// A FIFO or device a second user put in a shared folder is refused at once (no reader needed);
+// the user's own, or one in a folder that is not shared, is written as ever.
+TEST_F(OutputFileTest, AnotherUsersFifoOrDeviceInASharedFolderIsRefused)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "giving a FIFO or device to a second user needs root";
+    constexpr uid_t SecondUser = 54321;
+    const std::string shared = Path("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    const std::string refusal = "it is a FIFO or device of another user in a shared folder, which is not written to";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        mode_t kind;
+        uid_t owner;
+        const char* failure;
+    } rows[] = {
+        {"another user's FIFO in a shared folder", 01777, S_IFIFO, SecondUser, refusal.c_str()},
+        {"another user's device in a shared folder", 01777, S_IFCHR, SecondUser, refusal.c_str()},
+        {"this user's FIFO in a shared folder", 01777, S_IFIFO, 0, ""},
+        {"another user's FIFO in a folder that is not sticky", 0777, S_IFIFO, SecondUser, ""},
+        {"another user's device in a folder only its owner writes", 01755, S_IFCHR, SecondUser, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string node = shared + "/pic.png";
+        ASSERT_EQ(chmod(shared.c_str(), row.folderMode), 0);
+        ASSERT_EQ(mknod(node.c_str(), row.kind | 0666, row.kind == S_IFCHR ? makedev(1, 3) : 0), 0);
+        ASSERT_EQ(lchown(node.c_str(), row.owner, row.owner), 0);
+        // A reader only where the write is expected: a refused FIFO must not wait for one.
+        std::string received;
+        std::thread reader;
+        if (row.kind == S_IFIFO && !*row.failure)
+            reader = std::thread([&] { received = ReadFile(node); });
+        const std::string failure = InChild([&] {
+            alarm(30); // a writer waiting for a reader that never comes fails instead of hanging
+            return WriteOutputFile(node, NewContent);
+        });
+        if (reader.joinable()) {
+            const int writer = open(node.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+            reader.join();
+            EXPECT_EQ(received, NewContent);
+        }
+        EXPECT_EQ(failure, row.failure);
+        EXPECT_EQ((StatOf(node).st_mode & S_IFMT), row.kind);
+        EXPECT_EQ(Entries(shared), std::vector<std::string>{"pic.png"});
+        unlink(node.c_str());
+    }
+    rmdir(shared.c_str());
+}
+
+// A second user swaps a file at the name for a link to a root-only file and one to a root-only
+// FIFO, again and again, while root writes the name: neither is ever written. (Before the path was
+// walked a name at a time, a look and the open that followed it could see different files.)
+TEST_F(OutputFileTest, AFileSwappedForALinkWhileOpenedNeverRedirectsTheWrite)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "a second user swapping links needs root";
+    constexpr uid_t SecondUser = 54321;
+    constexpr int Tries = 300;
+    const std::string shared = Path("shared");
+    const std::string secret = Path("secret");
     ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
     ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-    ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
-    const std::string link = shared + "/folder";
-    ASSERT_EQ(symlink(inner.c_str(), link.c_str()), 0);
-    ASSERT_EQ(lchown(link.c_str(), 54321, 54321), 0);
-    EXPECT_EQ(WriteOutputFile(link + "/pic.png", NewContent), "Permission denied");
-    EXPECT_TRUE(Entries(inner).empty());
-    unlink(link.c_str());
-    rmdir(inner.c_str());
+    ASSERT_EQ(mkdir(secret.c_str(), 0700), 0);
+    PutFile(secret + "/file", OldContent);
+    ASSERT_EQ(mkfifo((secret + "/fifo").c_str(), 0600), 0);
+    // Reading the FIFO without waiting: a write opening it would succeed and leave its bytes.
+    const int fifoReader = open((secret + "/fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+    const std::string target = shared + "/pic.png";
+    const pid_t swapper = fork();
+    if (swapper == 0) {
+        if (setgid(SecondUser) != 0 || setuid(SecondUser) != 0)
+            _exit(1);
+        const std::string file = shared + "/.file";
+        const std::string toFile = shared + "/.link-file";
+        const std::string toFifo = shared + "/.link-fifo";
+        for (unsigned round = 0;; ++round) {
+            close(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+            rename(file.c_str(), target.c_str());
+            const std::string& link = round % 2 ? toFile : toFifo;
+            symlink((secret + (round % 2 ? "/file" : "/fifo")).c_str(), link.c_str());
+            rename(link.c_str(), target.c_str());
+        }
+    }
+    const std::set<std::string> expected = {
+        "", "it is a symbolic link of another user in a shared folder, which is not followed",
+        "the file was replaced by another while it was opened", "No such file or directory"};
+    std::map<std::string, int> outcomes;
+    for (int i = 0; i < Tries; ++i) {
+        const HardLinks links = i % 2 ? HardLinks::Keep : HardLinks::Break;
+        ++outcomes[WriteOutputFile(target, std::string(20000, 'n'), SyncToDisk::WhenReplacing, links)];
+    }
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    char got[16];
+    const ssize_t fifoBytes = read(fifoReader, got, sizeof got);
+    close(fifoReader);
+    EXPECT_EQ(ReadFile(secret + "/file"), OldContent);
+    EXPECT_LE(fifoBytes, 0) << "the FIFO got a write";
+    for (const auto& [outcome, count] : outcomes)
+        EXPECT_EQ(expected.count(outcome), 1u) << outcome << " (" << count << " times)";
+    for (const std::string& name : Entries(shared))
+        unlink((shared + "/" + name).c_str());
+    unlink((secret + "/file").c_str());
+    unlink((secret + "/fifo").c_str());
     rmdir(shared.c_str());
+    rmdir(secret.c_str());
 }
 
 // The target is swapped for a link to another file between the start and the end of a long write:
@@ -576,6 +785,134 @@ TEST_F(OutputFileTest, AFullDiskWithoutReservationKeepsAHardLinkedFile)
     if (result.rfind("skip: ", 0) == 0)
         GTEST_SKIP() << result << "; the reservation is covered by AFullDiskKeepsTheOldFileAndSaysSo on tmpfs";
     EXPECT_EQ(result, std::string(NoSpace) + "|old|4") << "bild.png, its second name, filler and lost+found";
+}
+
+// How a child process ended and what it wrote to its pipe.
+struct ChildEnd {
+    int termSignal; // 0 when it exited
+    int exitCode;
+    std::string report;
+};
+
+template <typename Body>
+ChildEnd RunChild(Body body)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {0, -1, "pipe failed"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        body(pipeEnds[1]);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char chunk[256];
+    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFSIGNALED(status) ? WTERMSIG(status) : 0, WIFEXITED(status) ? WEXITSTATUS(status) : -1, report};
+}
+
+void Say(int pipe, const char* text)
+{
+    [[maybe_unused]] const ssize_t written = write(pipe, text, std::strlen(text));
+}
+
+volatile std::sig_atomic_t ownHandlerRan = 0;
+
+void OwnHandler(int)
+{
+    ownHandlerRan = 1;
+}
+
+// A signal that ends the process, sent while held: the holder's work goes on to its end, then the
+// process ends by that signal; also when another thread of the process receives it. A handler of
+// the program's own runs when the hold ends, and the process goes on.
+TEST(HeldSignals, ASignalToEndTheProcessWaitsForTheHoldToEnd)
+{
+    const struct {
+        const char* name;
+        int signal;
+        bool otherThread;
+        bool ownHandler;
+        ChildEnd end;
+    } rows[] = {
+        {"SIGTERM", SIGTERM, false, false, {SIGTERM, -1, "held|done|"}},
+        {"SIGINT", SIGINT, false, false, {SIGINT, -1, "held|done|"}},
+        {"SIGHUP", SIGHUP, false, false, {SIGHUP, -1, "held|done|"}},
+        {"SIGTERM with a second thread to take it", SIGTERM, true, false, {SIGTERM, -1, "held|done|"}},
+        {"SIGINT with a handler of the program's own", SIGINT, false, true, {0, 0, "held|done|handled|"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ChildEnd end = RunChild([&](int pipe) {
+            if (row.ownHandler)
+                signal(row.signal, OwnHandler);
+            std::atomic<bool> stop{false};
+            std::thread other;
+            if (row.otherThread)
+                other = std::thread([&] {
+                    while (!stop)
+                        usleep(1000);
+                });
+            {
+                const HeldSignals held;
+                kill(getpid(), row.signal);
+                usleep(20000); // time for another thread to take it, were it not held
+                Say(pipe, ownHandlerRan ? "handled early|" : "held|");
+                Say(pipe, "done|");
+            }
+            if (ownHandlerRan)
+                Say(pipe, "handled|");
+            stop = true;
+            if (other.joinable())
+                other.join();
+        });
+        EXPECT_EQ(end.termSignal, row.end.termSignal);
+        EXPECT_EQ(end.exitCode, row.end.exitCode);
+        EXPECT_EQ(end.report, row.end.report);
+    }
+}
+
+// SIGTERM while a hard-linked file is overwritten in place (seen as its first bytes turning new):
+// the process ends only once the whole new content is there, never with the file torn.
+TEST_F(OutputFileTest, ATermSignalDuringAnInPlaceOverwriteLeavesTheWholeNewFile)
+{
+    constexpr std::size_t Size = 16 << 20;
+    const std::string path = Path("bild.png");
+    const std::string second = Path("zweiter Name.png");
+    const std::string old(Size, 'o');
+    const std::string fresh(Size, 'n');
+    PutFile(path, old);
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    const int watch = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(watch, 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        WriteOutputFile(path, fresh);
+        _exit(0);
+    }
+    // Until the first byte turns new (or the writer is gone without getting there).
+    char first = 'o';
+    int status = 0;
+    pid_t ended = 0;
+    while (first == 'o' && (ended = waitpid(writer, &status, WNOHANG)) == 0)
+        ASSERT_EQ(pread(watch, &first, 1, 0), 1);
+    close(watch);
+    if (ended == 0) {
+        kill(writer, SIGTERM);
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended as asked";
+    }
+    const std::string after = ReadFile(second);
+    EXPECT_EQ(after.size(), Size);
+    EXPECT_TRUE(after == fresh) << "torn: " << std::count(after.begin(), after.end(), 'n') << " of " << Size
+                                << " bytes new";
+    EXPECT_EQ(StatOf(path).st_nlink, 2u);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
-#include <system_error>
 
 #ifdef _WIN32
 #include <process.h>
@@ -36,51 +35,54 @@ long ProcessId()
 
 constexpr const char* StagingInfix = ".part-";
 
+// The folder that holds target and target's name in it.
+std::string ParentOf(const fs::path& target)
+{
+    return target.parent_path().empty() ? std::string(".") : target.parent_path().u8string();
+}
+
 // Removes the staging folders of target that a killed export left: those whose process is gone.
 void RemoveStaleStagingFolders(const fs::path& target)
 {
-    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    RemoveLeftovers(parent.u8string(), target.filename().u8string() + StagingInfix, 1, LeftoverKind::Folder);
+    RemoveLeftovers(ParentOf(target), target.filename().u8string() + StagingInfix, 1, LeftoverKind::Folder);
 }
 
 // A new, empty folder beside target, named with the process so that a stale one can be told;
-// "" when none can be made, with the reason in error.
-fs::path MakeStagingFolder(const fs::path& target, std::error_code& error)
+// "" when none can be made, with the reason in failure.
+std::string MakeStagingFolder(const fs::path& target, std::string& failure)
 {
     RemoveStaleStagingFolders(target);
     std::random_device seed;
     std::mt19937 random(seed());
+    const std::string taken = SystemReason(EEXIST);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         fs::path staging = target;
         staging += StagingInfix + std::to_string(ProcessId()) + "-" + std::to_string(random() % 1000000);
-        if (fs::create_directory(staging, error))
-            return staging;
-        if (error)
-            return {};
+        failure = MakeFolder(staging.u8string(), ExistingFolder::Refuse);
+        if (failure.empty())
+            return staging.u8string();
+        if (failure != taken)
+            return "";
     }
-    error = std::make_error_code(std::errc::file_exists);
-    return {};
+    return "";
 }
 
+// Every folder step (look, make, rename, remove) goes through files/fileaccess.h, which follows no
+// link of another user in a shared folder anywhere in the path.
 class PngFolder : public AnimationFile {
 public:
     explicit PngFolder(const std::string& path) : target_(fs::u8path(path).parent_path())
     {
-        std::error_code error;
-        if (fs::exists(target_, error) && !fs::is_directory(target_, error))
-            error = std::make_error_code(std::errc::not_a_directory);
-        if (!error)
-            staging_ = MakeStagingFolder(target_, error);
-        if (error)
-            failure_ = SystemReason(error);
+        if (KindOf(target_.u8string(), failure_) == PathKind::Other)
+            failure_ = SystemReason(ENOTDIR);
+        if (failure_.empty())
+            staging_ = MakeStagingFolder(target_, failure_);
     }
 
     ~PngFolder() override
     {
-        if (!staging_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(staging_, ignored);
-        }
+        if (!staging_.empty())
+            RemoveFolder(staging_);
     }
 
     void AddFrame(const PixelView& frame) override
@@ -88,9 +90,9 @@ public:
         if (!failure_.empty())
             return;
         const std::string png = EncodePng(frame);
-        const fs::path file = staging_ / FrameFileName(++frames_);
+        const std::string file = staging_ + "/" + FrameFileName(++frames_);
         failure_ = png.empty() ? "the frame could not be encoded as PNG"
-                               : WriteOutputFile(file.u8string(), png, SyncToDisk::WhenReplacing);
+                               : WriteOutputFile(file, png, SyncToDisk::WhenReplacing);
     }
 
     std::string Finish() override
@@ -99,22 +101,26 @@ public:
             failure_ = "no frames";
         if (!failure_.empty())
             return failure_;
-        std::error_code error;
-        if (!fs::exists(target_, error) && !error) {
-            fs::rename(staging_, target_, error);
-            if (!error)
+        std::string failure;
+        const std::string target = target_.u8string();
+        const PathKind kind = KindOf(target, failure);
+        if (!failure.empty())
+            return failure;
+        if (kind == PathKind::Missing) {
+            failure = RenamePath(staging_, target);
+            if (failure.empty())
                 staging_.clear();
-            return error ? SystemReason(error) : std::string();
+            return failure;
         }
         // An existing folder keeps its other files; each frame replaces its namesake at once.
-        for (std::size_t number = 1; number <= frames_ && !error; ++number)
-            fs::rename(staging_ / FrameFileName(number), target_ / FrameFileName(number), error);
-        return error ? SystemReason(error) : std::string();
+        for (std::size_t number = 1; number <= frames_ && failure.empty(); ++number)
+            failure = RenamePath(staging_ + "/" + FrameFileName(number), target + "/" + FrameFileName(number));
+        return failure;
     }
 
 private:
     fs::path target_;
-    fs::path staging_;
+    std::string staging_;
     std::size_t frames_ = 0;
     std::string failure_;
 };

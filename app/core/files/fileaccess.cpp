@@ -1,6 +1,7 @@
 // File lock, whole reads and renames on POSIX systems and Windows.
 #include "files/fileaccess.h"
 
+#include "files/pathwalk.h"
 #include "files/systemreason.h"
 
 #include <cctype>
@@ -17,6 +18,7 @@
 #else
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -99,9 +101,26 @@ std::string RenameWithoutReplacing(const std::string& from, const std::string& t
 
 FileLock::FileLock(const std::string& lockPath, const LockWait& wait)
 {
-    descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        error = SystemReason(errno);
+    // Found as every output file is (files/pathwalk.h), and only ever a plain file.
+    const WalkedPath walked = WalkPath(lockPath);
+    if (!walked.failure.empty()) {
+        error = walked.failure;
+        return;
+    }
+    if (walked.exists && !S_ISREG(walked.status.st_mode)) {
+        error = S_ISDIR(walked.status.st_mode) ? SystemReason(EISDIR) : "it is not a regular file";
+        return;
+    }
+    descriptor = ::openat(walked.folder.Get(), walked.name.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat status {};
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode))
+        errno = EINVAL;
+    if (descriptor < 0 || !S_ISREG(status.st_mode)) {
+        error = descriptor < 0 || errno != EINVAL ? SystemReason(errno) : "it is not a regular file";
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = -1;
         return;
     }
     // With someone to ask, the lock is tried without blocking and tried again after a pause.
@@ -135,43 +154,179 @@ FileLock::~FileLock()
 namespace {
 
 // The rename itself reaches the disk only when the folder is flushed.
-void FlushFolder(const std::string& folder)
+void FlushFolder(int folder)
 {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
     }
 }
 
+// The folder and last name of path for a rename, walked as every output is.
+struct RenameEnd {
+    Descriptor folder;
+    std::string name;
+    std::string failure;
+};
+
+RenameEnd WalkToFolder(const std::string& path)
+{
+    RenameEnd end;
+    end.name = LastPartOf(path);
+    end.folder = OpenFolder(FolderOf(path), MissingFolders::Refuse, end.failure);
+    if (end.failure.empty() && (end.name.empty() || end.name == "." || end.name == ".."))
+        end.failure = SystemReason(EINVAL);
+    return end;
+}
+
+// Removes name in folder with all it holds, following no link; depth bounds nested folders.
+bool RemoveTreeAt(int folder, const std::string& name, int depth)
+{
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlinkat(folder, name.c_str(), 0) == 0;
+    if (depth <= 0)
+        return false;
+    const int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* entries = inner >= 0 ? ::fdopendir(inner) : nullptr;
+    if (entries == nullptr) {
+        if (inner >= 0)
+            ::close(inner);
+        return false;
+    }
+    bool removed = true;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string found = entry->d_name;
+        if (found != "." && found != "..")
+            removed = RemoveTreeAt(::dirfd(entries), found, depth - 1) && removed;
+    }
+    ::closedir(entries);
+    return removed && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+constexpr int MaxRemovedDepth = 32;
+
 } // namespace
 
 std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
+    const RenameEnd source = WalkToFolder(from);
+    const RenameEnd target = WalkToFolder(to);
+    if (!source.failure.empty())
+        return source.failure;
+    if (!target.failure.empty())
+        return target.failure;
+    const int sourceFolder = source.folder.Get();
+    const int targetFolder = target.folder.Get();
 #ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        FlushFolder(FolderOf(to));
+    if (::renameat2(sourceFolder, source.name.c_str(), targetFolder, target.name.c_str(), RENAME_NOREPLACE) == 0) {
+        FlushFolder(targetFolder);
         return "";
     }
     if (errno != EINVAL && errno != ENOSYS)
         return SystemReason(errno);
 #endif
     // Where the file system cannot rename without replacing: a hard link fails when to exists.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) != 0)
+    if (::linkat(sourceFolder, source.name.c_str(), targetFolder, target.name.c_str(), 0) == 0) {
+        if (::unlinkat(sourceFolder, source.name.c_str(), 0) != 0)
             return SystemReason(errno);
     } else if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
         // Nor hard links (vfat, some FUSE): the callers hold the store's lock, so nothing of this
         // program makes to between the look and the rename.
-        if (::access(to.c_str(), F_OK) == 0)
+        struct stat existing {};
+        if (::fstatat(targetFolder, target.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
             return SystemReason(EEXIST);
-        if (::rename(from.c_str(), to.c_str()) != 0)
+        if (::renameat(sourceFolder, source.name.c_str(), targetFolder, target.name.c_str()) != 0)
             return SystemReason(errno);
     } else {
         return SystemReason(errno);
     }
-    FlushFolder(FolderOf(to));
+    FlushFolder(targetFolder);
     return "";
+}
+
+std::string RenamePath(const std::string& from, const std::string& to)
+{
+    const RenameEnd source = WalkToFolder(from);
+    const RenameEnd target = WalkToFolder(to);
+    if (!source.failure.empty())
+        return source.failure;
+    if (!target.failure.empty())
+        return target.failure;
+    if (::renameat(source.folder.Get(), source.name.c_str(), target.folder.Get(), target.name.c_str()) != 0)
+        return SystemReason(errno);
+    return "";
+}
+
+void RemoveLeftovers(const std::string& folder, const std::string& prefix, int groups, LeftoverKind kind)
+{
+    std::string failure;
+    const Descriptor found = ReadableFolder(OpenFolder(folder, MissingFolders::Refuse, failure));
+    const int listing = found.Valid() ? ::openat(found.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (entries == nullptr) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        const long writer = LeftoverWriter(name, prefix, groups);
+        if (writer == 0 || !WriterIsGone(writer))
+            continue;
+        struct stat status {};
+        if (::fstatat(found.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool kindFits = kind == LeftoverKind::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
+        // Another user's entry in a shared folder is never this program's to remove.
+        if (kindFits && status.st_uid == ::geteuid())
+            RemoveTreeAt(found.Get(), name, MaxRemovedDepth);
+    }
+    ::closedir(entries);
+}
+
+std::string MakeFolders(const std::string& folder)
+{
+    std::string failure;
+    OpenFolder(folder, MissingFolders::Make, failure);
+    return failure;
+}
+
+std::string MakeFolder(const std::string& folder, ExistingFolder existing)
+{
+    const WalkedPath walked = WalkPath(folder);
+    if (!walked.failure.empty())
+        return walked.failure;
+    if (walked.exists) {
+        if (!S_ISDIR(walked.status.st_mode))
+            return SystemReason(ENOTDIR);
+        return existing == ExistingFolder::Accept ? "" : SystemReason(EEXIST);
+    }
+    if (walked.throughLink)
+        return "it is a symbolic link to a missing folder";
+    if (::mkdirat(walked.folder.Get(), walked.name.c_str(), 0777) != 0)
+        return SystemReason(errno);
+    return "";
+}
+
+PathKind KindOf(const std::string& path, std::string& failure)
+{
+    const WalkedPath walked = WalkPath(path);
+    failure = walked.failure;
+    if (!failure.empty() || !walked.exists)
+        return PathKind::Missing;
+    return S_ISDIR(walked.status.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+std::string RemoveFolder(const std::string& folder)
+{
+    const RenameEnd end = WalkToFolder(folder);
+    if (!end.failure.empty())
+        return end.failure;
+    return RemoveTreeAt(end.folder.Get(), end.name, MaxRemovedDepth) ? "" : SystemReason(errno);
 }
 
 #endif
@@ -243,6 +398,8 @@ bool WriterIsGone(long processId)
 #endif
 }
 
+#ifdef _WIN32
+
 void RemoveLeftovers(const std::string& folder, const std::string& prefix, int groups, LeftoverKind kind)
 {
     std::error_code code;
@@ -252,15 +409,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix, int g
             continue;
         const fs::file_status status = entry.symlink_status(code);
         const bool kindFits = kind == LeftoverKind::Folder ? fs::is_directory(status) : fs::is_regular_file(status);
-        if (!kindFits)
-            continue;
-#ifndef _WIN32
-        // Another user's entry in a shared folder is never this program's to remove.
-        struct stat owner {};
-        if (lstat(entry.path().c_str(), &owner) != 0 || owner.st_uid != geteuid())
-            continue;
-#endif
-        fs::remove_all(entry.path(), code);
+        if (kindFits)
+            fs::remove_all(entry.path(), code);
     }
 }
 
@@ -270,6 +420,44 @@ std::string MakeFolders(const std::string& folder)
     fs::create_directories(PathOf(folder), code);
     return code ? SystemReason(code) : "";
 }
+
+std::string MakeFolder(const std::string& folder, ExistingFolder existing)
+{
+    std::error_code code;
+    if (fs::create_directory(PathOf(folder), code))
+        return "";
+    if (code)
+        return SystemReason(code);
+    if (!fs::is_directory(PathOf(folder), code))
+        return SystemReason(std::make_error_code(std::errc::not_a_directory));
+    return existing == ExistingFolder::Accept ? "" : SystemReason(std::make_error_code(std::errc::file_exists));
+}
+
+PathKind KindOf(const std::string& path, std::string& failure)
+{
+    std::error_code code;
+    const fs::file_status status = fs::status(PathOf(path), code);
+    failure = code && code != std::errc::no_such_file_or_directory ? SystemReason(code) : "";
+    if (!fs::exists(status))
+        return PathKind::Missing;
+    return fs::is_directory(status) ? PathKind::Folder : PathKind::Other;
+}
+
+std::string RenamePath(const std::string& from, const std::string& to)
+{
+    std::error_code code;
+    fs::rename(PathOf(from), PathOf(to), code);
+    return code ? SystemReason(code) : "";
+}
+
+std::string RemoveFolder(const std::string& folder)
+{
+    std::error_code code;
+    fs::remove_all(PathOf(folder), code);
+    return code ? SystemReason(code) : "";
+}
+
+#endif
 
 namespace {
 

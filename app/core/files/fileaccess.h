@@ -57,13 +57,32 @@ long LeftoverWriter(const std::string& name, const std::string& prefix, int grou
 bool WriterIsGone(long processId);
 
 // Removes from folder the leftovers of prefix (see LeftoverWriter) whose writers are gone and that
-// belong to this user and are of the kind asked (a folder goes with its content). What cannot be
+// belong to this user (on POSIX systems) and are of the kind asked (a folder goes with its content). What cannot be
 // removed stays.
 enum class LeftoverKind { File, Folder };
 void RemoveLeftovers(const std::string& folder, const std::string& prefix, int groups, LeftoverKind kind);
 
+// On POSIX systems every function below that makes, renames or removes by path walks the path as
+// an output file's is walked (files/pathwalk.h): no link of another user in a shared folder is
+// followed in any part of it.
+
 // Creates the folder and its parents. "" when done, else the reason.
 std::string MakeFolders(const std::string& folder);
+
+// Creates the folder (its parent must exist). "" when made, or when it exists and that is accepted;
+// else the reason ("File exists" for an existing folder that is not accepted).
+enum class ExistingFolder { Accept, Refuse };
+std::string MakeFolder(const std::string& folder, ExistingFolder existing);
+
+// What path names, links followed as for writing; failure is "" unless it cannot be looked at.
+enum class PathKind { Missing, Folder, Other };
+PathKind KindOf(const std::string& path, std::string& failure);
+
+// Renames from to to, replacing a file or an empty folder to. "" when done, else the reason.
+std::string RenamePath(const std::string& from, const std::string& to);
+
+// Removes the folder with everything in it, following no link inside. "" when done, else the reason.
+std::string RemoveFolder(const std::string& folder);
 
 // The folder of a path ("." for a bare name, "/" for a name in the root) and its last part; on
 // Windows "\" separates too.

@@ -4,6 +4,8 @@
 #include "files/outputfile.h"
 
 #include "files/fileaccess.h"
+#include "files/heldsignals.h"
+#include "files/pathwalk.h"
 #include "files/systemreason.h"
 
 #include <algorithm>
@@ -68,48 +70,15 @@ namespace {
 constexpr mode_t NewFilePermissions = 0666; // less the umask, as any program creates files
 constexpr mode_t PrivatePermissions = 0600; // until the target's own mode is set
 constexpr std::size_t CopyChunk = 1 << 16;
-constexpr const char* ForeignLink = "it is a symbolic link of another user in a shared folder, which is not followed";
+constexpr const char* ForeignSpecialFile =
+    "it is a FIFO or device of another user in a shared folder, which is not written to";
 constexpr const char* DanglingLink = "it is a symbolic link to a missing file";
 constexpr const char* TargetChanged = "the file was replaced by another while it was opened";
 constexpr const char* PartlyOverwritten = "; the file was partly overwritten";
-#ifdef O_PATH
-constexpr int LookUpOnly = O_PATH;
-#else
-constexpr int LookUpOnly = O_RDONLY | O_NONBLOCK;
-#endif
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The rule the kernel applies with fs.protected_symlinks, kept here too where the system does not:
-// in a sticky folder anyone may write to, a link is followed only when it belongs to this process's
-// user or to the folder's owner, so that another user's link cannot aim this process's write.
-bool IsForeignLinkInSharedFolder(const std::string& path, const struct stat& link)
-{
-    struct stat folder {};
-    if (stat(FolderOf(path).c_str(), &folder) != 0)
-        return false;
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
-}
-
-// The path the kernel's own walk reached for fd (opened through path, links followed).
-std::string KernelPath(int fd, const std::string& path)
-{
-    char resolved[PATH_MAX + 1];
-    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t size = readlink(handle.c_str(), resolved, PATH_MAX);
-    if (size > 0 && resolved[0] == '/')
-        return std::string(resolved, static_cast<std::size_t>(size));
-    // Without /proc: the names the links give; the caller checks that they reach the same file.
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr)
-        return path;
-    std::string fromLinks(real);
-    std::free(real);
-    return fromLinks;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -228,50 +197,47 @@ void OutputFile::Open()
         fd_ = STDOUT_FILENO;
         return;
     }
-    struct stat link {};
-    const bool isLink = lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-    if (isLink && IsForeignLinkInSharedFolder(path_, link))
-        return Fail(ForeignLink);
-    // The kernel's own walk follows the links, with the protections it applies to this process.
-    const int found = open(path_.c_str(), LookUpOnly | O_CLOEXEC);
-    if (found < 0) {
-        if (errno != ENOENT)
-            return Fail(errno);
-        if (isLink)
+    // Walked a name at a time: no link of another user in a shared folder is followed anywhere in
+    // the path, and the file found is the one written.
+    WalkedPath walked = WalkPath(path_);
+    if (!walked.failure.empty())
+        return Fail(walked.error == ENOENT && walked.throughLink ? DanglingLink : walked.failure);
+    if (!walked.exists) {
+        if (walked.throughLink)
             return Fail(DanglingLink);
-        return OpenTemporary(path_, nullptr);
+        if (walked.wantsFolder)
+            return Fail(EISDIR);
+        return OpenTemporary(walked, nullptr);
     }
-    struct stat status {};
-    const bool known = fstat(found, &status) == 0;
-    const int error = errno;
-    const std::string target = known && isLink && S_ISREG(status.st_mode) ? KernelPath(found, path_) : path_;
-    close(found);
-    if (!known)
-        return Fail(error);
+    const struct stat status = walked.status;
     if (S_ISDIR(status.st_mode))
         return Fail(EISDIR);
-    if (!S_ISREG(status.st_mode)) {
-        fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        ownsFd_ = fd_ >= 0;
-        if (!ownsFd_)
-            return Fail(errno);
-        struct stat opened {};
-        if (fstat(fd_, &opened) != 0 || !SameFile(opened, status))
-            Fail(TargetChanged);
-        return;
-    }
-    OpenTemporary(target, &status);
+    if (S_ISREG(status.st_mode))
+        return OpenTemporary(walked, &status);
+    // A FIFO or device another user put in a shared folder may be read by that user, or block.
+    if (IsForeignInSharedFolder(walked.folder.Get(), status.st_uid))
+        return Fail(ForeignSpecialFile);
+    // Without waiting where that is not needed (a device); a FIFO waits for its reader as ever.
+    Descriptor opened;
+    int error = OpenFound(walked, O_WRONLY | O_NOCTTY | O_NONBLOCK, opened);
+    if (error == ENXIO && S_ISFIFO(status.st_mode))
+        error = OpenFound(walked, O_WRONLY | O_NOCTTY, opened);
+    if (error == FoundReplaced)
+        return Fail(TargetChanged);
+    if (error != 0)
+        return Fail(error);
+    const int flags = fcntl(opened.Get(), F_GETFL);
+    if (flags < 0 || fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Fail(errno);
+    fd_ = opened.Release();
+    ownsFd_ = true;
 }
 
-void OutputFile::OpenTemporary(const std::string& target, const struct stat* existing)
+void OutputFile::OpenTemporary(WalkedPath& walked, const struct stat* existing)
 {
-    name_ = LastPartOf(target);
-    const std::string folder = FolderOf(target);
-    folderFd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd_ < 0 && errno == EACCES)
-        folderFd_ = open(folder.c_str(), LookUpOnly | O_DIRECTORY | O_CLOEXEC); // no listing, no sync
-    if (folderFd_ < 0)
-        return Fail(errno);
+    name_ = walked.name;
+    // Where this user may not read the folder: no listing, no sync.
+    folderFd_ = ReadableFolder(std::move(walked.folder)).Release();
     struct stat status {};
     if (existing) {
         // The name in the folder must still be the file found through the path.
@@ -367,6 +333,8 @@ void OutputFile::RemoveTemporary()
 
 void OutputFile::OverwriteInPlace()
 {
+    // A signal to end the process waits until every name shows the whole new content.
+    const HeldSignals held;
     const off_t size = lseek(fd_, 0, SEEK_CUR);
     struct stat target {};
     if (size < 0 || fstat(targetFd_, &target) != 0)

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct WalkedPath;
+
 // Data the program reads back (the curve file) is synced always: an empty file after a crash would
 // stop it. A picture is synced only when it replaces an existing file, whose content a crash must
 // not take; a new picture has nothing to lose, and its sync takes longer than drawing and writing it.
@@ -21,8 +23,10 @@ enum class HardLinks { Keep, Break };
 // group and mode; a file with several names (hard links) is overwritten in place, but only after
 // the whole content was written to the temporary and the space for it reserved. "-", a device, a
 // FIFO or a socket is written directly as the pieces come. The target is found once, at the start,
-// through the kernel's own walk of the path (so its protections against other users' links hold),
-// and the file found then is the one written; a link to a missing file is refused, not replaced.
+// by a walk of the path a name at a time that follows no link of another user in a shared folder
+// (files/pathwalk.h), and the file found then is the one written; a link to a missing file is
+// refused, not replaced, and so is a FIFO or device of another user in a shared folder. The
+// in-place overwrite holds SIGINT, SIGTERM and SIGHUP until it is done (files/heldsignals.h).
 // On Linux the temporary has no name until Commit. On Windows the temporary replaces the
 // target through ReplaceFileW, which keeps its attributes and security; there is no in-place mode.
 // With SyncToDisk::Always the content is synced to disk before it takes the target's place, so
@@ -55,7 +59,7 @@ private:
     void Discard();
     void RemoveTemporary();
 #ifndef _WIN32
-    void OpenTemporary(const std::string& target, const struct stat* existing);
+    void OpenTemporary(WalkedPath& walked, const struct stat* existing);
     void NameTemporary();
     void OverwriteInPlace();
 #endif
