@@ -263,8 +263,8 @@ int WriteEveryCurve(const RenderOptions& options)
     const std::filesystem::path folder = std::filesystem::u8path(*options.out);
     // Made as every output is walked: no link of another user in a shared folder is followed.
     if (const std::string failure = MakeFolder(*options.out, ExistingFolder::Accept); !failure.empty()) {
-        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n", TargetName(*options.out).c_str(),
-                     EscapeControls(failure).c_str());
+        std::fprintf(stderr, "rosettarium-cli render: cannot make the folder %s: %s\n",
+                     TargetName(*options.out).c_str(), EscapeControls(failure).c_str());
         return 1;
     }
     const PictureFormat format = options.format ? FormatNamed(*options.format) : PictureFormat::Png;

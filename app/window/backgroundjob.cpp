@@ -1,6 +1,7 @@
 // backgroundjob: the worker thread, the progress dialog and the timer that brings it up to date.
 #include "window/backgroundjob.h"
 
+#include <QFontMetrics>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int ProgressEveryMs = 100;
+// Room beside the title for the window manager's icon and buttons, so that the title shows whole.
+constexpr int TitleBarAllowance = 140;
 
 } // namespace
 
@@ -41,6 +44,8 @@ bool BackgroundJob::Start(const Look& look, std::function<void(JobProgress&)> wo
     Dialog = new QProgressDialog(look.label, QStringLiteral("Abbrechen"), 0, steps_, window_);
     Dialog->setObjectName(look.objectName);
     Dialog->setWindowTitle(look.title);
+    Dialog->setMinimumWidth(
+        std::max(Dialog->sizeHint().width(), Dialog->fontMetrics().horizontalAdvance(look.title) + TitleBarAllowance));
     Dialog->setWindowModality(Qt::NonModal);
     Dialog->setAutoClose(false);
     Dialog->setAutoReset(false);
