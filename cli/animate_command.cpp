@@ -25,14 +25,6 @@
 #include <utility>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 constexpr const char* Command = "animate";
@@ -168,7 +160,7 @@ AnimationSettings SettingsOf(const AnimateOptions& options)
 class ProgressBar {
 public:
     explicit ProgressBar(std::size_t frames)
-        : shown_(isatty(fileno(stderr)) != 0), frames_(frames), frameStart_(std::chrono::steady_clock::now())
+        : shown_(StandardErrorIsTerminal()), frames_(frames), frameStart_(std::chrono::steady_clock::now())
     {
     }
 

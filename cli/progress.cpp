@@ -39,6 +39,11 @@ InterruptibleDrawing::~InterruptibleDrawing()
     std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_);
 }
 
+bool StandardErrorIsTerminal()
+{
+    return isatty(fileno(stderr)) != 0;
+}
+
 std::string ProgressLine(const std::string& command, std::int64_t done, std::int64_t total)
 {
     const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
@@ -48,7 +53,7 @@ std::string ProgressLine(const std::string& command, std::int64_t done, std::int
     return text;
 }
 
-SampleProgress::SampleProgress(std::string command) : SampleProgress(std::move(command), isatty(fileno(stderr)) != 0) {}
+SampleProgress::SampleProgress(std::string command) : SampleProgress(std::move(command), StandardErrorIsTerminal()) {}
 
 SampleProgress::SampleProgress(std::string command, bool terminal)
     : command_(std::move(command)), terminal_(terminal), start_(std::chrono::steady_clock::now())

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+// Whether standard error is a terminal: progress is shown there only.
+bool StandardErrorIsTerminal();
+
 // Whether Ctrl+C has asked the runs to stop (only while an InterruptibleDrawing lives).
 bool InterruptAsked();
 

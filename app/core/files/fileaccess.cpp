@@ -170,6 +170,12 @@ struct RenameEnd {
     std::string failure;
 };
 
+// The source's failure first, as a rename names it first.
+std::string FirstFailure(const RenameEnd& source, const RenameEnd& target)
+{
+    return source.failure.empty() ? target.failure : source.failure;
+}
+
 RenameEnd WalkToFolder(const std::string& path)
 {
     RenameEnd end;
@@ -215,10 +221,8 @@ std::string RenameWithoutReplacing(const std::string& from, const std::string& t
 {
     const RenameEnd source = WalkToFolder(from);
     const RenameEnd target = WalkToFolder(to);
-    if (!source.failure.empty())
-        return source.failure;
-    if (!target.failure.empty())
-        return target.failure;
+    if (const std::string failure = FirstFailure(source, target); !failure.empty())
+        return failure;
     const int sourceFolder = source.folder.Get();
     const int targetFolder = target.folder.Get();
 #ifdef RENAME_NOREPLACE
@@ -252,10 +256,8 @@ std::string RenamePath(const std::string& from, const std::string& to)
 {
     const RenameEnd source = WalkToFolder(from);
     const RenameEnd target = WalkToFolder(to);
-    if (!source.failure.empty())
-        return source.failure;
-    if (!target.failure.empty())
-        return target.failure;
+    if (const std::string failure = FirstFailure(source, target); !failure.empty())
+        return failure;
     if (::renameat(source.folder.Get(), source.name.c_str(), target.folder.Get(), target.name.c_str()) != 0)
         return SystemReason(errno);
     return "";

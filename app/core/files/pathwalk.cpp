@@ -129,6 +129,18 @@ void Refuse(WalkedPath& walked, int error)
     walked.failure = SystemReason(error);
 }
 
+// The walk reached the last name, which exists: status and found describe it.
+void Arrive(WalkedPath& walked, Descriptor folder, const std::string& name, const struct stat& status, Descriptor found,
+            bool wantsFolder)
+{
+    walked.folder = std::move(folder);
+    walked.name = name;
+    walked.exists = true;
+    walked.status = status;
+    walked.found = std::move(found);
+    walked.wantsFolder = wantsFolder;
+}
+
 } // namespace
 
 Descriptor::~Descriptor()
@@ -256,11 +268,7 @@ WalkedPath WalkPath(const std::string& path, MissingFolders missing, int start)
                 return walked;
             }
             // A pipe, socket or device of the process: written through the descriptor found.
-            walked.folder = std::move(current);
-            walked.name = name;
-            walked.exists = true;
-            walked.status = status;
-            walked.found = std::move(found);
+            Arrive(walked, std::move(current), name, status, std::move(found), false);
             return walked;
         }
         if (S_ISLNK(status.st_mode)) {
@@ -303,12 +311,7 @@ WalkedPath WalkPath(const std::string& path, MissingFolders missing, int start)
             Refuse(walked, ENOTDIR);
             return walked;
         }
-        walked.folder = std::move(current);
-        walked.name = name;
-        walked.exists = true;
-        walked.status = status;
-        walked.found = std::move(found);
-        walked.wantsFolder = wantsFolder;
+        Arrive(walked, std::move(current), name, status, std::move(found), wantsFolder);
         return walked;
     }
 }
