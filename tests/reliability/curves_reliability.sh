@@ -40,7 +40,7 @@ own_names() {
 
 sigkill_during_adds() {
     use_data_folder "$WORK/kill"
-    local log=$WORK/kill/returned i=0
+    local log=$WORK/kill/returned i=0 loops=() group tries
     : >"$log"
     # Job control puts each loop into a process group of its own before it runs.
     set -m
@@ -52,6 +52,7 @@ sigkill_during_adds() {
                 i=$((i + 1))
             done' "$CLI" "$((kill * 1000))" "$log" &
         local loop=$!
+        loops+=("$loop")
         sleep "$(printf '0.%03d' $((RANDOM % 60 + 5)))"
         kill -KILL -- "-$loop" 2>/dev/null
         wait "$loop" 2>/dev/null
@@ -67,6 +68,14 @@ sigkill_during_adds() {
         fi
     done
     set +m
+    # A killed add may still be exiting (on a loaded machine, for a while): until it is gone, its
+    # temporary belongs to a live writer and rightly stays.
+    for group in "${loops[@]}"; do
+        for ((tries = 0; tries < 400; tries++)); do
+            kill -0 -- "-$group" 2>/dev/null || break
+            sleep 0.05
+        done
+    done
     "$CLI" curves add Danach --formula W >/dev/null || fail "no add after the kills"
     local left
     left=$(find "$(dirname "$FILE")" -name '.curves.json.tmp*' | wc -l)
