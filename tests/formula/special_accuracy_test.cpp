@@ -5,7 +5,7 @@
 // the totients are counted exactly. Each range's bound is the largest error of a scan of
 // 1000 to 5000 points of that range (rounded up to two digits); the worst point of the scan is
 // the first row, so the bound is met and also reached: a change that makes a function better
-// fails here too, and then its figures in formula/accuracy.cpp and the README are due.
+// fails here too, and then its figures in formula/accuracy.cpp and docs/manual.md are due.
 #include "formula/accuracy.h"
 #include "formula/fktint.h"
 #include "formula/functiontable.h"
