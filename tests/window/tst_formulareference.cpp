@@ -58,8 +58,8 @@ void FormulaReferenceTest::placedBesideTheMainWindow_data()
     QTest::newRow("room on the left") << fullHd << QRect(1000, 100, 900, 600) << QSize(996, 680) << QPoint(4, 100);
     QTest::newRow("no room: over the main window, on screen")
         << QRect(0, 24, 800, 576) << QRect(0, 24, 700, 500) << QSize(800, 576) << QPoint(0, 24);
-    QTest::newRow("kept above the bottom edge") << fullHd << QRect(0, 800, 800, 240) << QSize(996, 680)
-                                                << QPoint(800, 370);
+    QTest::newRow("kept above the bottom edge")
+        << fullHd << QRect(0, 800, 800, 240) << QSize(996, 680) << QPoint(800, 370);
     QTest::newRow("main window partly above the screen")
         << fullHd << QRect(100, -50, 800, 600) << QSize(996, 680) << QPoint(900, 0);
     QTest::newRow("second screen") << QRect(1920, 0, 1920, 1050) << QRect(1920, 0, 800, 600) << QSize(996, 680)
