@@ -341,6 +341,91 @@ TEST(FormulaReference, EveryComparisonInADomainIsANamedBoundary)
     }
 }
 
+// The value in front of each "… und Code N" of a domain text, such as "0" in "sonst 0 und Code 2".
+std::vector<std::string> StatedOutcomes(const std::string& domain)
+{
+    std::vector<std::string> stated;
+    const std::string joint = " und Code ";
+    for (std::size_t at = domain.find(joint); at != std::string::npos; at = domain.find(joint, at + 1)) {
+        const std::size_t start = domain.rfind(' ', at - 1) + 1;
+        stated.push_back(domain.substr(start, at - start) + joint + domain.substr(at + joint.size(), 1));
+    }
+    return stated;
+}
+
+TEST(FormulaReference, EveryStatedValueAndCodeIsProbed)
+{
+    int stated = 0;
+    for (const FunctionEntry& entry : FunctionReference) {
+        for (const std::string& outcome : StatedOutcomes(entry.domain)) {
+            const std::vector<DomainProbe> probes = ProbesOf(entry);
+            EXPECT_TRUE(std::any_of(probes.begin(), probes.end(),
+                                    [&](const DomainProbe& probe) { return outcome == probe.outcome; }))
+                << entry.name << ": no probe gives " << outcome;
+            ++stated;
+        }
+    }
+    EXPECT_GE(stated, 30);
+}
+
+// "TANW(90) ≈ -3.99·10¹⁹ mit Code 0", "COT(0) ist 0", "COTW(180) gibt 10¹⁰ und Code 4": a value the
+// text gives for one argument, with its code where it says one.
+struct StatedCall {
+    double x;
+    std::string outcome; // as a probe writes it
+};
+
+std::vector<StatedCall> StatedCalls(const FunctionEntry& entry)
+{
+    std::vector<StatedCall> calls;
+    const std::string domain = entry.domain;
+    const std::string call = std::string(entry.name) + "(";
+    for (std::size_t at = domain.find(call); at != std::string::npos; at = domain.find(call, at + 1)) {
+        const std::size_t open = at + call.size();
+        const std::size_t close = domain.find(')', open);
+        const double x = std::stod(domain.substr(open, close - open));
+        std::size_t from = close + 1;
+        for (const std::string verb : {" ist ", " gibt ", " "}) {
+            if (domain.compare(from, verb.size(), verb) == 0) {
+                from += verb.size();
+                break;
+            }
+        }
+        std::size_t end = domain.size();
+        for (const char* stop : {",", ";", " mit Code", " und Code"})
+            end = std::min(end, domain.find(stop, from));
+        std::string code = " und Code 0";
+        for (const std::string said : {" mit Code ", " und Code "}) {
+            if (domain.compare(end, said.size(), said) == 0)
+                code = " und Code " + domain.substr(end + said.size(), 1);
+        }
+        calls.push_back({x, domain.substr(from, end - from) + code});
+    }
+    return calls;
+}
+
+TEST(FormulaReference, EveryValueTheTextGivesForACallIsProbed)
+{
+    int calls = 0;
+    for (const FunctionEntry& entry : FunctionReference) {
+        for (const StatedCall& call : StatedCalls(entry)) {
+            const Outcome said = ParseOutcome(call.outcome);
+            ASSERT_TRUE(said.hasValue) << entry.name << ": " << call.outcome;
+            bool probed = false;
+            for (const DomainProbe& probe : ProbesOf(entry)) {
+                const Outcome outcome = ParseOutcome(probe.outcome);
+                // The text rounds to three digits; the probe holds the value more closely.
+                probed =
+                    probed || (probe.x == call.x && !probe.formula && outcome.hasValue && outcome.code == said.code &&
+                               std::fabs(outcome.value - said.value) <= 5e-3 * std::fabs(said.value));
+            }
+            EXPECT_TRUE(probed) << entry.name << ": " << call.x << " gives " << call.outcome;
+            ++calls;
+        }
+    }
+    EXPECT_EQ(calls, 5);
+}
+
 TEST(FormulaReference, OperatorCodesAreAsSaid)
 {
     int probed = 0;
