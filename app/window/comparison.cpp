@@ -3,6 +3,7 @@
 
 #include "cp1252/cp1252.h"
 #include "formula/notetext.h"
+#include "plotting/formatreal.h"
 #include "plotting/measure.h"
 #include "window/controls.h"
 #include "window/session.h"
@@ -48,10 +49,7 @@ QString Number(double value)
 // A count with its thousands apart by a narrow space, as the status bar's.
 QString Count(std::int64_t count)
 {
-    QString text = QString::number(count);
-    for (int end = int(text.size()) - 3; end > (count < 0 ? 1 : 0); end -= 3)
-        text.insert(end, QChar(0x202F));
-    return text;
+    return QString::fromStdString(GroupedDigits(count, "\u202F"));
 }
 
 // A text for a menu entry: its ampersands shown, not read as the keyboard's underline.
