@@ -9,6 +9,7 @@
 #include "window/colourscheme.h"
 #include "window/comparison.h"
 #include "window/curvelistpanel.h"
+#include "window/curvemeasuring.h"
 #include "window/editing.h"
 #include "window/fieldspanel.h"
 #include "window/fitactions.h"
@@ -196,6 +197,8 @@ void Tfsortier::BuildParts()
     new FitActions(runner, viewMenu, this);
     comparison = new CurveComparison(
         curvesMenu, [this] { return runner->ShownRun(); }, session, this);
+    curveData = new CurveDataMeasuring(
+        curvesMenu, [this] { return runner->ShownRun(); }, this);
     edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);

@@ -7,7 +7,8 @@
 //   AnimationClock  Timer3: the animation of P in E8
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
-//   CurveComparison pinned curves, a family over P and the numbers of a curve ("Kurven")
+//   CurveComparison pinned curves and a family over P ("Kurven")
+//   CurveDataMeasuring the numbers of the shown curve ("Kurvendaten")
 //   EditHistory     the "Bearbeiten" menu: undo and redo over the fields
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the client area,
@@ -28,6 +29,7 @@
 #include <optional>
 
 class CurveComparison;
+class CurveDataMeasuring;
 class CurveListPanel;
 class EditHistory;
 class FormulaHistory;
@@ -105,8 +107,9 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
-    // Pinned curves, the family and the numbers of a curve.
+    // Pinned curves and the family; the numbers of the shown curve.
     CurveComparison* Comparison() const { return comparison; }
+    CurveDataMeasuring* CurveData() const { return curveData; }
     FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
@@ -170,6 +173,7 @@ private:
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
     CurveComparison* comparison = nullptr;
+    CurveDataMeasuring* curveData = nullptr;
     EditHistory* edits = nullptr;
     FormulaHistory* formulaHistory = nullptr;
     SchemeChoice* scheme = nullptr;

@@ -11,6 +11,7 @@
 #include "formula/fktint.h"
 #include "window/animationstudio.h"
 #include "window/comparison.h"
+#include "window/curvemeasuring.h"
 #include "window/plotimage.h"
 #include "window/plotrunner.h"
 #include "window/session.h"
@@ -114,6 +115,7 @@ private:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     CurveComparison* Comparison() const { return window->Comparison(); }
+    CurveDataMeasuring* CurveData() const { return window->CurveData(); }
     const QImage& Picture() const { return Child<PlotBox>("PB6")->Picture(); }
     const std::optional<PlotRunInput>& Shown() const { return window->findChild<PlotRunner*>()->ShownRun(); }
     void Show();
@@ -174,14 +176,15 @@ QDialog* ComparisonTest::OpenFamilyDialog()
 void ComparisonTest::menuEntriesAndTheirKeys()
 {
     const QMenu* curves = window->CurvesMenu();
-    QVERIFY(curves->actions().contains(Comparison()->PinAction));
-    QVERIFY(curves->actions().contains(Comparison()->PinsMenu->menuAction()));
-    QVERIFY(curves->actions().contains(Comparison()->FamilyAction));
-    QVERIFY(curves->actions().contains(Comparison()->MeasureAction));
+    // The entries end the menu, the curve data last.
+    const QList<QAction*> entries = curves->actions();
+    QCOMPARE(entries.mid(entries.size() - 4), (QList<QAction*>{Comparison()->PinAction,
+                                                               Comparison()->PinsMenu->menuAction(),
+                                                               Comparison()->FamilyAction, CurveData()->MeasureAction}));
     QCOMPARE(Comparison()->PinAction->text(), QString("&Festhalten"));
     QCOMPARE(Comparison()->PinsMenu->title(), QString("Fest&gehaltene Kurven"));
     QCOMPARE(Comparison()->FamilyAction->text(), QString("Kurvensc&har …"));
-    QCOMPARE(Comparison()->MeasureAction->text(), QString("Kurven&daten …"));
+    QCOMPARE(CurveData()->MeasureAction->text(), QString("Kurven&daten …"));
     QCOMPARE(Comparison()->PinAction->shortcut(), QKeySequence("Ctrl+D"));
     QVERIFY(window->actions().contains(Comparison()->PinAction));
     const QStringList keys = Keys(curves);
@@ -571,7 +574,7 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
     // Pins and family do not count.
     Comparison()->PinShown();
     Comparison()->SetFamily({0, 3, 4});
-    Comparison()->MeasureAction->trigger();
+    CurveData()->MeasureAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(Child<QDialog>("CurveDataDialog"), MeasureTimeoutMs);
     // The progress of a quick measuring never shows, and is gone with it.
     QTRY_VERIFY(!window->findChild<QProgressDialog*>());
@@ -626,19 +629,19 @@ void ComparisonTest::longMeasuringShowsProgressAndCancels()
     // A range that takes a long while to walk through.
     PlotRunInput run = *Shown();
     run.upper = "1000000000";
-    Comparison()->Measure(run);
-    QVERIFY(Comparison()->Measuring());
-    QVERIFY(!Comparison()->MeasureAction->isEnabled());
-    QTRY_VERIFY(Comparison()->MeasureProgress && Comparison()->MeasureProgress->isVisible());
-    QTRY_VERIFY(Comparison()->MeasureProgress->value() > 0);
-    QTest::mouseClick(Comparison()->MeasureProgress->findChild<QPushButton*>(), Qt::LeftButton);
-    QTRY_VERIFY(!Comparison()->Measuring());
+    CurveData()->Measure(run);
+    QVERIFY(CurveData()->Measuring());
+    QVERIFY(!CurveData()->MeasureAction->isEnabled());
+    QTRY_VERIFY(CurveData()->MeasureProgress && CurveData()->MeasureProgress->isVisible());
+    QTRY_VERIFY(CurveData()->MeasureProgress->value() > 0);
+    QTest::mouseClick(CurveData()->MeasureProgress->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!CurveData()->Measuring());
     QVERIFY(!Child<QDialog>("CurveDataDialog"));
-    QVERIFY(Comparison()->MeasureAction->isEnabled());
+    QVERIFY(CurveData()->MeasureAction->isEnabled());
 
     // Closing the window while it measures ends the measuring.
-    Comparison()->Measure(run);
-    QVERIFY(Comparison()->Measuring());
+    CurveData()->Measure(run);
+    QVERIFY(CurveData()->Measuring());
     window.reset();
 }
 
