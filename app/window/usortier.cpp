@@ -18,7 +18,7 @@
 #include "window/formulareference.h"
 #include "window/lastfolders.h"
 #include "window/owncurves.h"
-#include "window/paperoutput.h"
+#include "window/pictureoutput.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
 #include "window/screenplacement.h"

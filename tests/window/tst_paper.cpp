@@ -5,7 +5,7 @@
 #include "window/animationstudio.h"
 #include "window/colourscheme.h"
 #include "window/controls.h"
-#include "window/paperoutput.h"
+#include "window/pictureoutput.h"
 #include "window/usortier.h"
 
 #include <QApplication>

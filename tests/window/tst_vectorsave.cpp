@@ -4,7 +4,7 @@
 #include "window/usortier.h"
 
 #include "window/backgroundjob.h"
-#include "window/paperoutput.h"
+#include "window/pictureoutput.h"
 #include "window/vectorsave.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // paperoutput: PDF through the core's PDF canvas; print through Qt's printer, onto which the SVG
 // of the same run is drawn as vectors.
-#include "window/paperoutput.h"
+#include "window/pictureoutput.h"
 
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
