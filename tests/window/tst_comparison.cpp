@@ -12,6 +12,7 @@
 #include "window/animationstudio.h"
 #include "window/comparison.h"
 #include "window/curvemeasuring.h"
+#include "window/pictureoutput.h"
 #include "window/plotimage.h"
 #include "window/plotrunner.h"
 #include "window/session.h"
@@ -178,9 +179,9 @@ void ComparisonTest::menuEntriesAndTheirKeys()
     const QMenu* curves = window->CurvesMenu();
     // The entries end the menu, the curve data last.
     const QList<QAction*> entries = curves->actions();
-    QCOMPARE(entries.mid(entries.size() - 4), (QList<QAction*>{Comparison()->PinAction,
-                                                               Comparison()->PinsMenu->menuAction(),
-                                                               Comparison()->FamilyAction, CurveData()->MeasureAction}));
+    QCOMPARE(entries.mid(entries.size() - 4),
+             (QList<QAction*>{Comparison()->PinAction, Comparison()->PinsMenu->menuAction(), Comparison()->FamilyAction,
+                              CurveData()->MeasureAction}));
     QCOMPARE(Comparison()->PinAction->text(), QString("&Festhalten"));
     QCOMPARE(Comparison()->PinsMenu->title(), QString("Fest&gehaltene Kurven"));
     QCOMPARE(Comparison()->FamilyAction->text(), QString("Kurvensc&har …"));
@@ -324,7 +325,7 @@ void ComparisonTest::exportsCarryPinsAndFamily()
     QCOMPARE(Shown()->pins.size(), std::size_t(1));
 
     const QString png = dir.filePath("bild.png");
-    QVERIFY(window->SaveTo(png));
+    QVERIFY(window->Output()->SaveTo(png));
     QImage saved;
     QVERIFY(saved.load(png, "PNG"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
@@ -332,7 +333,7 @@ void ComparisonTest::exportsCarryPinsAndFamily()
     QVERIFY(CountColour(saved, FamilyColour(Shown()->family, 0)) > 20);
 
     const QString svg = dir.filePath("bild.svg");
-    QVERIFY(window->SaveTo(svg));
+    QVERIFY(window->Output()->SaveTo(svg));
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().toStdString(), RunPlotSvg(*Shown()));

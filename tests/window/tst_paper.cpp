@@ -96,7 +96,7 @@ void PaperTest::init()
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY(window->ExportRun().has_value());
+    QTRY_VERIFY(window->Output()->ExportRun().has_value());
 }
 
 void PaperTest::cleanup()
@@ -126,7 +126,7 @@ void PaperTest::menuEntries()
 void PaperTest::pdfOfTheShownPicture()
 {
     const QString path = dir.filePath("bild.pdf");
-    QCOMPARE(window->Paper()->SavePdf(path), QString());
+    QCOMPARE(window->Output()->SavePdf(path), QString());
     const QString text = PdfText(path);
     for (const char* label : {"0.5", "1.5", "2", "45", "315"})
         QVERIFY2(text.split(QRegularExpression("\\s+")).contains(label), label);
@@ -138,7 +138,7 @@ void PaperTest::printThroughAPdfPrinter()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    const std::optional<PlotRunInput> run = window->ExportRun();
+    const std::optional<PlotRunInput> run = window->Output()->ExportRun();
     QVERIFY(run);
     QVERIFY(PrintPicture(printer, *run));
     const QString text = PdfText(path);
@@ -193,7 +193,7 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
     for (const auto& row : rows) {
         Action("ExportsLightAction")->setChecked(row.exportsLight);
         const QString name = row.exportsLight ? "hell" : "dunkel";
-        QVERIFY(window->SaveTo(dir.filePath(name + ".png")));
+        QVERIFY(window->Output()->SaveTo(dir.filePath(name + ".png")));
         QCOMPARE(QImage(dir.filePath(name + ".png")).pixel(0, 0), row.corner);
         Action("CopyAction")->trigger();
         QCOMPARE(QApplication::clipboard()->image().pixel(0, 0), row.corner);

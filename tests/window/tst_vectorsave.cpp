@@ -41,14 +41,14 @@ private slots:
     void closingTheWindowEndsASave();
 
 private:
-    VectorSave* Saver() const { return window->VectorSaver(); }
+    VectorSave* Saver() const { return window->Output()->VectorSaver(); }
     QStringList Entries() const
     {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
     PlotRunInput LongRun() const
     {
-        PlotRunInput run = *window->ExportRun();
+        PlotRunInput run = *window->Output()->ExportRun();
         run.formula = "3*SIN(3*W)";
         run.upper = LongUpper;
         return run;
@@ -64,7 +64,7 @@ void VectorSaveTest::init()
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY(window->ExportRun().has_value());
+    QTRY_VERIFY(window->Output()->ExportRun().has_value());
 }
 
 void VectorSaveTest::cleanup()
@@ -145,7 +145,7 @@ void VectorSaveTest::pdfMenuSavesInTheBackground()
 {
     const QString path = dir.filePath("bild.pdf");
     QSignalSpy finished(Saver(), &VectorSave::saveFinished);
-    QVERIFY(window->Paper()->StartSavePdf(path));
+    QVERIFY(window->Output()->StartSavePdf(path));
     QVERIFY(finished.wait(SaveTimeoutMs));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -156,7 +156,7 @@ void VectorSaveTest::failedSaveSaysWhy()
 {
     const QString path = dir.filePath("fehlt/bild.svg");
     QSignalSpy finished(Saver(), &VectorSave::saveFinished);
-    QVERIFY(Saver()->Start(*window->ExportRun(), path));
+    QVERIFY(Saver()->Start(*window->Output()->ExportRun(), path));
     QVERIFY(finished.wait(SaveTimeoutMs));
     QVERIFY(Saver()->FailureBox);
     QVERIFY(Saver()->FailureBox->text().startsWith("Das Bild konnte nicht gespeichert werden:\n" + path));
