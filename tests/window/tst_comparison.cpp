@@ -4,10 +4,9 @@
 // and "Kurvendaten" with the same numbers as the command line's measure.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include "cp1252/cp1252.h"
-#include "files/datafolder.h"
 #include "formula/fktint.h"
 #include "window/animationstudio.h"
 #include "window/comparison.h"
@@ -36,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <memory>
 #include <set>
 
 namespace {
@@ -84,7 +82,7 @@ constexpr int MeasureTimeoutMs = 20000;
 
 } // namespace
 
-class ComparisonTest : public QObject {
+class ComparisonTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -119,41 +117,28 @@ private:
     CurveDataMeasuring* CurveData() const { return window->CurveData(); }
     const QImage& Picture() const { return Child<PlotBox>("PB6")->Picture(); }
     const std::optional<PlotRunInput>& Shown() const { return window->findChild<PlotRunner*>()->ShownRun(); }
-    void Show();
     // Types the fields and draws, as "Darstellung" does.
     void Draw(const QString& formula, const QString& param = "1", const QString& lower = "0",
               const QString& upper = "360");
     QDialog* OpenFamilyDialog();
 
-    QTemporaryDir config;
     QTemporaryDir dir;
-    std::unique_ptr<Tfsortier> window;
 };
 
 void ComparisonTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void ComparisonTest::init()
 {
-    QSettings().clear();
-    ResetToProgramStart();
-    Show();
+    StartFresh();
+    Open();
 }
 
 void ComparisonTest::cleanup()
 {
-    window.reset();
-}
-
-void ComparisonTest::Show()
-{
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Close();
 }
 
 void ComparisonTest::Draw(const QString& formula, const QString& param, const QString& lower, const QString& upper)
@@ -481,7 +466,7 @@ void ComparisonTest::keptWithTheSession()
     Comparison()->SetFamily({-1, 1, 21});
     const std::vector<PinnedCurve> pins = Comparison()->Pins();
     window->close();
-    Show();
+    Open();
     QVERIFY(Comparison()->Pins().empty());
     QCOMPARE(Comparison()->Family().count, 0);
     QVERIFY(window->LastSession()->Restore());
@@ -517,7 +502,7 @@ void ComparisonTest::handEditedSessionLeftOut()
         settings.setValue("session/familyCount", 100000);
         settings.setValue("session/familyFrom", "inf");
     }
-    Show();
+    Open();
     QVERIFY(window->LastSession()->Restore());
     QCOMPARE(Comparison()->Pins().size(), std::size_t(1));
     QCOMPARE(Comparison()->Family().count, 0);

@@ -3,6 +3,8 @@
 // the file name rule of the save dialog and the window icon.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
 #include "window/germantexts.h"
@@ -16,12 +18,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <memory>
 
-class ExportTest : public QObject {
+class ExportTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -42,21 +44,24 @@ private:
     void ShowChangedPicture();
     PlotRunInput ShownInput() const;
 
-    std::unique_ptr<Tfsortier> window;
     QTemporaryDir dir;
 };
+
+void ExportTest::initTestCase()
+{
+    StartProgram();
+}
 
 void ExportTest::init()
 {
     InstallGermanSystemReasons();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
 }
 
 void ExportTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 void ExportTest::ShowChangedPicture()

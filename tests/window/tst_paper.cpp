@@ -1,12 +1,13 @@
 // Paper and night in the window: PDF and print of the shown picture (through a PDF printer and
 // poppler), and the colour scheme with "Exporte immer hell", kept in the settings: dark gives the
 // window dark panels with legible labels, light leaves it as it always was, to the pixel.
-#include "files/datafolder.h"
 #include "window/animationstudio.h"
 #include "window/colourscheme.h"
 #include "window/controls.h"
 #include "window/pictureoutput.h"
 #include "window/usortier.h"
+
+#include "../shared/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -55,7 +55,7 @@ double ContrastRatio(const QColor& a, const QColor& b)
 
 } // namespace
 
-class PaperTest : public QObject {
+class PaperTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -77,31 +77,24 @@ private slots:
 private:
     QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
 
-    std::unique_ptr<Tfsortier> window;
     QTemporaryDir dir;
-    QTemporaryDir config;
 };
 
 void PaperTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    // QSettings finds its folder once per process: one for all tests, emptied before each.
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void PaperTest::init()
 {
-    QSettings().clear();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
     QTRY_VERIFY(window->Output()->ExportRun().has_value());
 }
 
 void PaperTest::cleanup()
 {
-    window.reset();
+    Close();
     QSettings().clear();
 }
 
@@ -201,9 +194,7 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
     }
 
     // The choices are kept for the next start.
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Open();
     QVERIFY(Action("SchemeDarkAction")->isChecked());
     QVERIFY(!Action("ExportsLightAction")->isChecked());
     QTRY_COMPARE(window->findChild<PlotBox*>("PB6")->Picture().pixel(0, 0), DarkBackground);

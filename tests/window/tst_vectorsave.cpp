@@ -3,6 +3,8 @@
 // whole and valid when it runs to its end; closing the window during a save ends it.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "window/backgroundjob.h"
 #include "window/pictureoutput.h"
 #include "window/vectorsave.h"
@@ -15,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -25,10 +26,11 @@ constexpr int SaveTimeoutMs = 60000;
 
 } // namespace
 
-class VectorSaveTest : public QObject {
+class VectorSaveTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -54,22 +56,25 @@ private:
         return run;
     }
 
-    std::unique_ptr<Tfsortier> window;
     QTemporaryDir dir;
 };
+
+void VectorSaveTest::initTestCase()
+{
+    StartProgram();
+}
 
 void VectorSaveTest::init()
 {
     QVERIFY(dir.isValid());
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
     QTRY_VERIFY(window->Output()->ExportRun().has_value());
 }
 
 void VectorSaveTest::cleanup()
 {
-    window.reset();
+    Close();
     for (const QString& name : Entries())
         QFile::remove(dir.filePath(name));
 }
