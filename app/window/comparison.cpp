@@ -1,9 +1,7 @@
-// Pins, family and the numbers of a curve in the window; the drawing is the plotting run's.
+// Pins and family in the window; the drawing is the plotting run's.
 #include "window/comparison.h"
 
 #include "cp1252/cp1252.h"
-#include "formula/notetext.h"
-#include "plotting/measure.h"
 #include "window/controls.h"
 #include "window/session.h"
 
@@ -30,8 +28,6 @@ constexpr double FamilyBound = 1e6;
 constexpr int FamilyDecimals = 4;
 constexpr int SwatchSize = 12;
 constexpr int NumberDigits = 10;
-// A measuring that takes longer than this shows its progress.
-constexpr int MeasureProgressAfterMs = 400;
 
 QColor ColourOf(TColor colour)
 {
@@ -43,15 +39,6 @@ QColor ColourOf(TColor colour)
 QString Number(double value)
 {
     return QString::number(value, 'g', NumberDigits);
-}
-
-// A count with its thousands apart by a narrow space, as the status bar's.
-QString Count(std::int64_t count)
-{
-    QString text = QString::number(count);
-    for (int end = int(text.size()) - 3; end > (count < 0 ? 1 : 0); end -= 3)
-        text.insert(end, QChar(0x202F));
-    return text;
 }
 
 // A text for a menu entry: its ampersands shown, not read as the keyboard's underline.
@@ -77,29 +64,20 @@ TColor FreeColour(const std::vector<PinnedCurve>& pins)
     return PinColour(pins.size());
 }
 
-// One row of numbers: a value and, where it has one, the angle it lies at.
-QString AtAngle(double value, double degrees)
-{
-    return QStringLiteral("%1 bei W = %2°").arg(Number(value), Number(degrees));
-}
-
 } // namespace
 
 CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
                                  Session* session, QWidget* window)
-    : QObject(window), shown(std::move(shown)), window(window), measuring(new BackgroundJob(window))
+    : QObject(window), shown(std::move(shown)), window(window)
 {
-    connect(measuring, &BackgroundJob::finished, this, &CurveComparison::MeasuringDone);
     PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("&Festhalten"), this);
     PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Fest&gehaltene Kurven"), window);
     FamilyAction = MakeNamed<QAction>("FamilyAction", QStringLiteral("Kurvensc&har …"), this);
-    MeasureAction = MakeNamed<QAction>("MeasureAction", QStringLiteral("Kurven&daten …"), this);
     curvesMenu->addSeparator();
     curvesMenu->addAction(PinAction);
     curvesMenu->addMenu(PinsMenu);
     curvesMenu->addAction(FamilyAction);
-    curvesMenu->addAction(MeasureAction);
     // The shortcut works wherever the focus is in the window.
     window->addAction(PinAction);
     UpdateActions();
@@ -108,15 +86,8 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
     connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
     connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
     connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
-    connect(MeasureAction, &QAction::triggered, this, &CurveComparison::ShowMeasures);
     if (session)
         connect(session, &Session::restored, this, &CurveComparison::Restore);
-}
-
-// A measuring still running is cancelled first: it writes into this object.
-CurveComparison::~CurveComparison()
-{
-    delete measuring;
 }
 
 // With all pins taken the shortcut does nothing either; with none there is nothing to remove.
@@ -225,92 +196,6 @@ void CurveComparison::AskFamily()
     connect(dialog, &QDialog::accepted, this, [this, shownBox, first, last, count] {
         SetFamily({first->value(), last->value(), shownBox->isChecked() ? count->value() : 0});
     });
-    dialog->open();
-}
-
-void CurveComparison::ShowMeasures()
-{
-    if (const std::optional<PlotRunInput> run = shown())
-        Measure(*run);
-}
-
-void CurveComparison::Measure(const PlotRunInput& run)
-{
-    if (measuring->Running()) {
-        if (MeasureProgress)
-            MeasureProgress->raise();
-        return;
-    }
-    measuredRun = run;
-    measured = CurveMeasuring();
-    // A long range takes a while: its progress shows, and it can be cancelled.
-    BackgroundJob::Look look;
-    look.objectName = QStringLiteral("MeasureProgress");
-    look.title = QStringLiteral("Kurvendaten");
-    look.label = QStringLiteral("Die Kurve wird vermessen …");
-    look.showAfterMs = MeasureProgressAfterMs;
-    measuring->Start(look, [this](JobProgress& progress) {
-        measured = MeasurePlotRun(measuredRun, [&progress](std::int64_t done, std::int64_t total) {
-            progress.Report(done, total);
-            return !progress.Cancelled();
-        });
-    });
-    MeasureProgress = measuring->Dialog;
-    MeasureAction->setEnabled(false);
-}
-
-void CurveComparison::MeasuringDone()
-{
-    MeasureAction->setEnabled(true);
-    if (!measured.abandoned)
-        ShowMeasureDialog(measuredRun, measured);
-}
-
-void CurveComparison::ShowMeasureDialog(const PlotRunInput& run, const CurveMeasuring& measuring)
-{
-    const CurveMeasures& m = measuring.measures;
-    // One dialog at a time: the numbers asked for last.
-    if (DataDialog)
-        DataDialog->close();
-    auto* dialog = MakeNamed<QDialog>("CurveDataDialog", window);
-    DataDialog = dialog;
-    dialog->setWindowTitle(QStringLiteral("Kurvendaten"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* form = new QFormLayout;
-    const auto row = [&](const char* name, const QString& label, const QString& value) {
-        auto* text = MakeNamed<QLabel>(name, value);
-        text->setTextFormat(Qt::PlainText);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(label, text);
-    };
-    row("DataFormula", QStringLiteral("R ="), QString::fromStdString(Cp1252ToUtf8(run.formula)));
-    row("DataParam", QStringLiteral("P ="), Number(m.param));
-    row("DataRange", QStringLiteral("W"),
-        QStringLiteral("%1° bis %2°, alle %3° (%4 Punkte)")
-            .arg(Number(double(SampleDegrees(m.firstIndex, m.perDegree))),
-                 Number(double(SampleDegrees(m.lastIndex, m.perDegree))), Number(1.0 / m.perDegree), Count(m.samples)));
-    row("DataDrawn", QStringLiteral("Gezeichnet"), Count(m.drawn));
-    row("DataRejected", QStringLiteral("Verworfen (R außerhalb des Bereichs)"), Count(m.rejected));
-    row("DataFaulted", QStringLiteral("Fehlerhaft"),
-        m.faulted == 0 ? QStringLiteral("0")
-                       : QStringLiteral("%1, zuerst bei W = %2°: Code %3, %4")
-                             .arg(Count(m.faulted), Number(m.firstFaultDegrees), QString::number(m.firstFaultCode),
-                                  QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
-    row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
-    row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
-    row("DataStretches", QStringLiteral("Gezeichnete Stücke"), Count(m.stretches));
-    row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), Number(m.area));
-    row("DataLength", QStringLiteral("Bogenlänge"), Number(m.length));
-    row("DataCloses", QStringLiteral("Geschlossen"),
-        m.closes ? QStringLiteral("ja (Anfang und Ende weniger als ein Pixel auseinander)") : QStringLiteral("nein"));
-    if (!measuring.fault.empty())
-        row("DataFault", QStringLiteral("Abbruch"),
-            QString::fromStdString(measuring.fault) + QStringLiteral(" (gezählt bis dahin)"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     dialog->open();
 }
 

@@ -1,20 +1,15 @@
 // comparison: curves drawn together with the live one. "Kurven → Festhalten" pins the curve as it
 // is shown (up to MaxPins, each in a colour of its own), "Festgehaltene Kurven" removes one or all,
-// "Kurvenschar …" sets a family over P, "Kurvendaten …" shows the numbers of the shown curve. Pins
-// and family go into every run's input, so the picture, its files, the clipboard and the
-// animation carry them, and the run draws their legend; they are kept with the session.
+// "Kurvenschar …" sets a family over P. Pins and family go into every run's input, so the picture,
+// its files, the clipboard and the animation carry them, and the run draws their legend; they are
+// kept with the session.
 #pragma once
 
-#include "plotting/measure.h"
 #include "plotting/plotrun.h"
-#include "window/backgroundjob.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QMenu>
 #include <QObject>
-#include <QPointer>
-#include <QProgressDialog>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,7 +24,6 @@ public:
     // Brings the kept pins and family back when session is restored.
     CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown, Session* session,
                     QWidget* window);
-    ~CurveComparison() override;
 
     // Pins and family into the input of the next run.
     void Apply(PlotRunInput& input) const;
@@ -44,21 +38,12 @@ public:
     void SetFamily(const CurveFamily& newFamily);
     // Opens the family's dialog (FamilyDialog).
     void AskFamily();
-    // Measures the shown curve (Measure), when a picture is shown.
-    void ShowMeasures();
-    // Measures the live curve of run on a worker thread, then opens CurveDataDialog with its
-    // numbers; a progress dialog with a cancel button shows while a long measuring runs.
-    void Measure(const PlotRunInput& run);
-    bool Measuring() const { return measuring->Running(); }
     // Keeps pins and family with the session; they come back when the session does.
     void Save() const;
 
     QAction* PinAction;
     QMenu* PinsMenu;
     QAction* FamilyAction;
-    QAction* MeasureAction;
-    QPointer<QDialog> DataDialog;
-    QPointer<QProgressDialog> MeasureProgress;
 
 signals:
     // Pins or family changed: the picture is to be drawn anew.
@@ -67,17 +52,10 @@ signals:
 private:
     void UpdateActions();
     void FillPinsMenu();
-    void MeasuringDone();
-    void ShowMeasureDialog(const PlotRunInput& run, const CurveMeasuring& measuring);
     void Restore();
 
     std::function<std::optional<PlotRunInput>()> shown;
     QWidget* window;
     std::vector<PinnedCurve> pins;
     CurveFamily family;
-
-    // The measuring in progress: its job, its input and its outcome.
-    BackgroundJob* measuring;
-    PlotRunInput measuredRun;
-    CurveMeasuring measured;
 };

@@ -1,6 +1,7 @@
 // plotrunner: the scheduling of runs, the zoom and the status bar's report of each run.
 #include "window/plotrunner.h"
 
+#include "plotting/formatreal.h"
 #include "window/controls.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
@@ -56,10 +57,7 @@ QString DrawnText(std::int64_t points)
 {
     if (points == 1)
         return QStringLiteral("1 Punkt gezeichnet");
-    QString count = QString::number(points);
-    for (int end = count.size() - 3; end > (points < 0 ? 1 : 0); end -= 3)
-        count.insert(end, QChar(0x202F));
-    return QStringLiteral("%1 Punkte gezeichnet").arg(count);
+    return QStringLiteral("%1 Punkte gezeichnet").arg(QString::fromStdString(GroupedDigits(points, "\u202F")));
 }
 
 } // namespace

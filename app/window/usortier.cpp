@@ -9,28 +9,24 @@
 #include "window/colourscheme.h"
 #include "window/comparison.h"
 #include "window/curvelistpanel.h"
+#include "window/curvemeasuring.h"
 #include "window/editing.h"
 #include "window/fieldspanel.h"
 #include "window/fitactions.h"
 #include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
-#include "window/lastfolders.h"
 #include "window/owncurves.h"
-#include "window/paperoutput.h"
-#include "window/plotimage.h"
+#include "window/pictureoutput.h"
 #include "window/plotview.h"
 #include "window/screenplacement.h"
 #include "window/session.h"
 #include "window/settingsfiles.h"
-#include "window/vectorsave.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFont>
 #include <QIcon>
 #include <QLayout>
@@ -52,16 +48,9 @@ namespace {
 const QString WindowCaption = QStringLiteral("Rosettarium");
 constexpr int FontPixels = 12;
 
-const QString SaveText = QStringLiteral("Bild speichern …");
 // The menu entries, each with its underlined letter.
-const QString SaveEntry = QStringLiteral("Bild &speichern …");
-const QString CopyText = QStringLiteral("Bild &kopieren");
 const QString QuitText = QStringLiteral("&Beenden");
 const QString ResetZoomText = QStringLiteral("&Zoom zurücksetzen");
-const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
-const QString PngEnding = QStringLiteral(".png");
-const QString SvgEnding = QStringLiteral(".svg");
 const QString IconResource = QStringLiteral(":/rosettarium.svg");
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
@@ -83,13 +72,6 @@ QIcon ApplicationIcon()
 }
 
 } // namespace
-
-QString WithPictureEnding(const QString& path, bool svgChosen)
-{
-    if (IsSvgPath(path) || path.endsWith(PngEnding, Qt::CaseInsensitive))
-        return path;
-    return path + (svgChosen ? SvgEnding : PngEnding);
-}
 
 // The settings files are checked before any part reads them.
 Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent), settingsProblem(GuardSettingsFiles())
@@ -133,22 +115,12 @@ void Tfsortier::BuildClientArea()
     setTabOrder(fields->LastInTabOrder(), curveList->List());
 }
 
-// Window-wide shortcuts: an edit with the focus keeps Ctrl+C for its own selected text (see
-// EditHistory).
+// "Datei" gets its picture entries from PictureOutput, in front of the first separator.
 void Tfsortier::BuildMenuBar()
 {
-    SaveAction = MakeNamed<QAction>("SaveAction", SaveEntry, this);
-    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopyAction = MakeNamed<QAction>("CopyAction", CopyText, this);
-    CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    addActions({SaveAction, CopyAction});
-    PB6->addActions({SaveAction, CopyAction});
-    PB6->setContextMenuPolicy(Qt::ActionsContextMenu);
-
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
     QuitAction = MakeNamed<QAction>("QuitAction", QuitText, this);
     QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    fileMenu->addActions({SaveAction, CopyAction});
     fileMenu->addSeparator();
     fileMenu->addAction(QuitAction);
     editMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
@@ -190,20 +162,22 @@ void Tfsortier::BuildParts()
         PB6, plotView, runStatusLabel, [this] { return InputFromFields(); }, this);
     clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
     auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
-    connect(studio, &AnimationStudio::stillPictureWanted, this, &Tfsortier::SavePicture);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, fields, curveList, clock, plotView, this);
     new FitActions(runner, viewMenu, this);
     comparison = new CurveComparison(
         curvesMenu, [this] { return runner->ShownRun(); }, session, this);
-    edits = new EditHistory(editMenu, fields, curveList, CopyAction, this);
+    curveData = new CurveDataMeasuring(
+        curvesMenu, [this] { return runner->ShownRun(); }, this);
+    output = new PictureOutput(
+        fileMenu, PB6, [this] { return runner->ShownRun(); }, [this] { return scheme->ForExport(); }, statusBar(),
+        this);
+    connect(studio, &AnimationStudio::stillPictureWanted, output, &PictureOutput::SavePicture);
+    edits = new EditHistory(editMenu, fields, curveList, output->CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
     scheme = new SchemeChoice(viewMenu, this);
     studio->FileScheme = [this] { return scheme->ForExport(); };
-    vectorSave = new VectorSave(statusBar(), this);
-    paper = new PaperOutput(
-        fileMenu, [this] { return ExportRun(); }, vectorSave, this);
 }
 
 void Tfsortier::ConnectHandlers()
@@ -229,8 +203,6 @@ void Tfsortier::ConnectHandlers()
         PB6P();
     });
     connect(scheme, &SchemeChoice::changed, this, &Tfsortier::PB6P);
-    connect(SaveAction, &QAction::triggered, this, &Tfsortier::SavePicture);
-    connect(CopyAction, &QAction::triggered, this, &Tfsortier::CopyPicture);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     connect(ResetZoomAction, &QAction::triggered, runner, &PlotRunner::ResetZoom);
     connect(runner, &PlotRunner::ran, noteDisplay, &FormulaNoteDisplay::Show);
@@ -423,64 +395,6 @@ const AnimationSettings& Tfsortier::Animation() const
 void Tfsortier::ApplyAnimationSettings(const AnimationSettings& settings)
 {
     clock->ApplySettings(settings);
-}
-
-// The run of the picture shown, in the scheme of picture files.
-std::optional<PlotRunInput> Tfsortier::ExportRun() const
-{
-    std::optional<PlotRunInput> run = runner->ShownRun();
-    if (run)
-        run->scheme = scheme->ForExport();
-    return run;
-}
-
-bool Tfsortier::SaveTo(const QString& path)
-{
-    QString failure = QStringLiteral("Es wird noch kein Bild gezeigt.");
-    if (const std::optional<PlotRunInput> shown = ExportRun()) {
-        try {
-            const bool asShown = shown->scheme == runner->ShownRun()->scheme;
-            failure = IsSvgPath(path) ? WriteSvg(path, RunPlotSvg(*shown))
-                                      : WritePng(path, asShown ? PB6->Picture() : RunPlot(*shown));
-        } catch (const std::exception& fault) {
-            failure = QString::fromUtf8(fault.what());
-        }
-    }
-    if (failure.isEmpty())
-        return true;
-    SaveFailureBox =
-        new QMessageBox(QMessageBox::Warning, WindowCaption,
-                        QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
-                        QMessageBox::Ok, this);
-    SaveFailureBox->setAttribute(Qt::WA_DeleteOnClose);
-    SaveFailureBox->open();
-    return false;
-}
-
-void Tfsortier::SavePicture()
-{
-    QString chosenFilter;
-    const QString path = QFileDialog::getSaveFileName(this, SaveText, StartFolder(FileKind::Picture),
-                                                      PngFilter + ";;" + SvgFilter, &chosenFilter);
-    if (path.isEmpty())
-        return;
-    RememberFolder(FileKind::Picture, path);
-    const QString target = WithPictureEnding(path, chosenFilter == SvgFilter);
-    const std::optional<PlotRunInput> run = ExportRun();
-    if (run && IsSvgPath(target.toStdString()))
-        vectorSave->Start(*run, target);
-    else
-        SaveTo(target);
-}
-
-// A copy is an export: it takes the scheme of picture files.
-void Tfsortier::CopyPicture()
-{
-    if (PB6->Picture().isNull())
-        return;
-    const std::optional<PlotRunInput> run = ExportRun();
-    QApplication::clipboard()->setImage(run && run->scheme != runner->ShownRun()->scheme ? RunPlot(*run)
-                                                                                         : PB6->Picture());
 }
 
 void Tfsortier::ShowFault(const QString& message)

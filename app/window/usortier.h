@@ -7,8 +7,10 @@
 //   AnimationClock  Timer3: the animation of P in E8
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
-//   CurveComparison pinned curves, a family over P and the numbers of a curve ("Kurven")
+//   CurveComparison pinned curves and a family over P ("Kurven")
+//   CurveDataMeasuring the numbers of the shown curve ("Kurvendaten")
 //   EditHistory     the "Bearbeiten" menu: undo and redo over the fields
+//   PictureOutput   the picture out of the window: save, copy, PDF and print
 // Every picture comes from PB6P through the shared plotting run; the window never reads the
 // interpreter's outcome code. A menu bar above and a status bar below frame the client area,
 // 1008 x 690 where the screen has room; the window can be resized, maximised and shown full
@@ -28,22 +30,18 @@
 #include <optional>
 
 class CurveComparison;
+class CurveDataMeasuring;
 class CurveListPanel;
 class EditHistory;
 class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
-class PaperOutput;
-class VectorSave;
+class PictureOutput;
 class PlotView;
 class SchemeChoice;
 class Session;
 class FormulaNoteDisplay;
 class FormulaReferenceWindow;
-
-// The file name for a picture chosen in the save dialog: kept when it ends in ".png" or ".svg" (any
-// case), else given the ending of the chosen type.
-QString WithPictureEnding(const QString& path, bool svgChosen);
 
 class Tfsortier : public QMainWindow {
     Q_OBJECT
@@ -70,27 +68,14 @@ public:
     const AnimationSettings& Animation() const;
     void ApplyAnimationSettings(const AnimationSettings& settings);
 
-    // Writes the picture PB6 shows to path: SVG when the name ends in ".svg" (any case), drawn anew
-    // from the same inputs and P, else the shown pixels as PNG. A failure shows a message box with
-    // the reason and changes nothing else. Returns whether the file was written.
-    bool SaveTo(const QString& path);
-    // The run of the picture shown in the scheme of picture files and print; none before the first.
-    std::optional<PlotRunInput> ExportRun() const;
-    // Asks for a file name, then SaveTo for PNG; an SVG is drawn and written by VectorSaver in the
-    // background.
-    void SavePicture();
-    // Puts the picture PB6 shows onto the clipboard as an image.
-    void CopyPicture();
-
     // The menus in the bar, in their order; other modules add their entries to them.
     QMenu* FileMenu() const { return fileMenu; }
     QMenu* EditMenu() const { return editMenu; }
     QMenu* CurvesMenu() const { return curvesMenu; }
     QMenu* AnimationMenu() const { return animationMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
-    PaperOutput* Paper() const { return paper; }
-    // The SVG and PDF saves of the menus, off the window's thread.
-    VectorSave* VectorSaver() const { return vectorSave; }
+    // The picture out of the window: save, copy, PDF and print.
+    PictureOutput* Output() const { return output; }
     SchemeChoice* Scheme() const { return scheme; }
     QMenu* HelpMenu() const { return helpMenu; }
     // The notes of the last run in the status bar and the fields.
@@ -105,14 +90,13 @@ public:
     // The "Kurven" menu with LB7's own entries, and the last session.
     OwnCurves* Curves() const { return ownCurves; }
     Session* LastSession() const { return session; }
-    // Pinned curves, the family and the numbers of a curve.
+    // Pinned curves and the family; the numbers of the shown curve.
     CurveComparison* Comparison() const { return comparison; }
+    CurveDataMeasuring* CurveData() const { return curveData; }
     FormulaHistory* Formulas() const { return formulaHistory; }
 
     // The fault box on screen, if any: there is never more than one.
     QPointer<QMessageBox> FaultBox;
-    // The box of the last failed save, while it is open.
-    QPointer<QMessageBox> SaveFailureBox;
     // The box that says a settings file was not read, while it is open.
     QPointer<QMessageBox> SettingsFileBox;
 
@@ -144,10 +128,6 @@ private:
     FieldsPanel* fields = nullptr;       // P23, the column's upper part
     CurveListPanel* curveList = nullptr; // P24, the column's lower part
     PlotBox* PB6 = nullptr;              // the plot, right of P22
-    // "Bild speichern …" (Ctrl+S) and "Bild kopieren" (Ctrl+C, unless an edit has the focus and
-    // text selected, which it copies): in PB6's context menu and active in the whole window.
-    QAction* SaveAction = nullptr;
-    QAction* CopyAction = nullptr;
     QAction* QuitAction = nullptr;
     QAction* ResetZoomAction = nullptr;
     QAction* ReferenceAction = nullptr; // "Formelsprache …", F1
@@ -170,11 +150,11 @@ private:
     OwnCurves* ownCurves = nullptr;
     Session* session = nullptr;
     CurveComparison* comparison = nullptr;
+    CurveDataMeasuring* curveData = nullptr;
     EditHistory* edits = nullptr;
     FormulaHistory* formulaHistory = nullptr;
     SchemeChoice* scheme = nullptr;
-    PaperOutput* paper = nullptr;
-    VectorSave* vectorSave = nullptr;
+    PictureOutput* output = nullptr;
     bool shownBefore = false;
     // Why a settings file was not read, for the first show; "" when all were.
     QString settingsProblem;

@@ -2,12 +2,11 @@
 // the animation runs, Enter in the fields.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include "formula/fktint.h"
 
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -19,10 +18,11 @@ constexpr int NoTickMs = 3600 * 1000;
 
 } // namespace
 
-class AnimationTrapsTest : public QObject {
+class AnimationTrapsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -38,23 +38,22 @@ private slots:
 private:
     void StartAnimationWithoutTicks();
     void TypeIntoP(const QString& text);
-
-    std::unique_ptr<Tfsortier> window;
 };
+
+void AnimationTrapsTest::initTestCase()
+{
+    StartProgram();
+}
 
 void AnimationTrapsTest::init()
 {
-    ResetToProgramStart();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StartFresh();
+    Open(Wait::Active);
 }
 
 void AnimationTrapsTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 void AnimationTrapsTest::StartAnimationWithoutTicks()

@@ -5,13 +5,12 @@
 #include "window/animationstudio.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include <QFileDialog>
 #include <QImageReader>
 #include <QStatusBar>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -22,10 +21,11 @@ constexpr int ExportTimeoutMs = 60000;
 
 } // namespace
 
-class AnimationStudioTest : public QObject {
+class AnimationStudioTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -61,26 +61,26 @@ private:
     void AnswerNextBox(const QString& button);
     QString answeredBox;
 
-    std::unique_ptr<Tfsortier> window;
     AnimationStudio* studio = nullptr;
     QTemporaryDir dir;
 };
 
+void AnimationStudioTest::initTestCase()
+{
+    StartProgram();
+}
+
 void AnimationStudioTest::init()
 {
-    ResetToProgramStart();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StartFresh();
+    Open(Wait::Active);
     studio = window->findChild<AnimationStudio*>();
     QVERIFY(studio);
 }
 
 void AnimationStudioTest::cleanup()
 {
-    window.reset();
+    Close();
     QDir(dir.path()).removeRecursively();
     QDir().mkpath(dir.path());
 }

@@ -4,13 +4,14 @@
 // and "Kurvendaten" with the same numbers as the command line's measure.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include "cp1252/cp1252.h"
-#include "files/datafolder.h"
 #include "formula/fktint.h"
 #include "window/animationstudio.h"
 #include "window/comparison.h"
+#include "window/curvemeasuring.h"
+#include "window/pictureoutput.h"
 #include "window/plotimage.h"
 #include "window/plotrunner.h"
 #include "window/session.h"
@@ -34,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <memory>
 #include <set>
 
 namespace {
@@ -82,7 +82,7 @@ constexpr int MeasureTimeoutMs = 20000;
 
 } // namespace
 
-class ComparisonTest : public QObject {
+class ComparisonTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -114,43 +114,31 @@ private:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     CurveComparison* Comparison() const { return window->Comparison(); }
+    CurveDataMeasuring* CurveData() const { return window->CurveData(); }
     const QImage& Picture() const { return Child<PlotBox>("PB6")->Picture(); }
     const std::optional<PlotRunInput>& Shown() const { return window->findChild<PlotRunner*>()->ShownRun(); }
-    void Show();
     // Types the fields and draws, as "Darstellung" does.
     void Draw(const QString& formula, const QString& param = "1", const QString& lower = "0",
               const QString& upper = "360");
     QDialog* OpenFamilyDialog();
 
-    QTemporaryDir config;
     QTemporaryDir dir;
-    std::unique_ptr<Tfsortier> window;
 };
 
 void ComparisonTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void ComparisonTest::init()
 {
-    QSettings().clear();
-    ResetToProgramStart();
-    Show();
+    StartFresh();
+    Open();
 }
 
 void ComparisonTest::cleanup()
 {
-    window.reset();
-}
-
-void ComparisonTest::Show()
-{
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Close();
 }
 
 void ComparisonTest::Draw(const QString& formula, const QString& param, const QString& lower, const QString& upper)
@@ -174,14 +162,15 @@ QDialog* ComparisonTest::OpenFamilyDialog()
 void ComparisonTest::menuEntriesAndTheirKeys()
 {
     const QMenu* curves = window->CurvesMenu();
-    QVERIFY(curves->actions().contains(Comparison()->PinAction));
-    QVERIFY(curves->actions().contains(Comparison()->PinsMenu->menuAction()));
-    QVERIFY(curves->actions().contains(Comparison()->FamilyAction));
-    QVERIFY(curves->actions().contains(Comparison()->MeasureAction));
+    // The entries end the menu, the curve data last.
+    const QList<QAction*> entries = curves->actions();
+    QCOMPARE(entries.mid(entries.size() - 4),
+             (QList<QAction*>{Comparison()->PinAction, Comparison()->PinsMenu->menuAction(), Comparison()->FamilyAction,
+                              CurveData()->MeasureAction}));
     QCOMPARE(Comparison()->PinAction->text(), QString("&Festhalten"));
     QCOMPARE(Comparison()->PinsMenu->title(), QString("Fest&gehaltene Kurven"));
     QCOMPARE(Comparison()->FamilyAction->text(), QString("Kurvensc&har …"));
-    QCOMPARE(Comparison()->MeasureAction->text(), QString("Kurven&daten …"));
+    QCOMPARE(CurveData()->MeasureAction->text(), QString("Kurven&daten …"));
     QCOMPARE(Comparison()->PinAction->shortcut(), QKeySequence("Ctrl+D"));
     QVERIFY(window->actions().contains(Comparison()->PinAction));
     const QStringList keys = Keys(curves);
@@ -321,7 +310,7 @@ void ComparisonTest::exportsCarryPinsAndFamily()
     QCOMPARE(Shown()->pins.size(), std::size_t(1));
 
     const QString png = dir.filePath("bild.png");
-    QVERIFY(window->SaveTo(png));
+    QVERIFY(window->Output()->SaveTo(png));
     QImage saved;
     QVERIFY(saved.load(png, "PNG"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
@@ -329,7 +318,7 @@ void ComparisonTest::exportsCarryPinsAndFamily()
     QVERIFY(CountColour(saved, FamilyColour(Shown()->family, 0)) > 20);
 
     const QString svg = dir.filePath("bild.svg");
-    QVERIFY(window->SaveTo(svg));
+    QVERIFY(window->Output()->SaveTo(svg));
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().toStdString(), RunPlotSvg(*Shown()));
@@ -477,7 +466,7 @@ void ComparisonTest::keptWithTheSession()
     Comparison()->SetFamily({-1, 1, 21});
     const std::vector<PinnedCurve> pins = Comparison()->Pins();
     window->close();
-    Show();
+    Open();
     QVERIFY(Comparison()->Pins().empty());
     QCOMPARE(Comparison()->Family().count, 0);
     QVERIFY(window->LastSession()->Restore());
@@ -513,7 +502,7 @@ void ComparisonTest::handEditedSessionLeftOut()
         settings.setValue("session/familyCount", 100000);
         settings.setValue("session/familyFrom", "inf");
     }
-    Show();
+    Open();
     QVERIFY(window->LastSession()->Restore());
     QCOMPARE(Comparison()->Pins().size(), std::size_t(1));
     QCOMPARE(Comparison()->Family().count, 0);
@@ -571,7 +560,7 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
     // Pins and family do not count.
     Comparison()->PinShown();
     Comparison()->SetFamily({0, 3, 4});
-    Comparison()->MeasureAction->trigger();
+    CurveData()->MeasureAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(Child<QDialog>("CurveDataDialog"), MeasureTimeoutMs);
     // The progress of a quick measuring never shows, and is gone with it.
     QTRY_VERIFY(!window->findChild<QProgressDialog*>());
@@ -626,19 +615,19 @@ void ComparisonTest::longMeasuringShowsProgressAndCancels()
     // A range that takes a long while to walk through.
     PlotRunInput run = *Shown();
     run.upper = "1000000000";
-    Comparison()->Measure(run);
-    QVERIFY(Comparison()->Measuring());
-    QVERIFY(!Comparison()->MeasureAction->isEnabled());
-    QTRY_VERIFY(Comparison()->MeasureProgress && Comparison()->MeasureProgress->isVisible());
-    QTRY_VERIFY(Comparison()->MeasureProgress->value() > 0);
-    QTest::mouseClick(Comparison()->MeasureProgress->findChild<QPushButton*>(), Qt::LeftButton);
-    QTRY_VERIFY(!Comparison()->Measuring());
+    CurveData()->Measure(run);
+    QVERIFY(CurveData()->Measuring());
+    QVERIFY(!CurveData()->MeasureAction->isEnabled());
+    QTRY_VERIFY(CurveData()->MeasureProgress && CurveData()->MeasureProgress->isVisible());
+    QTRY_VERIFY(CurveData()->MeasureProgress->value() > 0);
+    QTest::mouseClick(CurveData()->MeasureProgress->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!CurveData()->Measuring());
     QVERIFY(!Child<QDialog>("CurveDataDialog"));
-    QVERIFY(Comparison()->MeasureAction->isEnabled());
+    QVERIFY(CurveData()->MeasureAction->isEnabled());
 
     // Closing the window while it measures ends the measuring.
-    Comparison()->Measure(run);
-    QVERIFY(Comparison()->Measuring());
+    CurveData()->Measure(run);
+    QVERIFY(CurveData()->Measuring());
     window.reset();
 }
 

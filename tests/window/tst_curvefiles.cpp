@@ -2,11 +2,10 @@
 // --version, refusals) and files dropped on the window, each offered for import after a question.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include "cp1252/cp1252.h"
 #include "curves/curvestore.h"
-#include "files/datafolder.h"
 #include "window/owncurves.h"
 #include "window/startarguments.h"
 
@@ -14,8 +13,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -47,7 +44,7 @@ std::vector<std::string> Words(const QString& line)
 
 } // namespace
 
-class CurveFilesTest : public QObject {
+class CurveFilesTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -71,35 +68,25 @@ private:
     void AnswerQuestion(bool yes);
     QString questionText;
 
-    QTemporaryDir config;
-    std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<Tfsortier> window;
     std::unique_ptr<CurveStore> store;
 };
 
 void CurveFilesTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void CurveFilesTest::init()
 {
-    home = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
-    QSettings().clear();
+    StartFresh();
     store = std::make_unique<CurveStore>();
-    ResetToProgramStart();
     questionText.clear();
-    window = std::make_unique<Tfsortier>();
-    window->show();
+    Open(Wait::None);
 }
 
 void CurveFilesTest::cleanup()
 {
-    window.reset();
-    home.reset();
+    Close();
 }
 
 QString CurveFilesTest::WriteCurveFile(const QString& name, const char* text)

@@ -3,18 +3,18 @@
 #include "window/animationsettingsdialog.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QtTest>
-#include <memory>
 
-class DecimalPointTest : public QObject {
+class DecimalPointTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void numbersShowAPoint_data();
@@ -28,24 +28,23 @@ private:
     void Show(const QLocale& locale);
     // Selects what the spin box shows, types text key by key and finishes with Enter.
     static void TypeInto(QDoubleSpinBox* box, const QString& text);
-
-    std::unique_ptr<Tfsortier> window;
 };
 
 void DecimalPointTest::Show(const QLocale& locale)
 {
     QLocale::setDefault(locale);
-    ResetToProgramStart();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StartFresh();
+    Open(Wait::Active);
+}
+
+void DecimalPointTest::initTestCase()
+{
+    StartProgram();
 }
 
 void DecimalPointTest::cleanup()
 {
-    window.reset();
+    Close();
     QLocale::setDefault(QLocale::c());
 }
 

@@ -2,7 +2,7 @@
 // choice, the window's keys in the fields, and Ctrl+C in a field with nothing selected.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,12 +10,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QtTest>
-#include <memory>
 
-class EditingTest : public QObject {
+class EditingTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -35,23 +35,22 @@ private:
     void Type(QLineEdit* field, const QString& text);
     void Pick(const QString& entry);
     void Run(const QString& command);
-
-    std::unique_ptr<Tfsortier> window;
 };
+
+void EditingTest::initTestCase()
+{
+    StartProgram();
+}
 
 void EditingTest::init()
 {
-    ResetToProgramStart();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StartFresh();
+    Open(Wait::Active);
 }
 
 void EditingTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 QString EditingTest::FieldTexts() const

@@ -3,9 +3,12 @@
 // the file name rule of the save dialog and the window icon.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
 #include "window/germantexts.h"
+#include "window/pictureoutput.h"
 #include "window/plotimage.h"
 
 #include <QApplication>
@@ -15,12 +18,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <memory>
 
-class ExportTest : public QObject {
+class ExportTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -41,21 +44,24 @@ private:
     void ShowChangedPicture();
     PlotRunInput ShownInput() const;
 
-    std::unique_ptr<Tfsortier> window;
     QTemporaryDir dir;
 };
+
+void ExportTest::initTestCase()
+{
+    StartProgram();
+}
 
 void ExportTest::init()
 {
     InstallGermanSystemReasons();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
 }
 
 void ExportTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 void ExportTest::ShowChangedPicture()
@@ -95,6 +101,17 @@ void ExportTest::contextMenuAndShortcuts()
         QVERIFY(window->actions().contains(action));
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
     }
+    QCOMPARE(window->Output()->SaveAction, menu[0]);
+    QCOMPARE(window->Output()->CopyAction, menu[1]);
+
+    // "Datei": the picture's two entries first, then the animation's, the session's, the paper's
+    // and "Beenden" ("|" a separator).
+    QStringList file;
+    for (const QAction* action : window->FileMenu()->actions())
+        file << (action->isSeparator() ? QString("|") : action->text());
+    QCOMPARE(file, (QStringList{"Bild &speichern …", "Bild &kopieren", "&Animation speichern …", "|",
+                                "Letzte Sitzung &wiederherstellen", "Beim S&tart letzte Sitzung wiederherstellen", "|",
+                                "Als &PDF speichern …", "&Drucken …", "Druck&vorschau …", "|", "&Beenden"}));
 }
 
 void ExportTest::saveWritesTheShownPicture_data()
@@ -119,8 +136,8 @@ void ExportTest::saveWritesTheShownPicture()
     const qint64 shownPicture = PB6->Picture().cacheKey();
     const QString path = dir.filePath(name);
 
-    QVERIFY(window->SaveTo(path));
-    QVERIFY(!window->SaveFailureBox);
+    QVERIFY(window->Output()->SaveTo(path));
+    QVERIFY(!window->Output()->SaveFailureBox);
     QCOMPARE(ParamP, shownP);
     QCOMPARE(window->findChild<QLineEdit*>("E8")->text(), QString("P+1"));
     QCOMPARE(PB6->Picture().cacheKey(), shownPicture);
@@ -172,13 +189,14 @@ void ExportTest::failedSaveShowsTheReasonAndLosesNothing()
     const QString path = dir.filePath(name);
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
 
-    QVERIFY(!window->SaveTo(path));
-    QVERIFY(window->SaveFailureBox);
-    QVERIFY(window->SaveFailureBox->isVisible());
-    QCOMPARE(window->SaveFailureBox->windowTitle(), QString("Rosettarium"));
-    QVERIFY(window->SaveFailureBox->text().contains(path));
-    QVERIFY(!window->SaveFailureBox->text().trimmed().endsWith(path));
-    QVERIFY2(window->SaveFailureBox->text().endsWith("\n\n" + reason), qPrintable(window->SaveFailureBox->text()));
+    QVERIFY(!window->Output()->SaveTo(path));
+    QVERIFY(window->Output()->SaveFailureBox);
+    QVERIFY(window->Output()->SaveFailureBox->isVisible());
+    QCOMPARE(window->Output()->SaveFailureBox->windowTitle(), QString("Rosettarium"));
+    QVERIFY(window->Output()->SaveFailureBox->text().contains(path));
+    QVERIFY(!window->Output()->SaveFailureBox->text().trimmed().endsWith(path));
+    QVERIFY2(window->Output()->SaveFailureBox->text().endsWith("\n\n" + reason),
+             qPrintable(window->Output()->SaveFailureBox->text()));
     QCOMPARE(QStringList({E7->text(), E5->text(), E6->text(), E8->text()}), fields);
     QCOMPARE(ParamP, shownP);
     QCOMPARE(PB6->Picture().cacheKey(), shownPicture);

@@ -3,14 +3,16 @@
 // the mouse wheel zooming the picture.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include <QListWidget>
 #include <QtTest>
-#include <memory>
 
-class FieldsTest : public QObject {
+class FieldsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -27,22 +29,22 @@ private:
     QDoubleSpinBox* StepWidth() const { return window->findChild<QDoubleSpinBox*>("Rx10"); }
     QListWidget* CurveList() const { return window->findChild<QListWidget*>("LB7"); }
     void Wheel(QWidget* target, int angle, Qt::KeyboardModifiers modifiers);
-
-    std::unique_ptr<Tfsortier> window;
 };
+
+void FieldsTest::initTestCase()
+{
+    StartProgram();
+}
 
 void FieldsTest::init()
 {
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StartFresh();
+    Open(Wait::Active);
 }
 
 void FieldsTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 void FieldsTest::Wheel(QWidget* target, int angle, Qt::KeyboardModifiers modifiers)

@@ -4,21 +4,18 @@
 #include "window/lastfolders.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
-#include "files/datafolder.h"
 #include "window/animationstudio.h"
 #include "window/owncurves.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
-#include <memory>
 
-class FileDialogsTest : public QObject {
+class FileDialogsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -37,31 +34,25 @@ private:
     // for an empty one).
     void AnswerFileDialog(const QString& path);
 
-    QTemporaryDir config;
-    std::unique_ptr<QTemporaryDir> home;
     QString dialogFolder;
     QString dialogName;
 };
 
 void FileDialogsTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
+// The dialogs start from the home folder: the test's own.
 void FileDialogsTest::init()
 {
-    home = std::make_unique<QTemporaryDir>();
+    StartFresh();
     qputenv("HOME", home->path().toUtf8());
-    qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
-    QSettings().clear();
-    ResetToProgramStart();
 }
 
 void FileDialogsTest::cleanup()
 {
-    home.reset();
+    Close();
 }
 
 void FileDialogsTest::startFolder_data()
@@ -147,11 +138,9 @@ void FileDialogsTest::eachDialogOpensWhereItsKindWasLastSaved()
 {
     const QDir homeDir(home->path());
     QVERIFY(homeDir.mkpath("Rosen"));
-    Tfsortier window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* save = window.findChild<QAction*>("SaveAction");
-    auto* saveAnimation = window.findChild<AnimationStudio*>()->SaveAnimationAction;
+    Open();
+    auto* save = window->findChild<QAction*>("SaveAction");
+    auto* saveAnimation = window->findChild<AnimationStudio*>()->SaveAnimationAction;
 
     // No pictures folder: home, and no folder's name taken for the file's.
     AnswerFileDialog(homeDir.filePath("Rosen/rose.png"));
@@ -164,8 +153,8 @@ void FileDialogsTest::eachDialogOpensWhereItsKindWasLastSaved()
     save->trigger();
     QCOMPARE(QDir(dialogFolder), QDir(homeDir.filePath("Rosen")));
     // A curve that changes with P, so that the animation is asked for its file at once.
-    window.findChild<QLineEdit*>("E7")->setText("P*W");
-    window.PB6P();
+    window->findChild<QLineEdit*>("E7")->setText("P*W");
+    window->PB6P();
     AnswerFileDialog(QString());
     saveAnimation->trigger();
     QCOMPARE(QDir(dialogFolder), homeDir);
@@ -174,12 +163,12 @@ void FileDialogsTest::eachDialogOpensWhereItsKindWasLastSaved()
     QVERIFY(QSettings().contains("folders/pictures"));
     QVERIFY(homeDir.mkpath("Kurven"));
     AnswerFileDialog(homeDir.filePath("Kurven/meine.json"));
-    window.Curves()->ExportCurvesAction->trigger();
+    window->Curves()->ExportCurvesAction->trigger();
     QCOMPARE(dialogName, QString("kurven.json"));
-    QTRY_VERIFY(window.Curves()->MessageBox);
-    window.Curves()->MessageBox->close();
+    QTRY_VERIFY(window->Curves()->MessageBox);
+    window->Curves()->MessageBox->close();
     AnswerFileDialog(QString());
-    window.Curves()->ImportCurvesAction->trigger();
+    window->Curves()->ImportCurvesAction->trigger();
     QCOMPARE(QDir(dialogFolder), QDir(homeDir.filePath("Kurven")));
 }
 

@@ -4,6 +4,8 @@
 #include "window/screenplacement.h"
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "plotting/plotrun.h"
 
 #include <QAction>
@@ -13,7 +15,6 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -28,10 +29,11 @@ double AfterClicks(int clicks)
 
 } // namespace
 
-class FitTest : public QObject {
+class FitTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,21 +53,22 @@ private:
     void Pick(const QString& name);
     QAction* Action(const char* name) const;
     void WaitForTheFrameCheck();
-
-    std::unique_ptr<Tfsortier> window;
 };
+
+void FitTest::initTestCase()
+{
+    StartProgram();
+}
 
 void FitTest::init()
 {
-    SimAscending = true;
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
 }
 
 void FitTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 void FitTest::Pick(const QString& name)

@@ -3,19 +3,14 @@
 #include "window/formulahistory.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
-#include "files/datafolder.h"
+#include "../shared/window_fixture.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCompleter>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-class FormulaHistoryTest : public QObject {
+class FormulaHistoryTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -33,41 +28,24 @@ private slots:
     void keptListEditedByHand();
 
 private:
-    void Show();
     void Draw(const QString& formula);
     QLineEdit* Formula() const { return window->findChild<QLineEdit*>("E7"); }
-
-    QTemporaryDir config;
-    std::unique_ptr<Tfsortier> window;
 };
 
 void FormulaHistoryTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    // QSettings finds its folder once per process: one for all tests, emptied before each.
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void FormulaHistoryTest::init()
 {
-    QSettings().clear();
-    ResetToProgramStart();
-    Show();
+    StartFresh();
+    Open(Wait::Active);
 }
 
 void FormulaHistoryTest::cleanup()
 {
-    window.reset();
-}
-
-void FormulaHistoryTest::Show()
-{
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Close();
 }
 
 // Typed and drawn with Enter.
@@ -162,7 +140,7 @@ void FormulaHistoryTest::keptInTheSession()
     Draw("SIN(W)");
     Draw("COS(W)");
     window->close();
-    Show();
+    Open(Wait::Active);
     QCOMPARE(window->Formulas()->Formulas(), QStringList({"COS(W)", "SIN(W)", "W"}));
     QCOMPARE(Formula()->text(), QString("W"));
 }
@@ -174,7 +152,7 @@ void FormulaHistoryTest::keptListEditedByHand()
     for (int n = 0; n < 30; ++n)
         edited << QString::number(n);
     QSettings().setValue("session/formulaHistory", edited);
-    Show();
+    Open(Wait::Active);
     const QStringList kept = window->Formulas()->Formulas();
     QCOMPARE(kept.size(), 20);
     QCOMPARE(kept.mid(0, 3), QStringList({"A", "B", "0"}));

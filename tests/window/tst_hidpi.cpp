@@ -3,25 +3,44 @@
 // the same scale.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include <QMouseEvent>
 #include <QtTest>
 #include <cmath>
 #include <memory>
 
-class HiDpiTest : public QObject {
+class HiDpiTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
     void pictureAtTheDevicePixels();
     void readoutMapsThroughTheScale();
 };
 
+void HiDpiTest::initTestCase()
+{
+    StartProgram();
+}
+
+void HiDpiTest::init()
+{
+    StartFresh();
+    Open();
+}
+
+void HiDpiTest::cleanup()
+{
+    Close();
+}
+
 void HiDpiTest::pictureAtTheDevicePixels()
 {
-    Tfsortier window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = window.findChild<PlotBox*>("PB6");
+    auto* box = window->findChild<PlotBox*>("PB6");
     QCOMPARE(box->devicePixelRatioF(), 2.0);
     QCOMPARE(box->size(), QSize(759, 690));
     QCOMPARE(box->Picture().size(), QSize(1518, 1380));
@@ -35,17 +54,14 @@ void HiDpiTest::pictureAtTheDevicePixels()
 
 void HiDpiTest::readoutMapsThroughTheScale()
 {
-    Tfsortier window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = window.findChild<PlotBox*>("PB6");
+    auto* box = window->findChild<PlotBox*>("PB6");
     // R = 1 at 45 degrees in the box's own coordinates; the pole lies at (379.5, 345) there.
     const double diagonal = 610 / 2.4 * std::sqrt(0.5) / 2;
     const QPointF position(379.5 + diagonal, 345 - diagonal);
     QMouseEvent move(QEvent::MouseMove, position, box->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(box, &move);
-    QCOMPARE(window.ReadoutLabel()->text(), QString("W = 45°  R = 1  x = 0.707  y = 0.707  R(W) = 0.785"));
+    QCOMPARE(window->ReadoutLabel()->text(), QString("W = 45°  R = 1  x = 0.707  y = 0.707  R(W) = 0.785"));
 }
 
 int main(int argc, char** argv)

@@ -3,15 +3,15 @@
 // bar's line after each run.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "cp1252/cp1252.h"
-#include "files/datafolder.h"
 #include "formula/fktint.h"
 #include "window/plotimage.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ constexpr int RunStartsWithinTurns = 20;
 
 } // namespace
 
-class LongRunsTest : public QObject {
+class LongRunsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -58,30 +58,23 @@ private:
     QListWidget* CurveList() const { return window->findChild<QListWidget*>("LB7"); }
     PlotBox* Plot() const { return window->findChild<PlotBox*>("PB6"); }
 
-    QTemporaryDir config;
-    std::unique_ptr<Tfsortier> window;
     bool rescued = false;
 };
 
 void LongRunsTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    // QSettings finds its folder once per process: one for all tests, emptied before each.
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void LongRunsTest::init()
 {
-    QSettings().clear();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
 }
 
 void LongRunsTest::cleanup()
 {
-    window.reset();
+    Close();
     QVERIFY2(!rescued, "the run went on until the window was closed");
 }
 

@@ -3,12 +3,9 @@
 // two entries of one menu share it.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
-#include "files/datafolder.h"
+#include "../shared/window_fixture.h"
 
 #include <QMenuBar>
-#include <QSettings>
 #include <QtTest>
 #include <memory>
 
@@ -66,7 +63,7 @@ QStringList AllProblems(const QString& path, const QList<QAction*>& actions)
 
 } // namespace
 
-class MenusTest : public QObject {
+class MenusTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -78,10 +75,8 @@ private slots:
 
 void MenusTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    QSettings().clear();
-    ResetToProgramStart();
+    StartProgram();
+    StartFresh();
 }
 
 void MenusTest::mnemonicRule_data()
@@ -108,15 +103,13 @@ void MenusTest::mnemonicRule()
 
 void MenusTest::everyMenuEntryHasItsOwnUnderlinedLetter()
 {
-    Tfsortier window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Open();
     // Entries that fill themselves when opened are looked at as the user sees them.
-    for (QMenu* menu : window.findChildren<QMenu*>())
+    for (QMenu* menu : window->findChildren<QMenu*>())
         emit menu->aboutToShow();
-    QVERIFY(window.menuBar()->actions().size() >= 5);
-    QStringList problems = AllProblems("Menüleiste", window.menuBar()->actions());
-    problems << AllProblems("Kontextmenü des Bildes", window.findChild<QWidget*>("PB6")->actions());
+    QVERIFY(window->menuBar()->actions().size() >= 5);
+    QStringList problems = AllProblems("Menüleiste", window->menuBar()->actions());
+    problems << AllProblems("Kontextmenü des Bildes", window->findChild<QWidget*>("PB6")->actions());
     for (const QString& problem : problems)
         qWarning().noquote() << problem;
     QCOMPARE(problems.size(), 0);

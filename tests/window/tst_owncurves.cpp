@@ -3,7 +3,7 @@
 // on close. Data and settings live in temporary folders.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include "cp1252/cp1252.h"
 #include "curves/curveorder.h"
@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
 #include <functional>
@@ -61,7 +60,7 @@ QString ReadAll(const QString& path)
 
 } // namespace
 
-class OwnCurvesTest : public QObject {
+class OwnCurvesTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -87,7 +86,6 @@ private slots:
     void saveWhileAnotherWriterHoldsTheFile();
 
 private:
-    Tfsortier* Show();
     template <typename T>
     T* Child(const char* name) const
     {
@@ -100,40 +98,23 @@ private:
     QStringList dialogLabels;
     QStringList dialogNames;
 
-    QTemporaryDir config;
-    std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<Tfsortier> window;
     std::unique_ptr<CurveStore> store;
 };
 
 void OwnCurvesTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    // QSettings finds its folder once per process: one for all tests, emptied before each.
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void OwnCurvesTest::init()
 {
-    home = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
-    QSettings().clear();
+    StartFresh();
     store = std::make_unique<CurveStore>();
-    ResetToProgramStart();
 }
 
 void OwnCurvesTest::cleanup()
 {
-    window.reset();
-    home.reset();
-}
-
-Tfsortier* OwnCurvesTest::Show()
-{
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    return window.get();
+    Close();
 }
 
 void OwnCurvesTest::Select(const QString& entry)
@@ -156,7 +137,7 @@ void OwnCurvesTest::dataFolderAgreesWithQt()
 
 void OwnCurvesTest::startWithoutOwnCurvesIsUnchanged()
 {
-    Show();
+    Open(Wait::None);
     auto* list = Child<QListWidget>("LB7");
     QCOMPARE(list->count(), 83);
     QCOMPARE(list->currentRow(), 1);
@@ -172,7 +153,7 @@ void OwnCurvesTest::ownEntriesSortAmongTheLibrarysMarked()
 {
     for (const char* name : {"Zebra", "ähre", "Kreis 3b", "Apfel"})
         QVERIFY(store->Add(Curve(name, "W")).Ok());
-    Show();
+    Open(Wait::None);
     auto* list = Child<QListWidget>("LB7");
     QCOMPARE(list->count(), 87);
     const QStringList entries = Entries(list);
@@ -197,7 +178,7 @@ void OwnCurvesTest::ownEntriesSortAmongTheLibrarysMarked()
 void OwnCurvesTest::choosingAnOwnCurveLoadsItsFieldsAndPlots()
 {
     QVERIFY(store->Add(Curve("Halbe Rose", "P*SIN(3*W)", "90", "270", "2", -0.05)).Ok());
-    Show();
+    Open(Wait::None);
     const QImage before = Child<PlotBox>("PB6")->Picture();
     Select("Halbe Rose");
     window->LB7Click();
@@ -218,7 +199,7 @@ void OwnCurvesTest::choosingAnOwnCurveLoadsItsFieldsAndPlots()
 
 void OwnCurvesTest::saveRenameRemove()
 {
-    Show();
+    Open(Wait::None);
     OwnCurves* curves = window->Curves();
     Child<QLineEdit>("E7")->setText("COS(5*W)");
     Child<QLineEdit>("E5")->setText("-90");
@@ -252,7 +233,7 @@ void OwnCurvesTest::saveRenameRemove()
 void OwnCurvesTest::saveAsksBeforeReplacing()
 {
     QVERIFY(store->Add(Curve("Rose", "SIN(2*W)")).Ok());
-    Show();
+    Open(Wait::None);
     Child<QLineEdit>("E7")->setText("SIN(7*W)");
     // The name dialog, then the question whether to replace: both answered as a user would.
     QTimer::singleShot(0, this, [] {
@@ -273,7 +254,7 @@ void OwnCurvesTest::saveAsksBeforeReplacing()
 
 void OwnCurvesTest::clashesAreRefusedWithTheirName()
 {
-    Show();
+    Open(Wait::None);
     OwnCurves* curves = window->Curves();
     QVERIFY(!curves->SaveAs("Kleeblatt", false));
     QVERIFY(curves->MessageBox->text().contains("„Kleeblatt“ ist der Name einer Kurve der Bibliothek."));
@@ -340,7 +321,7 @@ void OwnCurvesTest::aClashingNameBringsTheNameDialogBack()
     QFETCH(QStringList, names);
     QVERIFY(store->Add(Curve("Rose", "SIN(2*W)")).Ok());
     QVERIFY(store->Add(Curve("Tulpe", "SIN(3*W)")).Ok());
-    Show();
+    Open(Wait::None);
     Select("Rose");
     dialogLabels.clear();
     dialogNames.clear();
@@ -367,7 +348,7 @@ void OwnCurvesTest::damagedFileIsShownAndNotWritten()
     file.write(damaged);
     file.close();
 
-    Show();
+    Open(Wait::None);
     OwnCurves* curves = window->Curves();
     QVERIFY(curves->MessageBox);
     QVERIFY(curves->MessageBox->text().contains(path + ": Datensatz 2 („Ohne“): ohne Formel"));
@@ -384,7 +365,7 @@ void OwnCurvesTest::damagedFileIsShownAndNotWritten()
 
 void OwnCurvesTest::changesFromElsewhereShowWhenTheMenuOpens()
 {
-    Show();
+    Open(Wait::None);
     QVERIFY(store->Add(Curve("Von der Kommandozeile", "W")).Ok());
     QVERIFY(!Entries(Child<QListWidget>("LB7")).contains("Von der Kommandozeile"));
     emit window->CurvesMenu()->aboutToShow();
@@ -395,7 +376,7 @@ void OwnCurvesTest::changesFromElsewhereShowWhenTheMenuOpens()
 void OwnCurvesTest::sessionKeptOnCloseAndRestored()
 {
     QVERIFY(store->Add(Curve("Eigene", "SIN(W)")).Ok());
-    Show();
+    Open(Wait::None);
     Child<QLineEdit>("E7")->setText("2*COS(3*W)");
     Child<QLineEdit>("E5")->setText("10");
     Child<QLineEdit>("E6")->setText("200");
@@ -413,7 +394,7 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     const QImage shown = Child<PlotBox>("PB6")->Picture();
     window->close();
 
-    Show();
+    Open(Wait::None);
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
     QCOMPARE(ZoomFactor, 1.0);
     QVERIFY(Child<QAction>("SamplingStep1")->isChecked());
@@ -439,17 +420,17 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
 
 void OwnCurvesTest::sessionAtStartOnlyWhenAsked()
 {
-    Show();
+    Open(Wait::None);
     QVERIFY(!window->LastSession()->Restore());
     QVERIFY(!window->LastSession()->RestoreAtStartAction->isChecked());
     Child<QLineEdit>("E7")->setText("3*SIN(4*W)");
     window->close();
-    Show();
+    Open(Wait::None);
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
     Child<QLineEdit>("E7")->setText("4*SIN(5*W)");
     window->LastSession()->RestoreAtStartAction->setChecked(true);
     window->close();
-    Show();
+    Open(Wait::None);
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("4*SIN(5*W)"));
     QCOMPARE(QSettings().value("settings/restoreSessionAtStart").toBool(), true);
 }
@@ -471,7 +452,7 @@ void OwnCurvesTest::aLongNumberAndManyDamagedRecordsGiveAShortMessage()
     file.write(bytes);
     file.close();
 
-    Show();
+    Open(Wait::None);
     OwnCurves* curves = window->Curves();
     QVERIFY(curves->MessageBox);
     const QString text = curves->MessageBox->text();
@@ -503,7 +484,7 @@ void OwnCurvesTest::saveWhileAnotherWriterHoldsTheFile()
     QFETCH(QStringList, answers);
     QFETCH(bool, saved);
 
-    Show();
+    Open(Wait::None);
     const std::string lockPath = store->Path() + ".lock";
     QVERIFY(QDir().mkpath(QFileInfo(QString::fromStdString(lockPath)).path()));
     int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

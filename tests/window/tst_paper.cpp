@@ -1,12 +1,13 @@
 // Paper and night in the window: PDF and print of the shown picture (through a PDF printer and
 // poppler), and the colour scheme with "Exporte immer hell", kept in the settings: dark gives the
 // window dark panels with legible labels, light leaves it as it always was, to the pixel.
-#include "files/datafolder.h"
 #include "window/animationstudio.h"
 #include "window/colourscheme.h"
 #include "window/controls.h"
-#include "window/paperoutput.h"
+#include "window/pictureoutput.h"
 #include "window/usortier.h"
+
+#include "../shared/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -55,7 +55,7 @@ double ContrastRatio(const QColor& a, const QColor& b)
 
 } // namespace
 
-class PaperTest : public QObject {
+class PaperTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -77,31 +77,24 @@ private slots:
 private:
     QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
 
-    std::unique_ptr<Tfsortier> window;
     QTemporaryDir dir;
-    QTemporaryDir config;
 };
 
 void PaperTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    // QSettings finds its folder once per process: one for all tests, emptied before each.
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
 }
 
 void PaperTest::init()
 {
-    QSettings().clear();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY(window->ExportRun().has_value());
+    StartFresh();
+    Open();
+    QTRY_VERIFY(window->Output()->ExportRun().has_value());
 }
 
 void PaperTest::cleanup()
 {
-    window.reset();
+    Close();
     QSettings().clear();
 }
 
@@ -126,7 +119,7 @@ void PaperTest::menuEntries()
 void PaperTest::pdfOfTheShownPicture()
 {
     const QString path = dir.filePath("bild.pdf");
-    QCOMPARE(window->Paper()->SavePdf(path), QString());
+    QCOMPARE(window->Output()->SavePdf(path), QString());
     const QString text = PdfText(path);
     for (const char* label : {"0.5", "1.5", "2", "45", "315"})
         QVERIFY2(text.split(QRegularExpression("\\s+")).contains(label), label);
@@ -138,7 +131,7 @@ void PaperTest::printThroughAPdfPrinter()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    const std::optional<PlotRunInput> run = window->ExportRun();
+    const std::optional<PlotRunInput> run = window->Output()->ExportRun();
     QVERIFY(run);
     QVERIFY(PrintPicture(printer, *run));
     const QString text = PdfText(path);
@@ -193,7 +186,7 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
     for (const auto& row : rows) {
         Action("ExportsLightAction")->setChecked(row.exportsLight);
         const QString name = row.exportsLight ? "hell" : "dunkel";
-        QVERIFY(window->SaveTo(dir.filePath(name + ".png")));
+        QVERIFY(window->Output()->SaveTo(dir.filePath(name + ".png")));
         QCOMPARE(QImage(dir.filePath(name + ".png")).pixel(0, 0), row.corner);
         Action("CopyAction")->trigger();
         QCOMPARE(QApplication::clipboard()->image().pixel(0, 0), row.corner);
@@ -201,9 +194,7 @@ void PaperTest::darkSchemeDrawsDarkAndKeepsExportsLight()
     }
 
     // The choices are kept for the next start.
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Open();
     QVERIFY(Action("SchemeDarkAction")->isChecked());
     QVERIFY(!Action("ExportsLightAction")->isChecked());
     QTRY_COMPARE(window->findChild<PlotBox*>("PB6")->Picture().pixel(0, 0), DarkBackground);

@@ -4,18 +4,20 @@
 #include "window/plotview.h"
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QtTest>
 #include <cmath>
-#include <memory>
 
-class PlotViewTest : public QObject {
+class PlotViewTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -33,20 +35,22 @@ private:
     QAction* Choice(const char* name) const { return window->findChild<QAction*>(name); }
     void MoveMouse(QPointF position);
     void Type(const char* field, const QString& text);
-
-    std::unique_ptr<Tfsortier> window;
 };
+
+void PlotViewTest::initTestCase()
+{
+    StartProgram();
+}
 
 void PlotViewTest::init()
 {
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
 }
 
 void PlotViewTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 void PlotViewTest::MoveMouse(QPointF position)

@@ -2,6 +2,8 @@
 // the window nor is replaced, and the user is told; what each kind of file is called.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "files/datafolder.h"
 #include "window/session.h"
 #include "window/settingsfiles.h"
@@ -9,11 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -26,7 +26,7 @@ constexpr int RescueAfterSeconds = 20;
 
 } // namespace
 
-class SettingsFileTest : public QObject {
+class SettingsFileTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -37,7 +37,6 @@ private slots:
     void aFifoIsNotReadNorReplaced();
 
 private:
-    QTemporaryDir config;
     QString fifo;
     std::atomic<bool> done{false};
     std::atomic<bool> rescued{false};
@@ -46,9 +45,7 @@ private:
 
 void SettingsFileTest::initTestCase()
 {
-    QApplication::setOrganizationName(OrganisationName);
-    QApplication::setApplicationName(ApplicationName);
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    StartProgram();
     QVERIFY(QDir(config.path()).mkpath(OrganisationName));
     fifo = config.filePath(QStringLiteral("%1/%2.conf").arg(OrganisationName, ApplicationName));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -111,9 +108,7 @@ void SettingsFileTest::problemOfEachKind()
 
 void SettingsFileTest::aFifoIsNotReadNorReplaced()
 {
-    auto window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Open();
     QVERIFY(!rescued);
     QTRY_VERIFY(window->SettingsFileBox && window->SettingsFileBox->isVisible());
     QVERIFY2(window->SettingsFileBox->text().contains(fifo) &&
@@ -129,6 +124,7 @@ void SettingsFileTest::aFifoIsNotReadNorReplaced()
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+    Close();
 }
 
 QTEST_MAIN(SettingsFileTest)

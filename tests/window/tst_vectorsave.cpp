@@ -3,8 +3,10 @@
 // whole and valid when it runs to its end; closing the window during a save ends it.
 #include "window/usortier.h"
 
+#include "../shared/window_fixture.h"
+
 #include "window/backgroundjob.h"
-#include "window/paperoutput.h"
+#include "window/pictureoutput.h"
 #include "window/vectorsave.h"
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -25,10 +26,11 @@ constexpr int SaveTimeoutMs = 60000;
 
 } // namespace
 
-class VectorSaveTest : public QObject {
+class VectorSaveTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -41,35 +43,38 @@ private slots:
     void closingTheWindowEndsASave();
 
 private:
-    VectorSave* Saver() const { return window->VectorSaver(); }
+    VectorSave* Saver() const { return window->Output()->VectorSaver(); }
     QStringList Entries() const
     {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
     PlotRunInput LongRun() const
     {
-        PlotRunInput run = *window->ExportRun();
+        PlotRunInput run = *window->Output()->ExportRun();
         run.formula = "3*SIN(3*W)";
         run.upper = LongUpper;
         return run;
     }
 
-    std::unique_ptr<Tfsortier> window;
     QTemporaryDir dir;
 };
+
+void VectorSaveTest::initTestCase()
+{
+    StartProgram();
+}
 
 void VectorSaveTest::init()
 {
     QVERIFY(dir.isValid());
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY(window->ExportRun().has_value());
+    StartFresh();
+    Open();
+    QTRY_VERIFY(window->Output()->ExportRun().has_value());
 }
 
 void VectorSaveTest::cleanup()
 {
-    window.reset();
+    Close();
     for (const QString& name : Entries())
         QFile::remove(dir.filePath(name));
 }
@@ -145,7 +150,7 @@ void VectorSaveTest::pdfMenuSavesInTheBackground()
 {
     const QString path = dir.filePath("bild.pdf");
     QSignalSpy finished(Saver(), &VectorSave::saveFinished);
-    QVERIFY(window->Paper()->StartSavePdf(path));
+    QVERIFY(window->Output()->StartSavePdf(path));
     QVERIFY(finished.wait(SaveTimeoutMs));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -156,7 +161,7 @@ void VectorSaveTest::failedSaveSaysWhy()
 {
     const QString path = dir.filePath("fehlt/bild.svg");
     QSignalSpy finished(Saver(), &VectorSave::saveFinished);
-    QVERIFY(Saver()->Start(*window->ExportRun(), path));
+    QVERIFY(Saver()->Start(*window->Output()->ExportRun(), path));
     QVERIFY(finished.wait(SaveTimeoutMs));
     QVERIFY(Saver()->FailureBox);
     QVERIFY(Saver()->FailureBox->text().startsWith("Das Bild konnte nicht gespeichert werden:\n" + path));

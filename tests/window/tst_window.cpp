@@ -3,7 +3,7 @@
 #include "window/usortier.h"
 
 #include "../shared/curve_order.h"
-#include "../shared/program_start.h"
+#include "../shared/window_fixture.h"
 
 #include "formula/fktint.h"
 
@@ -15,7 +15,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr double Tolerance = 1e-9;
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -63,27 +62,24 @@ private slots:
 private:
     void Type(QLineEdit* edit, const QString& text);
     void Click(QAbstractButton* button);
-
-    std::unique_ptr<Tfsortier> window;
 };
 
 void WindowTest::initTestCase()
 {
     // A comma locale: the window must still show and read "." as the decimal point.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    StartProgram();
 }
 
 void WindowTest::init()
 {
-    ResetToProgramStart();
-    window = std::make_unique<Tfsortier>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    StartFresh();
+    Open();
 }
 
 void WindowTest::cleanup()
 {
-    window.reset();
+    Close();
 }
 
 // Key by key, as a user types; Qt's key codes of Latin-1 letters are their capitals.

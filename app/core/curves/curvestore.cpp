@@ -6,6 +6,7 @@
 #include "files/datafolder.h"
 #include "files/fileaccess.h"
 #include "files/outputfile.h"
+#include "plotting/formatreal.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/utf8.h>
@@ -119,22 +120,13 @@ bool IsOverflow(const Json& value)
            value.get_ref<const std::string&>()[0] == OverflowMark;
 }
 
-// 2000000 as "2 000 000".
-std::string Grouped(std::size_t count)
-{
-    std::string digits = std::to_string(count);
-    for (std::size_t i = digits.size(); i > 3; i -= 3)
-        digits.insert(i - 3, " ");
-    return digits;
-}
-
 // A number as written, for a message: a long one cut, with its count of digits.
 std::string ShownNumber(const std::string& number)
 {
     if (number.size() <= ShownNameLength)
         return number;
     const auto digits = std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return number.substr(0, ShownNumberLength) + "…(" + Grouped(std::size_t(digits)) + " Ziffern)";
+    return number.substr(0, ShownNumberLength) + "…(" + GroupedDigits(digits, " ") + " Ziffern)";
 }
 
 // A value for a message: the number as written for an overflow, else the JSON cut to a short length.
@@ -723,7 +715,8 @@ CurveFileReading ParseCurveFile(const std::string& bytes, const std::string& fil
     }
     // A message lists a screenful of them.
     if (damaged > MaxNamedProblems)
-        report("und " + Grouped(damaged - MaxNamedProblems) + " weitere beschädigte Datensätze");
+        report("und " + GroupedDigits(std::int64_t(damaged - MaxNamedProblems), " ") +
+               " weitere beschädigte Datensätze");
     return reading;
 }
 

@@ -1,6 +1,7 @@
-// paperoutput: PDF through the core's PDF canvas; print through Qt's printer, onto which the SVG
-// of the same run is drawn as vectors.
-#include "window/paperoutput.h"
+// pictureoutput: PNG from the shown pixels, SVG and PDF through the core's vector canvases (in the
+// background, VectorSave); print through Qt's printer, onto which the SVG of the same run is drawn
+// as vectors.
+#include "window/pictureoutput.h"
 
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
@@ -9,6 +10,8 @@
 #include "window/plotimage.h"
 #include "window/vectorsave.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -20,6 +23,15 @@
 
 namespace {
 
+const QString WindowCaption = QStringLiteral("Rosettarium");
+const QString SaveText = QStringLiteral("Bild speichern …");
+// The menu entries, each with its underlined letter.
+const QString SaveEntry = QStringLiteral("Bild &speichern …");
+const QString CopyText = QStringLiteral("Bild &kopieren");
+const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
+const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+const QString PngEnding = QStringLiteral(".png");
+const QString SvgEnding = QStringLiteral(".svg");
 const QString PdfFilter = QStringLiteral("PDF-Dokument (*.pdf)");
 // The margin around picture and caption, in parts of the page's shorter side.
 constexpr double MarginShare = 0.06;
@@ -107,6 +119,13 @@ void DrawLabels(QPainter& painter, const std::vector<SvgLabel>& labels, const QS
 
 } // namespace
 
+QString WithPictureEnding(const QString& path, bool svgChosen)
+{
+    if (IsSvgPath(path) || path.endsWith(PngEnding, Qt::CaseInsensitive))
+        return path;
+    return path + (svgChosen ? SvgEnding : PngEnding);
+}
+
 QString PrintCaption(const PlotRunInput& run)
 {
     const QString p =
@@ -143,10 +162,23 @@ bool PrintPicture(QPrinter& printer, const PlotRunInput& run)
     return painter.end();
 }
 
-PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInput>()> exportRun, VectorSave* saver,
-                         QWidget* window)
-    : QObject(window), exportRun(std::move(exportRun)), saver(saver), window(window)
+// Save and copy come first in "Datei"; an edit with the focus keeps Ctrl+C for its own selected
+// text (see EditHistory).
+PictureOutput::PictureOutput(QMenu* fileMenu, PlotBox* box, std::function<std::optional<PlotRunInput>()> shown,
+                             std::function<ColorScheme()> fileScheme, QStatusBar* statusBar, QWidget* window)
+    : QObject(window), box(box), shown(std::move(shown)), fileScheme(std::move(fileScheme)),
+      saver(new VectorSave(statusBar, window)), window(window)
 {
+    SaveAction = MakeNamed<QAction>("SaveAction", SaveEntry, window);
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    CopyAction = MakeNamed<QAction>("CopyAction", CopyText, window);
+    CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    window->addActions({SaveAction, CopyAction});
+    box->addActions({SaveAction, CopyAction});
+    box->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction* first = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().first();
+    fileMenu->insertActions(first, {SaveAction, CopyAction});
+
     SavePdfAction = MakeNamed<QAction>("SavePdfAction", QStringLiteral("Als &PDF speichern …"), this);
     PrintAction = MakeNamed<QAction>("PrintAction", QStringLiteral("&Drucken …"), this);
     PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -155,14 +187,73 @@ PaperOutput::PaperOutput(QMenu* fileMenu, std::function<std::optional<PlotRunInp
     fileMenu->insertActions(last, {SavePdfAction, PrintAction, PreviewAction});
     fileMenu->insertSeparator(last);
     window->addAction(PrintAction);
-    connect(SavePdfAction, &QAction::triggered, this, &PaperOutput::AskAndSavePdf);
-    connect(PrintAction, &QAction::triggered, this, &PaperOutput::Print);
-    connect(PreviewAction, &QAction::triggered, this, &PaperOutput::Preview);
+    connect(SaveAction, &QAction::triggered, this, &PictureOutput::SavePicture);
+    connect(CopyAction, &QAction::triggered, this, &PictureOutput::CopyPicture);
+    connect(SavePdfAction, &QAction::triggered, this, &PictureOutput::AskAndSavePdf);
+    connect(PrintAction, &QAction::triggered, this, &PictureOutput::Print);
+    connect(PreviewAction, &QAction::triggered, this, &PictureOutput::Preview);
 }
 
-QString PaperOutput::SavePdf(const QString& path) const
+// The run of the picture shown, in the scheme of picture files.
+std::optional<PlotRunInput> PictureOutput::ExportRun() const
 {
-    const std::optional<PlotRunInput> run = exportRun();
+    std::optional<PlotRunInput> run = shown();
+    if (run)
+        run->scheme = fileScheme();
+    return run;
+}
+
+bool PictureOutput::SaveTo(const QString& path)
+{
+    QString failure = QStringLiteral("Es wird noch kein Bild gezeigt.");
+    if (const std::optional<PlotRunInput> run = ExportRun()) {
+        try {
+            const bool asShown = run->scheme == shown()->scheme;
+            failure = IsSvgPath(path) ? WriteSvg(path, RunPlotSvg(*run))
+                                      : WritePng(path, asShown ? box->Picture() : RunPlot(*run));
+        } catch (const std::exception& fault) {
+            failure = QString::fromUtf8(fault.what());
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    SaveFailureBox =
+        new QMessageBox(QMessageBox::Warning, WindowCaption,
+                        QStringLiteral("Das Bild konnte nicht gespeichert werden:\n%1\n\n%2").arg(path, failure),
+                        QMessageBox::Ok, window);
+    SaveFailureBox->setAttribute(Qt::WA_DeleteOnClose);
+    SaveFailureBox->open();
+    return false;
+}
+
+void PictureOutput::SavePicture()
+{
+    QString chosenFilter;
+    const QString path = QFileDialog::getSaveFileName(window, SaveText, StartFolder(FileKind::Picture),
+                                                      PngFilter + ";;" + SvgFilter, &chosenFilter);
+    if (path.isEmpty())
+        return;
+    RememberFolder(FileKind::Picture, path);
+    const QString target = WithPictureEnding(path, chosenFilter == SvgFilter);
+    const std::optional<PlotRunInput> run = ExportRun();
+    if (run && IsSvgPath(target.toStdString()))
+        saver->Start(*run, target);
+    else
+        SaveTo(target);
+}
+
+// A copy is an export: it takes the scheme of picture files.
+void PictureOutput::CopyPicture()
+{
+    if (box->Picture().isNull())
+        return;
+    const std::optional<PlotRunInput> run = ExportRun();
+    QApplication::clipboard()->setImage(run && run->scheme != shown()->scheme ? RunPlot(*run) : box->Picture());
+}
+
+QString PictureOutput::SavePdf(const QString& path) const
+{
+    const std::optional<PlotRunInput> run = ExportRun();
     if (!run)
         return QStringLiteral("Es ist noch kein Bild gezeichnet.");
     try {
@@ -172,7 +263,7 @@ QString PaperOutput::SavePdf(const QString& path) const
     }
 }
 
-void PaperOutput::AskAndSavePdf()
+void PictureOutput::AskAndSavePdf()
 {
     QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Als PDF speichern"),
                                                 StartPath(FileKind::Pdf, QStringLiteral("bild.pdf")), PdfFilter);
@@ -184,9 +275,9 @@ void PaperOutput::AskAndSavePdf()
     StartSavePdf(path);
 }
 
-bool PaperOutput::StartSavePdf(const QString& path)
+bool PictureOutput::StartSavePdf(const QString& path)
 {
-    const std::optional<PlotRunInput> run = exportRun();
+    const std::optional<PlotRunInput> run = ExportRun();
     if (!run) {
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
                                     QStringLiteral("Das PDF konnte nicht gespeichert werden:\n%1\n\n%2")
@@ -199,9 +290,9 @@ bool PaperOutput::StartSavePdf(const QString& path)
     return saver->Start(*run, path);
 }
 
-void PaperOutput::Print()
+void PictureOutput::Print()
 {
-    const std::optional<PlotRunInput> run = exportRun();
+    const std::optional<PlotRunInput> run = ExportRun();
     if (!run)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -214,9 +305,9 @@ void PaperOutput::Print()
     box->open();
 }
 
-void PaperOutput::Preview()
+void PictureOutput::Preview()
 {
-    const std::optional<PlotRunInput> run = exportRun();
+    const std::optional<PlotRunInput> run = ExportRun();
     if (!run)
         return;
     QPrinter printer(QPrinter::HighResolution);
