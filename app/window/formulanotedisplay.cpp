@@ -81,7 +81,7 @@ void FormulaNoteDisplay::Show(const PlotRunWatch& watch)
     firstNote = WindowNoteText(shown.front().field, shown.front().note);
     const bool placed = shown.front().note.position > 0;
     label->setText(placed ? QStringLiteral("<a href=\"mark\" style=\"color: %1;\">%2</a>")
-                                .arg(SchemeColour(NoteColour, CurrentWindowScheme()).name(), firstNote.toHtmlEscaped())
+                                .arg(SchemeColour(NoteColour, WindowSchemeOf(label)).name(), firstNote.toHtmlEscaped())
                           : firstNote.toHtmlEscaped());
     label->setToolTip(shown.size() > 1 ? QString("%1 Hinweise; alle im Tooltip des Felds").arg(shown.size())
                                        : QString("Klick markiert die Stelle im Feld"));
@@ -113,7 +113,7 @@ void FormulaNoteDisplay::Underline(QLineEdit* field, int start, int length)
     if (length > 0) {
         QTextCharFormat format;
         format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        format.setUnderlineColor(SchemeColour(MarkColour, CurrentWindowScheme()));
+        format.setUnderlineColor(SchemeColour(MarkColour, WindowSchemeOf(field)));
         // The event's positions count from the cursor.
         attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, start - field->cursorPosition(),
                                                    length, format);

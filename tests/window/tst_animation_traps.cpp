@@ -2,8 +2,6 @@
 // the animation runs, Enter in the fields.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include "formula/fktint.h"
 
 #include <QtTest>
@@ -44,7 +42,6 @@ private:
 
 void AnimationTrapsTest::init()
 {
-    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

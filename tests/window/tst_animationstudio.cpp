@@ -5,11 +5,10 @@
 #include "window/animationstudio.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include <QFileDialog>
 #include <QImageReader>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -68,7 +67,6 @@ private:
 
 void AnimationStudioTest::init()
 {
-    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -155,7 +153,7 @@ void AnimationStudioTest::noSingleStepWhileRunning()
     window->findChild<QTimer*>("Timer3")->setInterval(NoTickMs);
     E8()->setText("1");
     studio->StartStopAction->trigger();
-    QVERIFY(window->AnimationRunning());
+    QVERIFY(window->findChild<QTimer*>("Timer3")->isActive());
     studio->StepForwardAction->trigger();
     QCOMPARE(E8()->text(), QString("1"));
 }
@@ -223,7 +221,7 @@ void AnimationStudioTest::loopModesAtTheEnd()
         window->Timer3Timer();
         QCOMPARE(E8()->text(), text);
     }
-    QCOMPARE(window->AnimationRunning(), running);
+    QCOMPARE(window->findChild<QTimer*>("Timer3")->isActive(), running);
     QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString(running ? "Stopp" : "Simulation"));
 }
 
@@ -359,7 +357,7 @@ void AnimationStudioTest::onceAtTheEndStartsFromTheOtherEnd()
         studio->StartStopAction->trigger();
     else
         QTest::mouseClick(window->findChild<QPushButton*>("D20"), Qt::LeftButton);
-    QVERIFY(window->AnimationRunning());
+    QVERIFY(window->findChild<QTimer*>("Timer3")->isActive());
     QCOMPARE(E8()->text(), restart);
     QCOMPARE(StatusText().contains(said), true);
     QCOMPARE(StatusText().isEmpty(), said.isEmpty());

@@ -4,8 +4,6 @@
 // and "Kurvendaten" with the same numbers as the command line's measure.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include "cp1252/cp1252.h"
 #include "files/datafolder.h"
 #include "formula/fktint.h"
@@ -137,7 +135,6 @@ void ComparisonTest::initTestCase()
 void ComparisonTest::init()
 {
     QSettings().clear();
-    ResetToProgramStart();
     Show();
 }
 

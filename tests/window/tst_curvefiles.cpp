@@ -2,8 +2,6 @@
 // --version, refusals) and files dropped on the window, each offered for import after a question.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include "cp1252/cp1252.h"
 #include "curves/curvestore.h"
 #include "files/datafolder.h"
@@ -90,7 +88,6 @@ void CurveFilesTest::init()
     qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
     QSettings().clear();
     store = std::make_unique<CurveStore>();
-    ResetToProgramStart();
     questionText.clear();
     window = std::make_unique<Tfsortier>();
     window->show();

@@ -3,8 +3,6 @@
 #include "window/animationsettingsdialog.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QMouseEvent>
@@ -35,7 +33,6 @@ private:
 void DecimalPointTest::Show(const QLocale& locale)
 {
     QLocale::setDefault(locale);
-    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -2,8 +2,6 @@
 // choice, the window's keys in the fields, and Ctrl+C in a field with nothing selected.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -41,7 +39,6 @@ private:
 
 void EditingTest::init()
 {
-    ResetToProgramStart();
     window = std::make_unique<Tfsortier>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

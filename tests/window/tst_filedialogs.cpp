@@ -4,8 +4,6 @@
 #include "window/lastfolders.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include "files/datafolder.h"
 #include "window/animationstudio.h"
 #include "window/owncurves.h"
@@ -56,7 +54,6 @@ void FileDialogsTest::init()
     qputenv("HOME", home->path().toUtf8());
     qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
     QSettings().clear();
-    ResetToProgramStart();
 }
 
 void FileDialogsTest::cleanup()

@@ -3,8 +3,6 @@
 #include "window/formulahistory.h"
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include "files/datafolder.h"
 
 #include <QAbstractItemView>
@@ -52,7 +50,6 @@ void FormulaHistoryTest::initTestCase()
 void FormulaHistoryTest::init()
 {
     QSettings().clear();
-    ResetToProgramStart();
     Show();
 }
 

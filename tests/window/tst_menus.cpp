@@ -3,8 +3,6 @@
 // two entries of one menu share it.
 #include "window/usortier.h"
 
-#include "../shared/program_start.h"
-
 #include "files/datafolder.h"
 
 #include <QMenuBar>
@@ -81,7 +79,6 @@ void MenusTest::initTestCase()
     QApplication::setOrganizationName(OrganisationName);
     QApplication::setApplicationName(ApplicationName);
     QSettings().clear();
-    ResetToProgramStart();
 }
 
 void MenusTest::mnemonicRule_data()
