@@ -157,7 +157,6 @@ void FieldsPanel::Connect()
     connect(D20, &QPushButton::clicked, this, &FieldsPanel::simulationClicked);
     connect(SpeedButton1, &QToolButton::clicked, this, &FieldsPanel::zoomInClicked);
     connect(SpeedButton2, &QToolButton::clicked, this, &FieldsPanel::zoomOutClicked);
-    connect(E7, &QLineEdit::textChanged, E7, &QWidget::setToolTip);
     for (UpperCaseEdit* field : {E7, E5, E6, E8})
         connect(field, &QLineEdit::returnPressed, this, &FieldsPanel::fieldEntered);
 }
