@@ -39,20 +39,22 @@ void PictureModelTest::eachSetterAnnouncesItsKindAndPushesTheInput_data()
         typed.formula = "2*SIN(W)\xC2\xB2";
         typed.lower = "10";
         m.SetTyped(typed);
-    }) << PictureChange::Fields
-                                             << Check([](const PlotRunInput& i) {
-                                                    return i.formula == "2*SIN(W)\xB2" && i.lower == "10";
-                                                });
+    }) << PictureChange::Fields << Check([](const PlotRunInput& i) {
+        return i.formula == "2*SIN(W)\xB2" && i.lower == "10";
+    });
     QTest::newRow("grid") << Edit([](PictureModel& m) { m.SetGrid(false, true); }) << PictureChange::Grid
                           << Check([](const PlotRunInput& i) { return !i.showGrid && i.rotateGrid; });
-    QTest::newRow("sampling")
-        << Edit([](PictureModel& m) { m.SetSampling(0.2, NegativeRadii::Mirror); }) << PictureChange::View
-        << Check([](const PlotRunInput& i) { return i.step == 0.2 && i.negative == NegativeRadii::Mirror; });
+    QTest::newRow("sampling") << Edit([](PictureModel& m) { m.SetSampling(0.2, NegativeRadii::Mirror); })
+                              << PictureChange::View << Check([](const PlotRunInput& i) {
+                                     return i.step == 0.2 && i.negative == NegativeRadii::Mirror;
+                                 });
     QTest::newRow("zoom") << Edit([](PictureModel& m) { m.SetZoom(0.75); }) << PictureChange::Zoom
                           << Check([](const PlotRunInput& i) { return i.zoomFactor == 0.75; });
     QTest::newRow("scheme") << Edit([](PictureModel& m) { m.SetScheme(ColorScheme::Dark); }) << PictureChange::Scheme
                             << Check([](const PlotRunInput& i) { return i.scheme == ColorScheme::Dark; });
-    QTest::newRow("family") << Edit([](PictureModel& m) { m.SetFamily({1.0, 2.0, 4}); }) << PictureChange::Comparison
+    QTest::newRow("family") << Edit([](PictureModel& m) {
+        m.SetFamily({1.0, 2.0, 4});
+    }) << PictureChange::Comparison
                             << Check([](const PlotRunInput& i) { return i.family.count == 4 && i.family.last == 2.0; });
     QTest::newRow("pins") << Edit([](PictureModel& m) {
         PinnedCurve pin;
@@ -81,7 +83,6 @@ void PictureModelTest::eachSetterAnnouncesItsKindAndPushesTheInput()
     QVERIFY(check(model.RunInput()));
 }
 
-// The direction and the outcome are no part of the next run's input: nothing is pushed for them.
 void PictureModelTest::theAnimatedParamStandsInForTheTypedOne()
 {
     PictureModel model(nullptr);
@@ -94,6 +95,7 @@ void PictureModelTest::theAnimatedParamStandsInForTheTypedOne()
     model.SetAnimatedParam(std::nullopt);
     QCOMPARE(model.RunInput().param, std::string("2"));
 
+    // The direction and the outcome are no part of the next run's input: nothing is pushed for them.
     QSignalSpy inputs(&model, &PictureModel::inputChanged);
     model.SetAscending(false);
     model.SetLastRun(PlotRunWatch());
