@@ -4,11 +4,11 @@
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
 #include "plotting/formatreal.h"
+#include "window/picturemodel.h"
 
 #include <QEvent>
 #include <exception>
-
-bool SimAscending = true;
+#include <optional>
 
 namespace {
 
@@ -17,13 +17,17 @@ const QString StoppedCaption = QStringLiteral("Simulation");
 
 } // namespace
 
-AnimationClock::AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button, QObject* parent)
-    : QObject(parent), E8(param), Rx10(stepWidth), D20(button)
+AnimationClock::AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button,
+                               PictureModel* model, QObject* parent)
+    : QObject(parent), E8(param), Rx10(stepWidth), D20(button), model(model)
 {
     Timer3 = MakeNamed<QTimer>("Timer3", this);
     Timer3->setInterval(settings.intervalMs);
     connect(Timer3, &QTimer::timeout, this, &AnimationClock::tick);
-    connect(E8, &QLineEdit::textEdited, this, [this] { paramEdited = true; });
+    connect(E8, &QLineEdit::textEdited, this, [this] {
+        paramEdited = true;
+        PublishParam();
+    });
     E8->installEventFilter(this);
     connect(E8, &QLineEdit::editingFinished, this, &AnimationClock::ParamEditDone);
 }
@@ -39,6 +43,7 @@ void AnimationClock::Toggle()
         RestartOnceAtEnd();
     Timer3->start();
     D20->setText(RunningCaption);
+    PublishParam();
 }
 
 // A P that cannot be read is left to the first tick, which reports it.
@@ -50,7 +55,7 @@ void AnimationClock::RestartOnceAtEnd()
     } catch (const std::exception&) {
         return;
     }
-    const double start = AnimationRunStart(p, SimAscending, Rx10->value(), settings);
+    const double start = AnimationRunStart(p, model->Ascending(), Rx10->value(), settings);
     if (start == p)
         return;
     tickParamText = FormatReal(AnimationParamWidth, AnimationParamDecimals, start);
@@ -65,6 +70,7 @@ void AnimationClock::Stop()
 {
     Timer3->stop();
     D20->setText(StoppedCaption);
+    PublishParam();
 }
 
 void AnimationClock::Step(TickRule rule)
@@ -79,19 +85,25 @@ void AnimationClock::Step(TickRule rule)
         emit faulted(QString::fromUtf8(fault.what()));
         return;
     }
-    const AnimationTick next = rule(p, SimAscending, Rx10->value(), settings);
-    SimAscending = next.ascending;
+    const AnimationTick next = rule(p, model->Ascending(), Rx10->value(), settings);
+    model->SetAscending(next.ascending);
     tickParamText = next.text;
     if (!editing)
         E8->setText(QString::fromStdString(tickParamText));
+    PublishParam();
     emit stepped();
     if (next.finished)
         Stop();
 }
 
-std::string AnimationClock::ParamForRun(const std::string& fieldText) const
+bool AnimationClock::Ascending() const
 {
-    return ParamBeingEdited() ? tickParamText : fieldText;
+    return model->Ascending();
+}
+
+void AnimationClock::PublishParam()
+{
+    model->SetAnimatedParam(ParamBeingEdited() ? std::optional<std::string>(tickParamText) : std::nullopt);
 }
 
 void AnimationClock::ApplySettings(const AnimationSettings& newSettings)
@@ -114,6 +126,7 @@ void AnimationClock::ParamEditDone()
 {
     paramEdited = false;
     paramTouched = false;
+    PublishParam();
 }
 
 // A selection or a cursor placed in E8 must survive the ticks until the user types: a tick
@@ -137,6 +150,7 @@ bool AnimationClock::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
+        PublishParam();
     }
     return QObject::eventFilter(watched, event);
 }

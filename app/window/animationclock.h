@@ -1,8 +1,9 @@
 // animationclock: the animation of P. Timer3 ticks at the settings' interval; each tick reads P
-// from E8, moves it by Rx10's step width in the direction of SimAscending (held to the range by
-// the loop mode), writes it back into E8 and asks for a run. While the user edits E8 during the
-// animation, ticks go on from the value they last showed and leave the typed text alone; it
-// takes over with Enter or when the field loses the focus.
+// from E8, moves it by Rx10's step width in the direction the picture model keeps (held to the
+// range by the loop mode), writes it back into E8 and asks for a run. While the user edits E8
+// during the animation, ticks go on from the value they last showed and leave the typed text
+// alone, and the model draws that value; the typed text takes over with Enter or when the field
+// loses the focus.
 #pragma once
 
 #include "animation/animation.h"
@@ -14,10 +15,7 @@
 #include <QTimer>
 #include <string>
 
-// Direction of the animation of P: true adds the step width. Never reset, not when the animation
-// stops and not when a window is shown: global by design, so that it carries over from one running
-// phase to the next as the program has always done.
-extern bool SimAscending;
+class PictureModel;
 
 class AnimationClock : public QObject {
     Q_OBJECT
@@ -26,8 +24,11 @@ public:
     // backwards ("Einzelschritt zurück").
     using TickRule = AnimationTick (*)(double, bool, long double, const AnimationSettings&);
 
-    // Drives param (E8) by the step width of stepWidth (Rx10); button (D20) says "Stopp" while it runs.
-    AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button, QObject* parent);
+    // Drives param (E8) by the step width of stepWidth (Rx10); button (D20) says "Stopp" while it
+    // runs. The direction is model's, never reset: not when the animation stops and not when the
+    // window is shown, so that it carries over from one running phase to the next.
+    AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button, PictureModel* model,
+                   QObject* parent);
 
     bool Running() const { return Timer3->isActive(); }
     // Starts the animation when it stands, else stops it. "Einmal" started with P at its end starts
@@ -37,9 +38,8 @@ public:
     // P from E8 one step on by rule, the new P into E8, then stepped(). A fault reading P
     // stops the animation and is reported by faulted().
     void Step(TickRule rule);
-    // The parameter text a run draws with (UTF-8): fieldText, or the animation's own value while
-    // the user edits E8.
-    std::string ParamForRun(const std::string& fieldText) const;
+    // The direction of the steps: true adds the step width.
+    bool Ascending() const;
     // Enter in a field: P goes back to the typed text.
     void ParamEditDone();
 
@@ -68,11 +68,15 @@ private:
     bool ParamBeingEdited() const;
     // "Einmal" with P at its end: P to the other end, drawn and said.
     void RestartOnceAtEnd();
+    // Tells the model the P a run draws: the animation's own value while the user edits E8, else
+    // E8's text.
+    void PublishParam();
 
     UpperCaseEdit* E8;      // the parameter P, read and written at every tick
     StepWidthSpinBox* Rx10; // the step width
     QPushButton* D20;       // "Simulation" / "Stopp"
     QTimer* Timer3;         // the animation's clock, 50 ms unless the settings say otherwise
+    PictureModel* model;
     AnimationSettings settings;
     bool paramEdited = false;
     bool paramTouched = false;

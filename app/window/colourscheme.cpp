@@ -2,6 +2,7 @@
 #include "window/colourscheme.h"
 
 #include "window/controls.h"
+#include "window/picturemodel.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -53,7 +54,8 @@ QPalette DarkPalette()
     return palette;
 }
 
-SchemeChoice::SchemeChoice(QMenu* viewMenu, QWidget* window) : QObject(window), window(window)
+SchemeChoice::SchemeChoice(QMenu* viewMenu, PictureModel* model, QWidget* window)
+    : QObject(window), window(window), model(model)
 {
     StartPalette();
     QMenu* menu = viewMenu->addMenu(QStringLiteral("&Farbschema"));
@@ -91,6 +93,12 @@ SchemeChoice::SchemeChoice(QMenu* viewMenu, QWidget* window) : QObject(window), 
     // The light scheme is what the window is made in.
     if (Shown() != ColorScheme::Light)
         ApplyToWindow();
+    model->SetScheme(Shown());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // The picture of "Wie das System" follows the desktop at its next run.
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            [this] { this->model->SetScheme(Shown()); });
+#endif
 }
 
 SchemeChoice::~SchemeChoice()
@@ -98,7 +106,6 @@ SchemeChoice::~SchemeChoice()
     if (Shown() == ColorScheme::Light)
         return;
     QApplication::setPalette(StartPalette());
-    ForgetWindowScheme();
 }
 
 // "Wie das System" asks Qt for the desktop's scheme where it reports one (from Qt 6.5 on), else
@@ -138,4 +145,5 @@ void SchemeChoice::ApplyToWindow()
     const ColorScheme scheme = Shown();
     QApplication::setPalette(scheme == ColorScheme::Dark ? DarkPalette() : StartPalette());
     ApplyWindowScheme(window, scheme);
+    model->SetScheme(scheme);
 }

@@ -17,13 +17,15 @@
 // The application's palette in the dark scheme: its text at least 4.5:1 on its grounds.
 QPalette DarkPalette();
 
+class PictureModel;
+
 class SchemeChoice : public QObject {
     Q_OBJECT
 public:
     enum class Choice { Light, Dark, System };
 
-    // Adds the submenu to viewMenu with the kept choices, and gives window the kept scheme.
-    SchemeChoice(QMenu* viewMenu, QWidget* window);
+    // Adds the submenu to viewMenu with the kept choices, and gives window and model the kept scheme.
+    SchemeChoice(QMenu* viewMenu, PictureModel* model, QWidget* window);
     // The application's palette goes back to the desktop's with the window.
     ~SchemeChoice() override;
 
@@ -44,5 +46,6 @@ private:
     void ApplyToWindow();
 
     QWidget* window;
+    PictureModel* model;
     Choice choice = Choice::Light;
 };

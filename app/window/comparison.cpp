@@ -3,7 +3,7 @@
 
 #include "cp1252/cp1252.h"
 #include "window/controls.h"
-#include "window/session.h"
+#include "window/picturemodel.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -12,7 +12,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,10 +19,6 @@
 
 namespace {
 
-const QString PinsKey = QStringLiteral("session/pins");
-const QString FamilyFirstKey = QStringLiteral("session/familyFrom");
-const QString FamilyLastKey = QStringLiteral("session/familyTo");
-const QString FamilyCountKey = QStringLiteral("session/familyCount");
 constexpr double FamilyBound = 1e6;
 constexpr int FamilyDecimals = 4;
 constexpr int SwatchSize = 12;
@@ -67,8 +62,8 @@ TColor FreeColour(const std::vector<PinnedCurve>& pins)
 } // namespace
 
 CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
-                                 Session* session, QWidget* window)
-    : QObject(window), shown(std::move(shown)), window(window)
+                                 PictureModel* model, QWidget* window)
+    : QObject(window), shown(std::move(shown)), window(window), model(model)
 {
     PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("&Festhalten"), this);
     PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -86,26 +81,29 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
     connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
     connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
     connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
-    if (session)
-        connect(session, &Session::restored, this, &CurveComparison::Restore);
 }
 
 // With all pins taken the shortcut does nothing either; with none there is nothing to remove.
 void CurveComparison::UpdateActions()
 {
-    PinAction->setEnabled(pins.size() < MaxPins);
-    PinsMenu->setEnabled(!pins.empty());
+    PinAction->setEnabled(Pins().size() < MaxPins);
+    PinsMenu->setEnabled(!Pins().empty());
 }
 
-void CurveComparison::Apply(PlotRunInput& input) const
+const std::vector<PinnedCurve>& CurveComparison::Pins() const
 {
-    input.pins = pins;
-    input.family = family;
+    return model->Pins();
+}
+
+const CurveFamily& CurveComparison::Family() const
+{
+    return model->Family();
 }
 
 void CurveComparison::PinShown()
 {
     const std::optional<PlotRunInput> run = shown();
+    std::vector<PinnedCurve> pins = Pins();
     if (!run || pins.size() >= MaxPins)
         return;
     PinnedCurve pin;
@@ -117,33 +115,38 @@ void CurveComparison::PinShown()
     pin.negative = run->negative;
     pin.colour = FreeColour(pins);
     pins.push_back(std::move(pin));
+    model->SetPins(std::move(pins));
     emit changed();
 }
 
 void CurveComparison::RemovePin(std::size_t index)
 {
+    std::vector<PinnedCurve> pins = Pins();
     if (index >= pins.size())
         return;
     pins.erase(pins.begin() + std::ptrdiff_t(index));
+    model->SetPins(std::move(pins));
     emit changed();
 }
 
 void CurveComparison::RemoveAllPins()
 {
-    pins.clear();
+    model->SetPins({});
     emit changed();
 }
 
 void CurveComparison::SetFamily(const CurveFamily& newFamily)
 {
-    family = newFamily;
+    CurveFamily family = newFamily;
     family.count = std::clamp(family.count, 0, MaxFamilyCurves);
+    model->SetFamily(family);
     emit changed();
 }
 
 void CurveComparison::FillPinsMenu()
 {
     PinsMenu->clear();
+    const std::vector<PinnedCurve>& pins = Pins();
     for (std::size_t i = 0; i < pins.size(); ++i) {
         QPixmap swatch(SwatchSize, SwatchSize);
         swatch.fill(ColourOf(pins[i].colour));
@@ -165,6 +168,7 @@ void CurveComparison::AskFamily()
     dialog->setWindowTitle(QStringLiteral("Kurvenschar"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* shownBox = MakeNamed<QCheckBox>("FamilyShown", QStringLiteral("Kurvenschar &zeichnen"));
+    const CurveFamily& family = Family();
     shownBox->setChecked(family.count > 0);
     // Spin boxes take only numbers in their range: nothing typed there can make a bad family.
     const auto bound = [&](const char* name, double value) {
@@ -197,53 +201,4 @@ void CurveComparison::AskFamily()
         SetFamily({first->value(), last->value(), shownBox->isChecked() ? count->value() : 0});
     });
     dialog->open();
-}
-
-void CurveComparison::Save() const
-{
-    QSettings settings;
-    settings.beginWriteArray(PinsKey, int(pins.size()));
-    for (std::size_t i = 0; i < pins.size(); ++i) {
-        settings.setArrayIndex(int(i));
-        settings.setValue("formula", QString::fromStdString(Cp1252ToUtf8(pins[i].formula)));
-        settings.setValue("from", QString::fromStdString(Cp1252ToUtf8(pins[i].lower)));
-        settings.setValue("to", QString::fromStdString(Cp1252ToUtf8(pins[i].upper)));
-        settings.setValue("p", pins[i].param);
-        settings.setValue("step", pins[i].step);
-        settings.setValue("mirror", pins[i].negative == NegativeRadii::Mirror);
-        settings.setValue("colour", int(pins[i].colour));
-    }
-    settings.endArray();
-    settings.setValue(FamilyFirstKey, family.first);
-    settings.setValue(FamilyLastKey, family.last);
-    settings.setValue(FamilyCountKey, family.count);
-}
-
-void CurveComparison::Restore()
-{
-    QSettings settings;
-    pins.clear();
-    const int count = std::min(settings.beginReadArray(PinsKey), int(MaxPins));
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        if (!settings.contains("formula"))
-            continue;
-        PinnedCurve pin;
-        pin.formula = Utf8ToCp1252(settings.value("formula").toString().toStdString());
-        pin.lower = Utf8ToCp1252(settings.value("from", "0").toString().toStdString());
-        pin.upper = Utf8ToCp1252(settings.value("to", "360").toString().toStdString());
-        pin.param = settings.value("p", 1.0).toDouble();
-        pin.step = settings.value("step", 1.0).toDouble();
-        pin.negative = settings.value("mirror", false).toBool() ? NegativeRadii::Mirror : NegativeRadii::Skip;
-        pin.colour = TColor(settings.value("colour", int(PinColour(std::size_t(i)))).toInt());
-        // Values edited by hand into nothing drawable are left out.
-        if (std::isfinite(pin.param) && pin.step > 0)
-            pins.push_back(std::move(pin));
-    }
-    settings.endArray();
-    family.first = settings.value(FamilyFirstKey, 0.0).toDouble();
-    family.last = settings.value(FamilyLastKey, 1.0).toDouble();
-    family.count = std::clamp(settings.value(FamilyCountKey, 0).toInt(), 0, MaxFamilyCurves);
-    if (!std::isfinite(family.first) || !std::isfinite(family.last))
-        family.count = 0;
 }

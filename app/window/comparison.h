@@ -1,8 +1,8 @@
 // comparison: curves drawn together with the live one. "Kurven → Festhalten" pins the curve as it
 // is shown (up to MaxPins, each in a colour of its own), "Festgehaltene Kurven" removes one or all,
 // "Kurvenschar …" sets a family over P. Pins and family go into every run's input, so the picture,
-// its files, the clipboard and the animation carry them, and the run draws their legend; they are
-// kept with the session.
+// its files, the clipboard and the animation carry them, and the run draws their legend. The picture
+// model holds them (and the session keeps them with the rest of it).
 #pragma once
 
 #include "plotting/plotrun.h"
@@ -14,22 +14,19 @@
 #include <optional>
 #include <vector>
 
-class Session;
+class PictureModel;
 class QWidget;
 
 class CurveComparison : public QObject {
     Q_OBJECT
 public:
-    // Adds the entries to curvesMenu; shown gives what the picture now shown was drawn from.
-    // Brings the kept pins and family back when session is restored.
-    CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown, Session* session,
+    // Adds the entries to curvesMenu; shown gives what the picture now shown was drawn from; the
+    // pins and the family are model's.
+    CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown, PictureModel* model,
                     QWidget* window);
 
-    // Pins and family into the input of the next run.
-    void Apply(PlotRunInput& input) const;
-
-    const std::vector<PinnedCurve>& Pins() const { return pins; }
-    const CurveFamily& Family() const { return family; }
+    const std::vector<PinnedCurve>& Pins() const;
+    const CurveFamily& Family() const;
     // The shown curve pinned (nothing when no picture is shown or all pins are taken), one pin or
     // all removed, a family set (count 0: none); each then changed().
     void PinShown();
@@ -38,8 +35,6 @@ public:
     void SetFamily(const CurveFamily& newFamily);
     // Opens the family's dialog (FamilyDialog).
     void AskFamily();
-    // Keeps pins and family with the session; they come back when the session does.
-    void Save() const;
 
     QAction* PinAction;
     QMenu* PinsMenu;
@@ -52,10 +47,8 @@ signals:
 private:
     void UpdateActions();
     void FillPinsMenu();
-    void Restore();
 
     std::function<std::optional<PlotRunInput>()> shown;
     QWidget* window;
-    std::vector<PinnedCurve> pins;
-    CurveFamily family;
+    PictureModel* model;
 };

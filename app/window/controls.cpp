@@ -41,6 +41,8 @@ constexpr int GlyphSize = 20;
 // and which glyph a button shows.
 const char* const LightColoursProperty = "lightColours";
 const char* const ArrowsGlyphProperty = "arrowsGlyph";
+// The scheme a window was given, kept on the window.
+const char* const WindowSchemeProperty = "windowScheme";
 
 // The dark scheme's window colours: the panels, the ground (the picture's dark background), text,
 // and the counterparts of the window's navy labels and red marks.
@@ -57,15 +59,12 @@ void SetRoleColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
 }
 
-// The scheme the window was last given: parts made later start in it.
-ColorScheme WindowScheme = ColorScheme::Light;
-
 void RememberLight(QWidget* widget, QPalette::ColorRole role, const QColor& light)
 {
     QVariantMap kept = widget->property(LightColoursProperty).toMap();
     kept.insert(QString::number(int(role)), light);
     widget->setProperty(LightColoursProperty, kept);
-    SetRoleColour(widget, role, SchemeColour(light, WindowScheme));
+    SetRoleColour(widget, role, SchemeColour(light, WindowSchemeOf(widget)));
 }
 
 } // namespace
@@ -137,7 +136,7 @@ ColorScheme SchemeOfPalette(const QPalette& palette)
 
 void ApplyWindowScheme(QWidget* window, ColorScheme scheme)
 {
-    WindowScheme = scheme;
+    window->setProperty(WindowSchemeProperty, int(scheme));
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* widget : widgets) {
@@ -336,15 +335,15 @@ QPixmap DiagonalArrowsGlyph(bool outward, const QColor& colour)
 void SetArrowsGlyph(QAbstractButton* button, bool outward)
 {
     button->setProperty(ArrowsGlyphProperty, outward);
-    button->setIcon(DiagonalArrowsGlyph(outward, SchemeColour(Qt::black, WindowScheme)));
+    button->setIcon(DiagonalArrowsGlyph(outward, SchemeColour(Qt::black, WindowSchemeOf(button))));
 }
 
-void ForgetWindowScheme()
+ColorScheme WindowSchemeOf(const QWidget* widget)
 {
-    WindowScheme = ColorScheme::Light;
-}
-
-ColorScheme CurrentWindowScheme()
-{
-    return WindowScheme;
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        const QVariant scheme = widget->property(WindowSchemeProperty);
+        if (scheme.isValid())
+            return ColorScheme(scheme.toInt());
+    }
+    return ColorScheme::Light;
 }

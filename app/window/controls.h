@@ -61,12 +61,11 @@ QColor SchemeColour(const QColor& light, ColorScheme scheme);
 // The scheme a palette looks like: dark when its text is lighter than its window.
 ColorScheme SchemeOfPalette(const QPalette& palette);
 // Gives window and every widget in it the colours of scheme that the helpers above remembered;
-// parts made later start in it, until ForgetWindowScheme (the window is gone).
+// parts made later in the window (its dialogs too) start in it.
 void ApplyWindowScheme(QWidget* window, ColorScheme scheme);
-void ForgetWindowScheme();
-// The scheme the window was last given (light until then); colours drawn rather than given by a
-// palette role follow it.
-ColorScheme CurrentWindowScheme();
+// The scheme the window of widget (the nearest ancestor given one) was last given, light until
+// then; colours drawn rather than given by a palette role follow it.
+ColorScheme WindowSchemeOf(const QWidget* widget);
 
 // A real spin edit that shows its value with a decimal point whatever the locale and takes
 // typed values with a point or a comma, as the formula fields do; a typed value is rounded to

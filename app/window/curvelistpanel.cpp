@@ -42,7 +42,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const ColorScheme scheme = CurrentWindowScheme();
+        const ColorScheme scheme = WindowSchemeOf(qobject_cast<const QWidget*>(parent()));
         if (scheme != ColorScheme::Light && index.data(OwnRole).toBool())
             option->icon = OwnMarker(SchemeColour(MarkerColour, scheme));
     }

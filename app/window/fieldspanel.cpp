@@ -2,6 +2,7 @@
 #include "window/fieldspanel.h"
 
 #include "window/namecompleter.h"
+#include "window/picturemodel.h"
 
 #include <limits>
 
@@ -156,7 +157,6 @@ void FieldsPanel::Connect()
     connect(D20, &QPushButton::clicked, this, &FieldsPanel::simulationClicked);
     connect(SpeedButton1, &QToolButton::clicked, this, &FieldsPanel::zoomInClicked);
     connect(SpeedButton2, &QToolButton::clicked, this, &FieldsPanel::zoomOutClicked);
-    connect(E7, &QLineEdit::textChanged, E7, &QWidget::setToolTip);
     for (UpperCaseEdit* field : {E7, E5, E6, E8})
         connect(field, &QLineEdit::returnPressed, this, &FieldsPanel::fieldEntered);
 }
@@ -184,6 +184,19 @@ void FieldsPanel::SetFields(const CurveFields& fields)
 void FieldsPanel::ShowFormula(const QString& formula)
 {
     ShowFromStart(E7, formula);
+}
+
+void FieldsPanel::Feed(PictureModel* model)
+{
+    const auto typed = [this, model] { model->SetTyped(Fields()); };
+    for (UpperCaseEdit* field : {E7, E5, E6, E8})
+        connect(field, &QLineEdit::textChanged, model, typed);
+    connect(Rx10, &QDoubleSpinBox::valueChanged, model, typed);
+    const auto grid = [this, model] { model->SetGrid(ShowGrid(), RotateGrid()); };
+    connect(CB6, &QCheckBox::toggled, model, grid);
+    connect(CB7, &QCheckBox::toggled, model, grid);
+    typed();
+    grid();
 }
 
 void FieldsPanel::SetGrid(bool show, bool rotate)

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <array>
 
+class PictureModel;
+
 class FieldsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     bool ShowGrid() const { return CB6->isChecked(); }
     bool RotateGrid() const { return CB7->isChecked(); }
     void SetGrid(bool show, bool rotate);
+    // From now on model holds the fields as typed and the grid switches: at once, and at every
+    // change, whether the user or the program makes it.
+    void Feed(PictureModel* model);
 
     // What the animation clock drives, and where the tab order leaves the panel.
     UpperCaseEdit* ParamEdit() const { return E8; }
@@ -74,6 +79,6 @@ private:
     QLabel* L45;               // "="
     StepWidthSpinBox* Rx10;    // the animation's step width, -0.2 to 0.2
     QLabel* L38;               // "Kurvenbibliothek", the curve list's caption
-    QToolButton* SpeedButton1; // zoom in (S46C)
-    QToolButton* SpeedButton2; // zoom out (S48C)
+    QToolButton* SpeedButton1; // zoom in
+    QToolButton* SpeedButton2; // zoom out
 };

@@ -2,14 +2,17 @@
 #include "window/fitactions.h"
 
 #include "window/controls.h"
+#include "window/picturemodel.h"
 #include "window/plotrunner.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QWidget>
 
-FitActions::FitActions(PlotRunner* runner, QMenu* viewMenu, QWidget* window) : QObject(window), window(window)
+FitActions::FitActions(PlotRunner* runner, PictureModel* model, QMenu* viewMenu, QWidget* window)
+    : QObject(window), window(window)
 {
     FitAction = MakeNamed<QAction>("FitAction", QStringLiteral("&Einpassen"), this);
     FitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -31,6 +34,12 @@ FitActions::FitActions(PlotRunner* runner, QMenu* viewMenu, QWidget* window) : Q
 
     connect(FitAction, &QAction::triggered, runner, &PlotRunner::FitZoom);
     connect(AlwaysFitAction, &QAction::toggled, runner, &PlotRunner::SetAlwaysFit);
+    connect(model, &PictureModel::changed, this, [this, model](PictureChange what) {
+        if (what != PictureChange::View || AlwaysFitAction->isChecked() == model->AlwaysFit())
+            return;
+        const QSignalBlocker quiet(AlwaysFitAction);
+        AlwaysFitAction->setChecked(model->AlwaysFit());
+    });
     connect(FullScreenAction, &QAction::triggered, this, &FitActions::ToggleFullScreen);
 }
 

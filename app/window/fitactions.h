@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QObject>
 
+class PictureModel;
 class PlotRunner;
 class QMenu;
 class QWidget;
@@ -12,8 +13,9 @@ class QWidget;
 class FitActions : public QObject {
     Q_OBJECT
 public:
-    // Adds the entries to viewMenu; their shortcuts work in the whole window.
-    FitActions(PlotRunner* runner, QMenu* viewMenu, QWidget* window);
+    // Adds the entries to viewMenu; their shortcuts work in the whole window. "Immer einpassen"
+    // shows model's choice, also when the session brings it back.
+    FitActions(PlotRunner* runner, PictureModel* model, QMenu* viewMenu, QWidget* window);
 
     QAction* FitAction;
     QAction* AlwaysFitAction;

@@ -40,13 +40,22 @@ FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4
     label->hide();
     bar->addWidget(label, 2);
     connect(label, &QLabel::linkActivated, this, [this] { SelectFirst(); });
+    // A long formula is read whole in the tooltip.
+    fields[0]->setToolTip(OwnTooltip(0));
+    connect(fields[0], &QLineEdit::textChanged, this, [this] { this->fields[0]->setToolTip(OwnTooltip(0)); });
     for (int f = 0; f < 4; ++f) {
         // An edit makes the marks and notes of the field stale.
         connect(fields[f], &QLineEdit::textEdited, this, [this, f] {
             Underline(this->fields[f], 0, 0);
             notesOfField[f].clear();
+            this->fields[f]->setToolTip(OwnTooltip(f));
         });
     }
+}
+
+QString FormulaNoteDisplay::OwnTooltip(int field) const
+{
+    return field == 0 ? fields[0]->text() : QString();
 }
 
 void FormulaNoteDisplay::Show(const PlotRunWatch& watch)
@@ -81,7 +90,7 @@ void FormulaNoteDisplay::Show(const PlotRunWatch& watch)
     firstNote = WindowNoteText(shown.front().field, shown.front().note);
     const bool placed = shown.front().note.position > 0;
     label->setText(placed ? QStringLiteral("<a href=\"mark\" style=\"color: %1;\">%2</a>")
-                                .arg(SchemeColour(NoteColour, CurrentWindowScheme()).name(), firstNote.toHtmlEscaped())
+                                .arg(SchemeColour(NoteColour, WindowSchemeOf(label)).name(), firstNote.toHtmlEscaped())
                           : firstNote.toHtmlEscaped());
     label->setToolTip(shown.size() > 1 ? QString("%1 Hinweise; alle im Tooltip des Felds").arg(shown.size())
                                        : QString("Klick markiert die Stelle im Feld"));
@@ -113,7 +122,7 @@ void FormulaNoteDisplay::Underline(QLineEdit* field, int start, int length)
     if (length > 0) {
         QTextCharFormat format;
         format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        format.setUnderlineColor(SchemeColour(MarkColour, CurrentWindowScheme()));
+        format.setUnderlineColor(SchemeColour(MarkColour, WindowSchemeOf(field)));
         // The event's positions count from the cursor.
         attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, start - field->cursorPosition(),
                                                    length, format);
@@ -132,10 +141,9 @@ void FormulaNoteDisplay::Underline(QLineEdit* field, int start, int length)
 
 void FormulaNoteDisplay::RestoreTooltips()
 {
-    // The formula field's tooltip is its text; the others have none of their own.
     for (int f = 0; f < 4; ++f) {
         if (notesOfField[f].isEmpty())
             continue;
-        fields[f]->setToolTip(f == 0 ? fields[f]->text() : QString());
+        fields[f]->setToolTip(OwnTooltip(f));
     }
 }

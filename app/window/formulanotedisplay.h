@@ -1,7 +1,8 @@
 // The notes of a plotting run in the window: the first one in German with its place in a label of
 // the status bar of its own (set off from the message of what was drawn), its span in the field
 // underlined, every note of a field in that field's tooltip. A click on the label selects the
-// span in its field. Without notes nothing shows: the fields and the bar look as without it.
+// span in its field. Without notes nothing shows: the fields and the bar look as without it. It is
+// the only owner of the fields' tooltips: the formula field's own is its text, the others have none.
 #pragma once
 
 #include "plotting/plotrun.h"
@@ -40,6 +41,8 @@ private:
 
     void Underline(QLineEdit* field, int start, int length);
     void RestoreTooltips();
+    // The field's tooltip without notes.
+    QString OwnTooltip(int field) const;
 
     QLabel* label;
     std::array<QLineEdit*, 4> fields;

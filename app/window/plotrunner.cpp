@@ -3,6 +3,7 @@
 
 #include "plotting/formatreal.h"
 #include "window/controls.h"
+#include "window/picturemodel.h"
 #include "window/plotimage.h"
 #include "window/plotview.h"
 
@@ -10,8 +11,6 @@
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
-
-double ZoomFactor = 1.0;
 
 namespace {
 
@@ -62,10 +61,10 @@ QString DrawnText(std::int64_t points)
 
 } // namespace
 
-PlotRunner::PlotRunner(PlotBox* box, PlotView* view, QLabel* status, std::function<PlotRunInput()> input,
-                       QObject* parent)
-    : QObject(parent), box(box), view(view), status(status), input(std::move(input))
+PlotRunner::PlotRunner(PlotBox* box, PlotView* view, QLabel* status, PictureModel* model, QObject* parent)
+    : QObject(parent), box(box), view(view), status(status), model(model), input(model->RunInput())
 {
+    connect(model, &PictureModel::inputChanged, this, &PlotRunner::SetInput);
     connect(box, &PlotBox::paintRequested, this, &PlotRunner::Paint);
     connect(box, &PlotBox::wheelTurned, this, &PlotRunner::ZoomByWheel);
 }
@@ -105,7 +104,10 @@ void PlotRunner::Request(Trigger trigger)
 
 bool PlotRunner::RunOnce()
 {
-    PlotRunInput run = input();
+    PlotRunInput run = input;
+    run.width = box->width();
+    run.height = box->height();
+    view->Apply(run);
     PlotRunWatch watch;
     watch.progress = [this](std::int64_t done, std::int64_t total) { return ContinueRun(done, total); };
     runClock.start();
@@ -119,23 +121,25 @@ bool PlotRunner::RunOnce()
         run.paramValue = paramUsed;
         shownLargest = watch.largestDrawn;
         // A new curve drawn at another zoom than its fitted one is drawn again, fitted.
-        if (alwaysFit && runTrigger != Trigger::Step && CurveKey(run) != fittedCurve) {
+        if (model->AlwaysFit() && runTrigger != Trigger::Step && CurveKey(run) != fittedCurve) {
             fittedCurve = CurveKey(run);
             const std::optional<double> fitted = FitZoomFactor(shownLargest);
-            if (fitted && *fitted != ZoomFactor) {
-                ZoomFactor = *fitted;
+            if (fitted && *fitted != model->Zoom()) {
+                model->SetZoom(*fitted);
                 runWanted = true;
                 wantedTrigger = runTrigger;
             }
         }
-        shownRun = std::move(run);
+        model->SetShownRun(std::move(run));
         ShowRunSummary(watch);
+        model->SetLastRun(watch);
         emit ran(watch);
     } catch (const PlotRunAbandoned&) {
         return false;
     } catch (const std::exception& fault) {
         status->setText(NoPictureText);
         // The notes met before the fault say where the formula went wrong.
+        model->SetLastRun(watch);
         emit ran(watch);
         emit faulted(QString::fromUtf8(fault.what()));
     }
@@ -163,45 +167,52 @@ void PlotRunner::ShowRunSummary(const PlotRunWatch& watch)
     status->setText(text);
 }
 
+const std::optional<PlotRunInput>& PlotRunner::ShownRun() const
+{
+    return model->ShownRun();
+}
+
 void PlotRunner::ZoomIn()
 {
-    ZoomFactor = ZoomInStep(ZoomFactor);
+    model->SetZoom(ZoomInStep(model->Zoom()));
     Request(Trigger::Event);
 }
 
 void PlotRunner::ZoomOut()
 {
-    ZoomFactor = ZoomOutStep(ZoomFactor);
+    model->SetZoom(ZoomOutStep(model->Zoom()));
     Request(Trigger::Event);
 }
 
 void PlotRunner::ZoomByWheel(int notches)
 {
+    double zoom = model->Zoom();
     for (int notch = 0; notch < std::abs(notches); ++notch)
-        ZoomFactor = notches > 0 ? ZoomInStep(ZoomFactor) : ZoomOutStep(ZoomFactor);
+        zoom = notches > 0 ? ZoomInStep(zoom) : ZoomOutStep(zoom);
+    model->SetZoom(zoom);
     Request(Trigger::Event);
 }
 
 void PlotRunner::ResetZoom()
 {
-    ZoomFactor = 1.0;
+    model->SetZoom(1.0);
     Request(Trigger::Event);
 }
 
 void PlotRunner::FitZoom()
 {
-    if (!shownRun)
+    if (!model->ShownRun())
         return;
     const std::optional<double> fitted = FitZoomFactor(shownLargest);
     if (!fitted)
         return;
-    ZoomFactor = *fitted;
+    model->SetZoom(*fitted);
     Request(Trigger::Event);
 }
 
 void PlotRunner::SetAlwaysFit(bool on)
 {
-    alwaysFit = on;
+    model->SetAlwaysFit(on);
     fittedCurve.clear();
     if (on)
         Request(Trigger::Event);

@@ -1,5 +1,6 @@
-// plotrunner: how the window runs the plotting run. It owns the picture PB6 shows with what it
-// was drawn from, the zoom and the scheduling of runs. A run longer than a moment lets the event
+// plotrunner: how the window runs the plotting run. The picture model pushes it the input of the
+// next run; it schedules the runs, shows their pictures in PB6 and writes the zoom steps and each
+// run's outcome into the model. A run longer than a moment lets the event
 // loop run now and then and shows its progress in the status bar; an event that asks for a run
 // meanwhile has the run in progress abandoned and the newest request run after it, so runs never
 // nest and the window never freezes. After each run the status bar says what was drawn.
@@ -11,17 +12,12 @@
 #include <QLabel>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 
+class PictureModel;
 class PlotBox;
 class PlotView;
-
-// The rim of the polar grid stands for the radius 2.4 * ZoomFactor. No bounds. Global by design,
-// as the interpreter's ParamP is: it belongs to the program, not to a window object; FormShow sets
-// it to 1 at the first show, the session brings it back.
-extern double ZoomFactor;
 
 class PlotRunner : public QObject {
     Q_OBJECT
@@ -31,8 +27,9 @@ public:
     // window's first show: a long one goes on from the event loop once the window is on screen).
     enum class Trigger { Event, Step, Paint };
 
-    // Runs draw what input gives into box, hand their read-back to view and report in status.
-    PlotRunner(PlotBox* box, PlotView* view, QLabel* status, std::function<PlotRunInput()> input, QObject* parent);
+    // Runs draw what model pushes into box at its size and view's pixel scale, hand their
+    // read-back to view and report in status.
+    PlotRunner(PlotBox* box, PlotView* view, QLabel* status, PictureModel* model, QObject* parent);
 
     // Runs now, or, while a run is in progress, has it abandoned and the newest request run after it.
     void Request(Trigger trigger);
@@ -42,10 +39,10 @@ public:
     // The window closes: a run in progress ends at its next report.
     void AbandonForClose() { closeWanted = runActive; }
     // What the picture in PB6 was drawn from, with the value P had; none before the first picture.
-    const std::optional<PlotRunInput>& ShownRun() const { return shownRun; }
+    const std::optional<PlotRunInput>& ShownRun() const;
 
     // The zoom buttons, the wheel over the picture (away from the user in, towards out) and
-    // "Zoom zurücksetzen": ZoomFactor changed, then a run.
+    // "Zoom zurücksetzen": the model's zoom changed, then a run.
     void ZoomIn();
     void ZoomOut();
     void ZoomByWheel(int notches);
@@ -56,6 +53,8 @@ public:
     // "Immer einpassen": every run of a new formula, range, sampling step or negative-radii
     // choice is fitted; animation steps and zoom clicks are not.
     void SetAlwaysFit(bool on);
+    // The input of the next run, pushed by the model.
+    void SetInput(const PlotRunInput& next) { input = next; }
 
 signals:
     // An arithmetic fault ended a run; its message.
@@ -75,7 +74,8 @@ private:
     PlotBox* box;
     PlotView* view;
     QLabel* status;
-    std::function<PlotRunInput()> input;
+    PictureModel* model;
+    PlotRunInput input;
     bool runActive = false;
     Trigger runTrigger = Trigger::Event;
     // Set by requests during a run: the run in progress is abandoned for the newest one.
@@ -84,9 +84,7 @@ private:
     bool closeWanted = false;
     QElapsedTimer runClock;
     qint64 lastYieldMs = 0;
-    std::optional<PlotRunInput> shownRun;
     double shownLargest = 0; // the largest |R| of the shown picture's curve
-    bool alwaysFit = false;
     // What the last fitted run drew from, besides P and the zoom.
     std::string fittedCurve;
     // The read-back the next run fills, traded with the read-out's after each picture.

@@ -3,6 +3,7 @@
 
 #include "plotting/readout.h"
 #include "window/controls.h"
+#include "window/picturemodel.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -58,8 +59,8 @@ int PixelScaleForRatio(qreal ratio)
     return std::clamp(static_cast<int>(std::ceil(ratio - RatioTolerance)), 1, int(MaxPixelScale));
 }
 
-PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent)
-    : QObject(parent), box(box), label(label)
+PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, PictureModel* model, QObject* parent)
+    : QObject(parent), box(box), model(model), label(label)
 {
     QMenu* stepMenu = viewMenu->addMenu(QStringLiteral("&Abtastung"));
     stepChoices = AddChoices("SamplingSteps");
@@ -75,6 +76,7 @@ PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent
     // The first of each is what the window always did.
     stepChoices->actions().constFirst()->setChecked(true);
     negativeChoices->actions().constFirst()->setChecked(true);
+    Publish();
 
     box->setMouseTracking(true);
     box->installEventFilter(this);
@@ -93,13 +95,21 @@ QAction* PlotView::AddChoice(QActionGroup* group, const char* name, const QStrin
     auto* action = MakeNamed<QAction>(name, text, group);
     action->setCheckable(true);
     action->setData(value);
+    // However a choice is checked, the model follows it.
+    connect(action, &QAction::toggled, this, &PlotView::Publish);
     return action;
+}
+
+void PlotView::Publish()
+{
+    if (!stepChoices || !negativeChoices || !stepChoices->checkedAction() || !negativeChoices->checkedAction())
+        return;
+    model->SetSampling(stepChoices->checkedAction()->data().toDouble(),
+                       static_cast<NegativeRadii>(negativeChoices->checkedAction()->data().toInt()));
 }
 
 void PlotView::Apply(PlotRunInput& input) const
 {
-    input.step = stepChoices->checkedAction()->data().toDouble();
-    input.negative = static_cast<NegativeRadii>(negativeChoices->checkedAction()->data().toInt());
     input.scale = PixelScaleForRatio(box->devicePixelRatioF());
 }
 

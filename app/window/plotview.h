@@ -1,7 +1,7 @@
 // plotview: how the window shows its picture beyond the fields: the "Ansicht" choices of sampling
 // step and negative radii, the pixel scale of the plot box's screen, and the read-out of the
-// picture under the mouse in the status bar. Tfsortier asks it for the view settings of each run
-// and hands it what the run left behind; it draws nothing itself.
+// picture under the mouse in the status bar. It writes its choices into the picture model, gives
+// each run the pixel scale and takes what the run left behind; it draws nothing itself.
 #pragma once
 
 #include "plotting/plotrun.h"
@@ -18,13 +18,16 @@
 // The pixel scale for a device pixel ratio: the next whole number, 1 to MaxPixelScale.
 int PixelScaleForRatio(qreal ratio);
 
+class PictureModel;
+
 class PlotView : public QObject {
     Q_OBJECT
 public:
-    // Adds the choices to viewMenu, follows the mouse over box and writes the read-out to label.
-    PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, QObject* parent);
+    // Adds the choices to viewMenu, writes them into model, follows the mouse over box and writes
+    // the read-out to label.
+    PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, PictureModel* model, QObject* parent);
 
-    // The view settings of the next run: step, negative radii and the pixel scale of the box.
+    // The pixel scale of the box for the next run.
     void Apply(PlotRunInput& input) const;
     // The checked sampling step and negative-radii mode by their entries' names ("SamplingStep05",
     // "NegativeRadiiMirror"), and checking them by name; an unknown name leaves its choice as it is.
@@ -49,11 +52,14 @@ private:
     QAction* AddChoice(QActionGroup* group, const char* name, const QString& text, const QVariant& value);
     // The read-out at a position in the box, or none.
     void ReadAt(std::optional<QPointF> position);
+    // The checked choices into the model.
+    void Publish();
 
     QWidget* box;
+    PictureModel* model;
     QLabel* label;
-    QActionGroup* stepChoices;
-    QActionGroup* negativeChoices;
+    QActionGroup* stepChoices = nullptr;
+    QActionGroup* negativeChoices = nullptr;
     PlotReadBack shown;
     std::optional<QPointF> mouse;
 };

@@ -1,16 +1,18 @@
 // The last session in QSettings under the application's organisation and name.
 #include "window/session.h"
 
+#include "cp1252/cp1252.h"
 #include "window/animationclock.h"
 #include "window/curvelistpanel.h"
 #include "window/fieldspanel.h"
 #include "window/formulahistory.h"
-#include "window/plotrunner.h"
+#include "window/picturemodel.h"
 #include "window/plotview.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +27,11 @@ const QString GridKey = QStringLiteral("session/grid");
 const QString RotateKey = QStringLiteral("session/rotate");
 const QString SamplingKey = QStringLiteral("session/sampling");
 const QString NegativeKey = QStringLiteral("session/negativeRadii");
+const QString AlwaysFitKey = QStringLiteral("session/alwaysFit");
+const QString PinsKey = QStringLiteral("session/pins");
+const QString FamilyFirstKey = QStringLiteral("session/familyFrom");
+const QString FamilyLastKey = QStringLiteral("session/familyTo");
+const QString FamilyCountKey = QStringLiteral("session/familyCount");
 const QString EntryKey = QStringLiteral("session/entry");
 const QString EntryOwnKey = QStringLiteral("session/entryOwn");
 const QString AnimationFromKey = QStringLiteral("session/animationFrom");
@@ -38,9 +45,9 @@ const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart
 
 } // namespace
 
-Session::Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, PlotView* view,
-                 QObject* parent)
-    : QObject(parent), fields(fields), list(list), clock(clock), view(view)
+Session::Session(QMenu* fileMenu, PictureModel* model, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock,
+                 PlotView* view, QObject* parent)
+    : QObject(parent), model(model), fields(fields), list(list), clock(clock), view(view)
 {
     RestoreAction =
         MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung &wiederherstellen"), this);
@@ -69,17 +76,20 @@ void Session::Save() const
     QSettings settings;
     if (history)
         settings.setValue(HistoryKey, history->Formulas());
-    const CurveFields typed = fields->Fields();
+    const CurveFields& typed = model->Typed();
     settings.setValue(FormulaKey, QString::fromStdString(typed.formula));
     settings.setValue(LowerKey, QString::fromStdString(typed.lower));
     settings.setValue(UpperKey, QString::fromStdString(typed.upper));
     settings.setValue(ParamKey, QString::fromStdString(typed.param));
     settings.setValue(StepKey, typed.stepWidth);
-    settings.setValue(ZoomKey, ZoomFactor);
-    settings.setValue(GridKey, fields->ShowGrid());
-    settings.setValue(RotateKey, fields->RotateGrid());
+    settings.setValue(ZoomKey, model->Zoom());
+    settings.setValue(GridKey, model->ShowGrid());
+    settings.setValue(RotateKey, model->RotateGrid());
+    // The choices by their entries' names, which the menu shows.
     settings.setValue(SamplingKey, view->StepChoice());
     settings.setValue(NegativeKey, view->NegativeChoice());
+    settings.setValue(AlwaysFitKey, model->AlwaysFit());
+    SaveComparison(settings);
     const std::optional<CurveEntry> entry = list->Selected();
     settings.setValue(EntryKey, entry ? entry->name : QString());
     settings.setValue(EntryOwnKey, entry && entry->own);
@@ -90,6 +100,58 @@ void Session::Save() const
     settings.setValue(AnimationModeKey, int(animation.mode));
     settings.setValue(AnimationWidthKey, animation.frameWidth);
     settings.setValue(AnimationHeightKey, animation.frameHeight);
+}
+
+void Session::SaveComparison(QSettings& settings) const
+{
+    const std::vector<PinnedCurve>& pins = model->Pins();
+    settings.beginWriteArray(PinsKey, int(pins.size()));
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        settings.setArrayIndex(int(i));
+        settings.setValue("formula", QString::fromStdString(Cp1252ToUtf8(pins[i].formula)));
+        settings.setValue("from", QString::fromStdString(Cp1252ToUtf8(pins[i].lower)));
+        settings.setValue("to", QString::fromStdString(Cp1252ToUtf8(pins[i].upper)));
+        settings.setValue("p", pins[i].param);
+        settings.setValue("step", pins[i].step);
+        settings.setValue("mirror", pins[i].negative == NegativeRadii::Mirror);
+        settings.setValue("colour", int(pins[i].colour));
+    }
+    settings.endArray();
+    const CurveFamily& family = model->Family();
+    settings.setValue(FamilyFirstKey, family.first);
+    settings.setValue(FamilyLastKey, family.last);
+    settings.setValue(FamilyCountKey, family.count);
+}
+
+void Session::RestoreComparison(QSettings& settings)
+{
+    std::vector<PinnedCurve> pins;
+    const int count = std::min(settings.beginReadArray(PinsKey), int(MaxPins));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        if (!settings.contains("formula"))
+            continue;
+        PinnedCurve pin;
+        pin.formula = Utf8ToCp1252(settings.value("formula").toString().toStdString());
+        pin.lower = Utf8ToCp1252(settings.value("from", "0").toString().toStdString());
+        pin.upper = Utf8ToCp1252(settings.value("to", "360").toString().toStdString());
+        pin.param = settings.value("p", 1.0).toDouble();
+        pin.step = settings.value("step", 1.0).toDouble();
+        pin.negative = settings.value("mirror", false).toBool() ? NegativeRadii::Mirror : NegativeRadii::Skip;
+        pin.colour = TColor(settings.value("colour", int(PinColour(std::size_t(i)))).toInt());
+        // Values edited by hand into nothing drawable are left out.
+        if (std::isfinite(pin.param) && pin.step > 0)
+            pins.push_back(std::move(pin));
+    }
+    settings.endArray();
+    CurveFamily family;
+    family.first = settings.value(FamilyFirstKey, 0.0).toDouble();
+    family.last = settings.value(FamilyLastKey, 1.0).toDouble();
+    family.count = std::clamp(settings.value(FamilyCountKey, 0).toInt(), 0, MaxFamilyCurves);
+    if (!std::isfinite(family.first) || !std::isfinite(family.last))
+        family.count = 0;
+    model->SetPins(std::move(pins));
+    model->SetFamily(family);
 }
 
 void Session::RestoreAnimation(const QSettings& settings)
@@ -110,7 +172,7 @@ void Session::RestoreAnimation(const QSettings& settings)
 
 bool Session::Restore()
 {
-    const QSettings settings;
+    QSettings settings;
     if (!settings.contains(FormulaKey))
         return false;
     emit aboutToRestore();
@@ -122,12 +184,14 @@ bool Session::Restore()
     kept.stepWidth = settings.value(StepKey, kept.stepWidth).toDouble();
     fields->SetFields(kept);
     // A zoom edited by hand into nothing usable is left as it is.
-    const double zoom = settings.value(ZoomKey, ZoomFactor).toDouble();
+    const double zoom = settings.value(ZoomKey, model->Zoom()).toDouble();
     if (std::isfinite(zoom) && zoom > 0)
-        ZoomFactor = zoom;
+        model->SetZoom(zoom);
     fields->SetGrid(settings.value(GridKey, true).toBool(), settings.value(RotateKey, false).toBool());
     // A session kept before these were kept leaves them as they are.
     view->Choose(settings.value(SamplingKey).toString(), settings.value(NegativeKey).toString());
+    if (settings.contains(AlwaysFitKey))
+        model->SetAlwaysFit(settings.value(AlwaysFitKey).toBool());
     RestoreAnimation(settings);
 
     const QString entry = settings.value(EntryKey).toString();
@@ -135,6 +199,7 @@ bool Session::Restore()
     list->ClearSelection();
     if (!entry.isEmpty())
         list->Select({entry, entryOwn});
+    RestoreComparison(settings);
     emit restored();
     return true;
 }

@@ -1,7 +1,9 @@
-// The window's last session: when it closes, the fields, the step width, the zoom, both check
-// boxes, the sampling step and the negative radii, the selected list entry, the animation's
-// settings and the last formulas drawn are kept with QSettings; "Datei → Letzte Sitzung
-// wiederherstellen" brings them back, and at start too when the user asked for it (off unless set).
+// The window's last session: when it closes, the picture model (the fields, the step width, the
+// zoom, both check boxes, the sampling step and the negative radii, "Immer einpassen", the pins
+// and the family), the selected list entry, the animation's settings and the last formulas drawn
+// are kept with QSettings, every key in this one place; "Datei → Letzte Sitzung wiederherstellen"
+// brings them back, and at start too when the user asked for it (off unless set). A session kept
+// before a key was kept leaves its part as it is.
 #pragma once
 
 #include <QObject>
@@ -10,6 +12,7 @@ class AnimationClock;
 class CurveListPanel;
 class FieldsPanel;
 class FormulaHistory;
+class PictureModel;
 class PlotView;
 class QAction;
 class QMenu;
@@ -18,10 +21,10 @@ class QSettings;
 class Session : public QObject {
     Q_OBJECT
 public:
-    // Adds the two entries to fileMenu, before its last one; keeps and brings back fields, list and
-    // clock, the zoom and view's choices.
-    Session(QMenu* fileMenu, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock, PlotView* view,
-            QObject* parent);
+    // Adds the two entries to fileMenu, before its last one; keeps and brings back model, through
+    // the controls that show it (fields, view), and list and clock.
+    Session(QMenu* fileMenu, PictureModel* model, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock,
+            PlotView* view, QObject* parent);
 
     // The formulas drawn are kept with the session and come back at every start, whether or not
     // the rest is restored.
@@ -45,7 +48,10 @@ signals:
 
 private:
     void RestoreAnimation(const QSettings& settings);
+    void SaveComparison(QSettings& settings) const;
+    void RestoreComparison(QSettings& settings);
 
+    PictureModel* model;
     FieldsPanel* fields;
     CurveListPanel* list;
     AnimationClock* clock;

@@ -17,7 +17,9 @@
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
 #include "window/owncurves.h"
+#include "window/picturemodel.h"
 #include "window/pictureoutput.h"
+#include "window/plotimage.h"
 #include "window/plotview.h"
 #include "window/screenplacement.h"
 #include "window/session.h"
@@ -77,6 +79,7 @@ QIcon ApplicationIcon()
 Tfsortier::Tfsortier(QWidget* parent) : QMainWindow(parent), settingsProblem(GuardSettingsFiles())
 {
     SetLook();
+    model = new PictureModel(this);
     BuildClientArea();
     BuildMenuBar();
     BuildStatusBar();
@@ -109,6 +112,7 @@ void Tfsortier::BuildClientArea()
     P4 = area->Panel();
     P22 = area->Column();
     fields = new FieldsPanel(P22);
+    fields->Feed(model);
     curveList = new CurveListPanel(P22);
     PB6 = MakeNamed<PlotBox>("PB6", P4);
     area->SetParts(curveList, PB6);
@@ -157,26 +161,25 @@ void Tfsortier::BuildStatusBar()
 
 void Tfsortier::BuildParts()
 {
-    plotView = new PlotView(PB6, viewMenu, readoutLabel, this);
-    runner = new PlotRunner(
-        PB6, plotView, runStatusLabel, [this] { return InputFromFields(); }, this);
-    clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), this);
+    plotView = new PlotView(PB6, viewMenu, readoutLabel, model, this);
+    runner = new PlotRunner(PB6, plotView, runStatusLabel, model, this);
+    clock = new AnimationClock(fields->ParamEdit(), fields->StepWidthBox(), fields->SimulationButton(), model, this);
     auto* studio = new AnimationStudio(clock, runner, animationMenu, fileMenu, statusBar(), this);
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
-    session = new Session(fileMenu, fields, curveList, clock, plotView, this);
-    new FitActions(runner, viewMenu, this);
+    session = new Session(fileMenu, model, fields, curveList, clock, plotView, this);
+    new FitActions(runner, model, viewMenu, this);
     comparison = new CurveComparison(
-        curvesMenu, [this] { return runner->ShownRun(); }, session, this);
+        curvesMenu, [this] { return model->ShownRun(); }, model, this);
     curveData = new CurveDataMeasuring(
-        curvesMenu, [this] { return runner->ShownRun(); }, this);
+        curvesMenu, [this] { return model->ShownRun(); }, this);
     output = new PictureOutput(
-        fileMenu, PB6, [this] { return runner->ShownRun(); }, [this] { return scheme->ForExport(); }, statusBar(),
+        fileMenu, PB6, [this] { return model->ShownRun(); }, [this] { return scheme->ForExport(); }, statusBar(),
         this);
     connect(studio, &AnimationStudio::stillPictureWanted, output, &PictureOutput::SavePicture);
     edits = new EditHistory(editMenu, fields, curveList, output->CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
     session->KeepHistory(formulaHistory);
-    scheme = new SchemeChoice(viewMenu, this);
+    scheme = new SchemeChoice(viewMenu, model, this);
     studio->FileScheme = [this] { return scheme->ForExport(); };
 }
 
@@ -184,9 +187,9 @@ void Tfsortier::ConnectHandlers()
 {
     connect(fields, &FieldsPanel::drawRequested, this, &Tfsortier::PB6P);
     connect(fields, &FieldsPanel::fieldEntered, this, &Tfsortier::FieldEntered);
-    connect(fields, &FieldsPanel::simulationClicked, this, &Tfsortier::D20C);
-    connect(fields, &FieldsPanel::zoomInClicked, this, &Tfsortier::S46C);
-    connect(fields, &FieldsPanel::zoomOutClicked, this, &Tfsortier::S48C);
+    connect(fields, &FieldsPanel::simulationClicked, clock, &AnimationClock::Toggle);
+    connect(fields, &FieldsPanel::zoomInClicked, runner, &PlotRunner::ZoomIn);
+    connect(fields, &FieldsPanel::zoomOutClicked, runner, &PlotRunner::ZoomOut);
     connect(curveList, &CurveListPanel::picked, this, &Tfsortier::LB7Click);
     connect(clock, &AnimationClock::tick, this, &Tfsortier::Timer3Timer);
     connect(clock, &AnimationClock::stepped, runner, [this] { runner->Request(PlotRunner::Trigger::Step); });
@@ -252,7 +255,7 @@ void Tfsortier::FormShow()
 {
     showing = true;
     clock->Stop();
-    ZoomFactor = 1.0;
+    model->SetZoom(1.0);
     FillCurveList();
     curveList->SelectLibraryEntry(1);
     LB7Click();
@@ -266,7 +269,6 @@ void Tfsortier::closeEvent(QCloseEvent* event)
     clock->Stop();
     runner->AbandonForClose();
     session->Save();
-    comparison->Save();
     QMainWindow::closeEvent(event);
 }
 
@@ -311,16 +313,6 @@ void Tfsortier::FillCurveList()
     curveList->Fill(ownCurves->ReadNames());
 }
 
-void Tfsortier::S46C()
-{
-    runner->ZoomIn();
-}
-
-void Tfsortier::S48C()
-{
-    runner->ZoomOut();
-}
-
 void Tfsortier::PB6P()
 {
     edits->Commit();
@@ -349,42 +341,15 @@ void Tfsortier::Timer3Timer()
     clock->Step(AnimationStep);
 }
 
-void Tfsortier::D20C()
-{
-    clock->Toggle();
-}
-
 void Tfsortier::FieldEntered()
 {
     clock->ParamEditDone();
     PB6P();
 }
 
-PlotRunInput Tfsortier::InputFromFields() const
-{
-    CurveFields typed = fields->Fields();
-    typed.param = clock->ParamForRun(typed.param);
-    PlotRunInput input;
-    static_cast<CurveFields&>(input) = Cp1252Fields(typed);
-    input.showGrid = fields->ShowGrid();
-    input.rotateGrid = fields->RotateGrid();
-    input.zoomFactor = ZoomFactor;
-    input.width = PB6->width();
-    input.height = PB6->height();
-    plotView->Apply(input);
-    comparison->Apply(input);
-    input.scheme = scheme->Shown();
-    return input;
-}
-
 bool Tfsortier::RunInProgress() const
 {
     return runner->Running();
-}
-
-bool Tfsortier::AnimationRunning() const
-{
-    return clock->Running();
 }
 
 const AnimationSettings& Tfsortier::Animation() const

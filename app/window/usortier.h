@@ -3,7 +3,8 @@
 //   FieldsPanel     P23: formula, range, P, grid switches, "Darstellung", "Simulation", step
 //                   width, zoom buttons
 //   CurveListPanel  P24: the curve list LB7, library and own curves
-//   PlotRunner      runs every picture into PB6, owns the zoom and what PB6 shows
+//   PictureModel    what the picture is made of: fields, view choices, zoom, pins, scheme, outcome
+//   PlotRunner      runs every picture into PB6 from the input the model pushes it
 //   AnimationClock  Timer3: the animation of P in E8
 //   AnimationStudio the "Animation" menu and saving an animation
 //   OwnCurves, Session, PlotView: the "Kurven" menu, the last session, the "Ansicht" choices
@@ -36,6 +37,7 @@ class EditHistory;
 class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
+class PictureModel;
 class PictureOutput;
 class PlotView;
 class SchemeChoice;
@@ -49,20 +51,15 @@ public:
     explicit Tfsortier(QWidget* parent = nullptr);
 
     // Handlers, named after their controls and events.
-    void FormShow();    // the first show: animation stopped, zoom 1, LB7 filled, its second entry loaded
-    void S46C();        // SpeedButton1: zoom in, ZoomFactor / 1.1
-    void S48C();        // SpeedButton2: zoom out, ZoomFactor * 1.1
     void PB6P();        // PB6's paint and d22, CB6, CB7: the plotting run
     void LB7Click();    // a pick in LB7: the curve's formula into E7, then a run
     void Timer3Timer(); // a tick of Timer3: P one step on, then a run
-    void D20C();        // D20: the animation on or off
 
-    // Fills LB7 with the names of the polar curves in German order, and the own curves among them.
-    void FillCurveList();
+    // What the picture is made of.
+    PictureModel* Model() const { return model; }
 
     // Whether a plotting run is in progress; a long one lets the event loop run now and then.
     bool RunInProgress() const;
-    bool AnimationRunning() const;
     // The animation's range, interval and loop mode, and new ones: the interval at once, the rest
     // at the next tick.
     const AnimationSettings& Animation() const;
@@ -108,14 +105,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The first show: animation stopped, zoom 1, LB7 filled, its second entry loaded.
+    void FormShow();
+    // Fills LB7 with the names of the polar curves in German order, and the own curves among them.
+    void FillCurveList();
     void SetLook();
     void BuildClientArea();
     void BuildMenuBar();
     void BuildStatusBar();
     void BuildParts();
     void ConnectHandlers();
-    // What the next run draws: the fields, the grid switches, the zoom, PB6's size and the view.
-    PlotRunInput InputFromFields() const;
     // Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text
     // (the field reports the end of the edit only after the key).
     void FieldEntered();
@@ -141,6 +140,7 @@ private:
     QMenu* animationMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QMenu* helpMenu = nullptr;
+    PictureModel* model = nullptr;
     FormulaNoteDisplay* noteDisplay = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;

@@ -1,12 +1,10 @@
 // The set-up the window tests share. A test class derives from WindowFixture beside QObject and
 // calls it from its slots:
 //   initTestCase  StartProgram(): the program's names, its settings in a folder of the test's own
-//   init          StartFresh(): no settings, an empty data folder for the own curves, the window's
-//                 globals as the program starts with them; then Open(): the window made and shown
+//   init          StartFresh(): no settings, an empty data folder for the own curves; then Open():
+//                 the window made and shown
 //   cleanup       Close()
 #pragma once
-
-#include "program_start.h"
 
 #include "files/datafolder.h"
 #include "window/usortier.h"
@@ -36,7 +34,6 @@ protected:
         home = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", home->filePath("data").toUtf8());
         QSettings().clear();
-        ResetToProgramStart();
     }
 
     // A new window in place of the last one, shown.

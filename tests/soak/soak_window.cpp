@@ -4,11 +4,13 @@
 // 1 MiB from the end of the first minute of ticks to the end; built with AddressSanitizer, it
 // leaves memory to LeakSanitizer instead. Resident memory and the heap in use are shown for each
 // minute, so that growth of live objects (a cache filling up) can be told from allocator pages.
+#include "window/picturemodel.h"
 #include "window/usortier.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,10 +74,10 @@ void ActAtRandom(Tfsortier& window, std::mt19937& random)
         window.LB7Click();
         break;
     case ZoomIn:
-        window.S46C();
+        window.findChild<QToolButton*>("SpeedButton1")->click();
         break;
     case ZoomOut:
-        window.S48C();
+        window.findChild<QToolButton*>("SpeedButton2")->click();
         break;
     case ToggleGrid:
         window.findChild<QCheckBox*>("CB6")->click();

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -155,7 +156,7 @@ void AnimationStudioTest::noSingleStepWhileRunning()
     window->findChild<QTimer*>("Timer3")->setInterval(NoTickMs);
     E8()->setText("1");
     studio->StartStopAction->trigger();
-    QVERIFY(window->AnimationRunning());
+    QVERIFY(window->findChild<QTimer*>("Timer3")->isActive());
     studio->StepForwardAction->trigger();
     QCOMPARE(E8()->text(), QString("1"));
 }
@@ -223,7 +224,7 @@ void AnimationStudioTest::loopModesAtTheEnd()
         window->Timer3Timer();
         QCOMPARE(E8()->text(), text);
     }
-    QCOMPARE(window->AnimationRunning(), running);
+    QCOMPARE(window->findChild<QTimer*>("Timer3")->isActive(), running);
     QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString(running ? "Stopp" : "Simulation"));
 }
 
@@ -359,7 +360,7 @@ void AnimationStudioTest::onceAtTheEndStartsFromTheOtherEnd()
         studio->StartStopAction->trigger();
     else
         QTest::mouseClick(window->findChild<QPushButton*>("D20"), Qt::LeftButton);
-    QVERIFY(window->AnimationRunning());
+    QVERIFY(window->findChild<QTimer*>("Timer3")->isActive());
     QCOMPARE(E8()->text(), restart);
     QCOMPARE(StatusText().contains(said), true);
     QCOMPARE(StatusText().isEmpty(), said.isEmpty());

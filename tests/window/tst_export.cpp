@@ -1,6 +1,7 @@
 // Export from the main window: the plot box's context menu and shortcuts, saving the shown picture
 // as PNG or SVG without touching P, failed saves that leave everything as it was, the clipboard,
 // the file name rule of the save dialog and the window icon.
+#include "window/picturemodel.h"
 #include "window/usortier.h"
 
 #include "../shared/window_fixture.h"
@@ -82,7 +83,7 @@ PlotRunInput ExportTest::ShownInput() const
     input.upper = Utf8ToCp1252(window->findChild<QLineEdit*>("E6")->text().toStdString());
     input.showGrid = window->findChild<QCheckBox*>("CB6")->isChecked();
     input.rotateGrid = window->findChild<QCheckBox*>("CB7")->isChecked();
-    input.zoomFactor = ZoomFactor;
+    input.zoomFactor = window->Model()->Zoom();
     input.paramValue = ParamP;
     return input;
 }

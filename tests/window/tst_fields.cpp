@@ -1,6 +1,7 @@
 // The fields and controls as users expect them: long texts shown from their start, tooltips with
 // whole texts, the step width stepped by one increment whichever way and never shown as "-0.00",
 // the mouse wheel zooming the picture.
+#include "window/picturemodel.h"
 #include "window/usortier.h"
 
 #include "../shared/window_fixture.h"
@@ -143,11 +144,11 @@ void FieldsTest::wheelOverThePictureZooms()
     QWidget* plot = window->findChild<QWidget*>("PB6");
     const qint64 before = qobject_cast<PlotBox*>(plot)->Picture().cacheKey();
     Wheel(plot, 240, Qt::NoModifier);
-    QCOMPARE(ZoomFactor, static_cast<double>(static_cast<double>(1 / 1.1L) / 1.1L));
+    QCOMPARE(window->Model()->Zoom(), static_cast<double>(static_cast<double>(1 / 1.1L) / 1.1L));
     QVERIFY(qobject_cast<PlotBox*>(plot)->Picture().cacheKey() != before);
     Wheel(plot, -60, Qt::NoModifier);
     Wheel(plot, -60, Qt::NoModifier);
-    QCOMPARE(ZoomFactor, static_cast<double>(1 / 1.1L));
+    QCOMPARE(window->Model()->Zoom(), static_cast<double>(1 / 1.1L));
 }
 
 QTEST_MAIN(FieldsTest)

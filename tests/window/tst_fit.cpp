@@ -1,6 +1,7 @@
 // The window on any screen and the zoom fitted to the curve: the start size from the free area of
 // the screen, resizing (the picture drawn at the box's size, the column scrolling when low),
 // "Einpassen" and "Immer einpassen".
+#include "window/picturemodel.h"
 #include "window/screenplacement.h"
 #include "window/usortier.h"
 
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 #include <cmath>
 
@@ -232,11 +234,11 @@ void FitTest::fitKeyWorksInTheFields()
     for (const char* name : {"E7", "E5", "E8", "LB7"}) {
         auto* widget = window->findChild<QWidget*>(name);
         widget->setFocus();
-        window->S46C();
-        const double before = ZoomFactor;
+        window->findChild<QToolButton*>("SpeedButton1")->click();
+        const double before = window->Model()->Zoom();
         QTest::keyClick(widget, Qt::Key_E, Qt::ControlModifier);
-        QVERIFY2(ZoomFactor > before, name); // the start spiral: 11 clicks out
-        QCOMPARE(ZoomFactor, AfterClicks(11));
+        QVERIFY2(window->Model()->Zoom() > before, name); // the start spiral: 11 clicks out
+        QCOMPARE(window->Model()->Zoom(), AfterClicks(11));
     }
 }
 
@@ -264,14 +266,14 @@ void FitTest::fitFramesTheCurve()
     window->PB6P();
     const qint64 before = window->findChild<PlotBox*>("PB6")->Picture().cacheKey();
     fit->trigger();
-    QCOMPARE(ZoomFactor, AfterClicks(clicks));
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(clicks));
     QVERIFY(window->findChild<PlotBox*>("PB6")->Picture().cacheKey() != before);
     // Fitting again changes nothing, nor does it after a zoom click.
     fit->trigger();
-    QCOMPARE(ZoomFactor, AfterClicks(clicks));
-    window->S46C();
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(clicks));
+    window->findChild<QToolButton*>("SpeedButton1")->click();
     fit->trigger();
-    QCOMPARE(ZoomFactor, AfterClicks(clicks));
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(clicks));
 }
 
 void FitTest::alwaysFitFitsNewCurvesOnly()
@@ -280,31 +282,31 @@ void FitTest::alwaysFitFitsNewCurvesOnly()
     QVERIFY(always);
     QVERIFY(always->isCheckable());
     QVERIFY(!always->isChecked());
-    QCOMPARE(ZoomFactor, 1.0); // off by default: the start spiral runs off the edge
+    QCOMPARE(window->Model()->Zoom(), 1.0); // off by default: the start spiral runs off the edge
 
     always->setChecked(true);
-    QCOMPARE(ZoomFactor, AfterClicks(11)); // the spiral shown
-    window->S46C();
-    QCOMPARE(ZoomFactor, AfterClicks(10)); // a zoom click stays
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(11)); // the spiral shown
+    window->findChild<QToolButton*>("SpeedButton1")->click();
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(10)); // a zoom click stays
     auto* E7 = window->findChild<QLineEdit*>("E7");
     E7->setText("3*COS(5*W)");
     window->PB6P();
-    QCOMPARE(ZoomFactor, AfterClicks(3));
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(3));
 
     // The animation's ticks keep the zoom, though P grows the curve.
     E7->setText("P*COS(5*W)");
     window->findChild<QLineEdit*>("E8")->setText("1");
     window->PB6P();
-    QCOMPARE(ZoomFactor, AfterClicks(-9)); // R up to 1
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(-9)); // R up to 1
     for (int tick = 0; tick < 20; ++tick)
         window->Timer3Timer();
     QVERIFY(window->findChild<QLineEdit*>("E8")->text() != "1");
-    QCOMPARE(ZoomFactor, AfterClicks(-9));
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(-9));
 
     always->setChecked(false);
     E7->setText("W");
     window->PB6P();
-    QCOMPARE(ZoomFactor, AfterClicks(-9));
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(-9));
 }
 
 QTEST_MAIN(FitTest)

@@ -31,6 +31,8 @@ private slots:
     void notesShowInTheBarTheFieldAndItsTooltip();
     void noNotesShowNothing();
     void windowShowsTheNotesOfEachRun();
+    void anEditedFieldDropsItsNotesFromItsTooltip_data();
+    void anEditedFieldDropsItsNotesFromItsTooltip();
     void functionsOfTheAngleDrawInTheWindow();
     void f1OpensTheReferenceAndADoubleClickInserts();
     void helpMenuHasReferenceAndAbout();
@@ -208,7 +210,60 @@ void Draw(Tfsortier& window, const QString& formula)
     QTest::keyClick(e7, Qt::Key_Return);
 }
 
+// Types text into the field and presses Enter, which draws.
+void Enter(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 } // namespace
+
+void FormulaHelpTest::anEditedFieldDropsItsNotesFromItsTooltip_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("noted");
+    QTest::addColumn<QString>("clean");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("formula") << "E7"
+                             << "SIN(W))+5"
+                             << "2+SIN(W)"
+                             << "2+SIN(W)";
+    QTest::newRow("from") << "E5"
+                          << "0)+5"
+                          << "10"
+                          << "";
+    QTest::newRow("to") << "E6"
+                        << "360)+5"
+                        << "350"
+                        << "";
+    QTest::newRow("P") << "E8"
+                       << "1)+5"
+                       << "2"
+                       << "";
+}
+
+// A field's notes leave its tooltip with the edit that makes them stale, and do not come back with
+// a run that notes nothing.
+void FormulaHelpTest::anEditedFieldDropsItsNotesFromItsTooltip()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, noted);
+    QFETCH(QString, clean);
+    QFETCH(QString, tooltip);
+    Tfsortier window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* edit = window.findChild<QLineEdit*>(field);
+    Enter(edit, noted);
+    QVERIFY2(edit->toolTip().contains("Hinweise:\n• "), qPrintable(edit->toolTip()));
+    Enter(edit, clean);
+    QVERIFY(!window.findChild<QLabel*>("NoteLabel")->isVisible());
+    QCOMPARE(edit->toolTip(), tooltip);
+}
 
 void FormulaHelpTest::windowShowsTheNotesOfEachRun()
 {

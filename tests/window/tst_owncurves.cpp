@@ -1,6 +1,7 @@
 // Own curves and the last session in the window: LB7's own entries among the library's, loading
 // one, the "Kurven" menu's changes, a damaged file, changes made elsewhere, and the session kept
 // on close. Data and settings live in temporary folders.
+#include "window/picturemodel.h"
 #include "window/usortier.h"
 
 #include "../shared/window_fixture.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <fcntl.h>
 #include <functional>
@@ -82,6 +85,8 @@ private slots:
     void changesFromElsewhereShowWhenTheMenuOpens();
     void sessionKeptOnCloseAndRestored();
     void sessionAtStartOnlyWhenAsked();
+    void alwaysFitKeptWithTheSession();
+    void anOldSessionFileRestores();
     void saveWhileAnotherWriterHoldsTheFile_data();
     void saveWhileAnotherWriterHoldsTheFile();
 
@@ -385,18 +390,18 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     Child<QCheckBox>("CB6")->setChecked(false);
     Child<QCheckBox>("CB7")->setChecked(true);
     Select("Eigene");
-    window->S46C();
-    window->S46C();
+    window->findChild<QToolButton*>("SpeedButton1")->click();
+    window->findChild<QToolButton*>("SpeedButton1")->click();
     window->ApplyAnimationSettings({-2.5, 3.0, 120, AnimationMode::Restart});
     Child<QAction>("SamplingStep02")->trigger();
     Child<QAction>("NegativeRadiiMirror")->trigger();
-    const double zoom = ZoomFactor;
+    const double zoom = window->Model()->Zoom();
     const QImage shown = Child<PlotBox>("PB6")->Picture();
     window->close();
 
     Open(Wait::None);
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("W"));
-    QCOMPARE(ZoomFactor, 1.0);
+    QCOMPARE(window->Model()->Zoom(), 1.0);
     QVERIFY(Child<QAction>("SamplingStep1")->isChecked());
     QVERIFY(Child<QAction>("NegativeRadiiSkip")->isChecked());
     QVERIFY(window->LastSession()->Restore());
@@ -409,7 +414,7 @@ void OwnCurvesTest::sessionKeptOnCloseAndRestored()
     QCOMPARE(Child<QDoubleSpinBox>("Rx10")->value(), -0.13);
     QVERIFY(!Child<QCheckBox>("CB6")->isChecked());
     QVERIFY(Child<QCheckBox>("CB7")->isChecked());
-    QCOMPARE(ZoomFactor, zoom);
+    QCOMPARE(window->Model()->Zoom(), zoom);
     QCOMPARE(Child<QListWidget>("LB7")->currentItem()->text(), QString("Eigene"));
     QCOMPARE(Child<PlotBox>("PB6")->Picture(), shown);
     QCOMPARE(window->Animation().pFrom, -2.5);
@@ -433,6 +438,88 @@ void OwnCurvesTest::sessionAtStartOnlyWhenAsked()
     Open(Wait::None);
     QCOMPARE(Child<QLineEdit>("E7")->text(), QString("4*SIN(5*W)"));
     QCOMPARE(QSettings().value("settings/restoreSessionAtStart").toBool(), true);
+}
+
+void OwnCurvesTest::alwaysFitKeptWithTheSession()
+{
+    Open(Wait::None);
+    auto* alwaysFit = Child<QAction>("AlwaysFitAction");
+    alwaysFit->setChecked(true);
+    QVERIFY(window->Model()->AlwaysFit());
+    window->close();
+    Open(Wait::None);
+    alwaysFit = Child<QAction>("AlwaysFitAction");
+    QVERIFY(!alwaysFit->isChecked());
+    QVERIFY(!window->Model()->AlwaysFit());
+    QVERIFY(window->LastSession()->Restore());
+    QVERIFY(alwaysFit->isChecked());
+    QVERIFY(window->Model()->AlwaysFit());
+}
+
+// A session kept before "Immer einpassen" was kept, with its keys as they were written then: all
+// of it comes back, and the choice it did not keep stays as it is.
+void OwnCurvesTest::anOldSessionFileRestores()
+{
+    const struct {
+        const char* key;
+        QVariant value;
+    } kept[] = {
+        {"session/formula", "2*COS(3*W)"},
+        {"session/from", "10"},
+        {"session/to", "200"},
+        {"session/p", "1.5"},
+        {"session/step", -0.13},
+        {"session/zoom", 0.5},
+        {"session/grid", false},
+        {"session/rotate", true},
+        {"session/sampling", "SamplingStep05"},
+        {"session/negativeRadii", "NegativeRadiiMirror"},
+        {"session/entry", "Kleeblatt"},
+        {"session/entryOwn", false},
+        {"session/pins/size", 2},
+        {"session/pins/1/formula", "SIN(W)"},
+        {"session/pins/1/p", 2.0},
+        {"session/pins/2/formula", "COS(2*W)"},
+        {"session/pins/2/from", "0"},
+        {"session/pins/2/to", "180"},
+        {"session/pins/2/mirror", true},
+        {"session/familyFrom", 1.0},
+        {"session/familyTo", 3.0},
+        {"session/familyCount", 5},
+    };
+    {
+        QSettings settings;
+        for (const auto& entry : kept)
+            settings.setValue(QString::fromLatin1(entry.key), entry.value);
+    }
+    Open(Wait::None);
+    Child<QAction>("AlwaysFitAction")->setChecked(true);
+    QVERIFY(window->LastSession()->Restore());
+    const PictureModel* model = window->Model();
+    QCOMPARE(QString::fromStdString(model->Typed().formula), QString("2*COS(3*W)"));
+    QCOMPARE(Child<QLineEdit>("E5")->text(), QString("10"));
+    QCOMPARE(QString::fromStdString(model->Typed().upper), QString("200"));
+    QCOMPARE(QString::fromStdString(model->Typed().param), QString("1.5"));
+    QCOMPARE(model->Typed().stepWidth, -0.13);
+    QVERIFY(!model->ShowGrid());
+    QVERIFY(model->RotateGrid());
+    QCOMPARE(model->SamplingStep(), 0.5);
+    QCOMPARE(model->Negative(), NegativeRadii::Mirror);
+    QCOMPARE(Child<QListWidget>("LB7")->currentItem()->text(), QString("Kleeblatt"));
+    QCOMPARE(model->Pins().size(), std::size_t(2));
+    QCOMPARE(model->Pins()[0].formula, std::string("SIN(W)"));
+    QCOMPARE(model->Pins()[0].param, 2.0);
+    QCOMPARE(model->Pins()[1].upper, std::string("180"));
+    QCOMPARE(model->Pins()[1].negative, NegativeRadii::Mirror);
+    QCOMPARE(model->Family().first, 1.0);
+    QCOMPARE(model->Family().last, 3.0);
+    QCOMPARE(model->Family().count, 5);
+    // Not kept then: left as it was; and the restored curve is fitted, not drawn at the kept zoom.
+    QVERIFY(model->AlwaysFit());
+    QVERIFY(Child<QAction>("AlwaysFitAction")->isChecked());
+    QVERIFY(model->Zoom() != 0.5);
+    QCOMPARE(model->ShownRun()->pins.size(), std::size_t(2));
+    QCOMPARE(model->ShownRun()->family.count, 5);
 }
 
 // A number of millions of digits and hundreds of damaged records make a message box of a screenful:

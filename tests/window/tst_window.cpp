@@ -1,5 +1,6 @@
 // The main window driven through its controls: start state, layout, curve list, zoom, the
 // plotting run's triggers, the animation of P, fault boxes and the upper-case edits.
+#include "window/picturemodel.h"
 #include "window/usortier.h"
 
 #include "../shared/curve_order.h"
@@ -112,7 +113,7 @@ void WindowTest::startState()
     QCOMPARE(window->findChild<QLineEdit*>("E8")->text(), QString("1"));
     QVERIFY(window->findChild<QCheckBox*>("CB6")->isChecked());
     QVERIFY(!window->findChild<QCheckBox*>("CB7")->isChecked());
-    QCOMPARE(ZoomFactor, 1.0);
+    QCOMPARE(window->Model()->Zoom(), 1.0);
     QCOMPARE(window->findChild<QPushButton*>("D20")->text(), QString("Simulation"));
     QVERIFY(!Timer3->isActive());
     QCOMPARE(Timer3->interval(), 50);
@@ -200,7 +201,7 @@ void WindowTest::resetZoom()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     window->findChild<QLineEdit*>("E7")->setFocus();
     QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(ZoomFactor, 1.0);
+    QCOMPARE(window->Model()->Zoom(), 1.0);
     QVERIFY(PB6->Picture().cacheKey() != zoomedPicture);
 }
 
@@ -209,12 +210,12 @@ void WindowTest::formShowRunsOnce()
     auto* E7 = window->findChild<QLineEdit*>("E7");
     Type(E7, "SIN(W)");
     Click(window->findChild<QToolButton*>("SpeedButton1"));
-    const double zoom = ZoomFactor;
+    const double zoom = window->Model()->Zoom();
     window->hide();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(E7->text(), QString("SIN(W)"));
-    QCOMPARE(ZoomFactor, zoom);
+    QCOMPARE(window->Model()->Zoom(), zoom);
 }
 
 void WindowTest::layout_data()
@@ -366,12 +367,12 @@ void WindowTest::zoomClicks()
     for (int click = 0; click < 3; ++click) {
         Click(window->findChild<QToolButton*>("SpeedButton1"));
         expected = static_cast<double>(expected / 1.1L);
-        QCOMPARE(ZoomFactor, expected);
+        QCOMPARE(window->Model()->Zoom(), expected);
     }
-    QVERIFY(qAbs(2.4 * ZoomFactor - 2.4 / 1.331) < Tolerance);
+    QVERIFY(qAbs(2.4 * window->Model()->Zoom() - 2.4 / 1.331) < Tolerance);
     Click(window->findChild<QToolButton*>("SpeedButton2"));
     expected = static_cast<double>(expected * 1.1L);
-    QCOMPARE(ZoomFactor, expected);
+    QCOMPARE(window->Model()->Zoom(), expected);
 }
 
 void WindowTest::eachEventRunsOnce_data()
@@ -432,7 +433,7 @@ void WindowTest::simulationButton()
     auto* D20 = window->findChild<QPushButton*>("D20");
     auto* Timer3 = window->findChild<QTimer*>("Timer3");
     Type(E8, "4");
-    SimAscending = false;
+    window->Model()->SetAscending(false);
     Click(D20);
     QVERIFY(Timer3->isActive());
     QCOMPARE(D20->text(), QString("Stopp"));
@@ -440,7 +441,7 @@ void WindowTest::simulationButton()
     QVERIFY(!Timer3->isActive());
     QCOMPARE(D20->text(), QString("Simulation"));
     QCOMPARE(E8->text(), QString("4"));
-    QVERIFY(!SimAscending);
+    QVERIFY(!window->Model()->Ascending());
 }
 
 void WindowTest::animationTick_data()
@@ -476,11 +477,11 @@ void WindowTest::animationTick()
 
     Type(E8, start);
     window->findChild<StepWidthSpinBox*>("Rx10")->setValue(step);
-    SimAscending = ascending;
+    window->Model()->SetAscending(ascending);
     const qint64 pictureBefore = PB6->Picture().cacheKey();
     window->Timer3Timer();
     QCOMPARE(E8->text(), shown);
-    QCOMPARE(SimAscending, ascendingAfter);
+    QCOMPARE(window->Model()->Ascending(), ascendingAfter);
     QVERIFY(PB6->Picture().cacheKey() != pictureBefore);
 }
 
