@@ -13,6 +13,7 @@
 #include "curves/curvelibrary.h"
 #include "formula/fktint.h"
 #include "plot/bitmap.h"
+#include "plotting/anglereading.h"
 #include "plotting/curvesampling.h"
 #include "plotting/plotrun.h"
 

@@ -3,6 +3,9 @@
 // a legend, and carried into the SVG; a faulting pin does not end the picture.
 #include "formula/fktint.h"
 #include "plot/color.h"
+#include "plotting/extracurves.h"
+#include "plotting/palette.h"
+#include "plotting/zoom.h"
 #include "run_picture.h"
 
 #include <gtest/gtest.h>

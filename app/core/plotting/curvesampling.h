@@ -41,6 +41,10 @@ struct CurveSamples {
     std::vector<double> radii;
 };
 
+// An empty range (upper bound below the lower or not a number) gets this many degrees past its
+// lower bound.
+constexpr double ReversedRangeSpan = 180.0;
+
 // Samples a degree for a step in degrees: the step is taken as the nearest whole fraction 1/n of a
 // degree, n from 1 to MaxSamplesPerDegree (1, 0.5, 0.2, 0.1 give 1, 2, 5, 10).
 std::int32_t SamplesPerDegree(double step);

@@ -1,0 +1,102 @@
+// The curves beneath the live one: pins and family, planned and drawn.
+#include "plotting/extracurves.h"
+
+#include "formula/fktint.h"
+#include "plot/xygraph.h"
+#include "plotting/anglereading.h"
+#include "plotting/plotrun.h"
+
+#include <utility>
+
+namespace {
+
+// The curve's samples for its bounds, read with its P set as the run reads the live curve's.
+void PlanSamples(ExtraCurve& curve, const std::string& lower, const std::string& upper, double step)
+{
+    ParamP = curve.param;
+    ParamQ = 1.0;
+    const double from = EvalFormula(lower, 0);
+    double to = EvalFormula(upper, 0);
+    if (!(to >= from))
+        to = from + ReversedRangeSpan;
+    curve.perDegree = SamplesPerDegree(step);
+    curve.first = SampleIndex(from, curve.perDegree);
+    curve.last = SampleIndex(to, curve.perDegree);
+}
+
+// A pinned or family curve that an arithmetic fault ended, for the watch.
+void NoteExtraFault(PlotRunWatch* watch, const ArithmeticFault& fault)
+{
+    if (watch && watch->extraFaults++ == 0)
+        watch->extraFault = fault.what();
+}
+
+} // namespace
+
+double FamilyParam(const CurveFamily& family, int index)
+{
+    if (family.count <= 1 || index <= 0)
+        return family.first;
+    if (index >= family.count - 1)
+        return family.last;
+    const long double span = static_cast<long double>(family.last) - family.first;
+    return static_cast<double>(family.first + span * index / (family.count - 1));
+}
+
+std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    std::vector<ExtraCurve> curves;
+    const auto plan = [&](ExtraCurve curve, const std::string& lower, const std::string& upper, double step) {
+        try {
+            PlanSamples(curve, lower, upper, step);
+            curves.push_back(std::move(curve));
+        } catch (const ArithmeticFault& fault) {
+            NoteExtraFault(watch, fault);
+        }
+    };
+    const std::string familyFormula = AngleToX(input.formula);
+    for (int i = 0; i < std::min(input.family.count, MaxFamilyCurves); ++i) {
+        ExtraCurve curve;
+        curve.formula = familyFormula;
+        curve.param = FamilyParam(input.family, i);
+        curve.negative = input.negative;
+        curve.colour = FamilyColour(input.family, i, input.scheme);
+        curve.penWidth = FamilyPenWidth;
+        plan(std::move(curve), input.lower, input.upper, input.step);
+    }
+    for (const PinnedCurve& pin : input.pins) {
+        ExtraCurve curve;
+        curve.formula = AngleToX(pin.formula);
+        curve.param = pin.param;
+        curve.negative = pin.negative;
+        curve.colour = PinColourIn(pin.colour, input.scheme);
+        plan(std::move(curve), pin.lower, pin.upper, pin.step);
+    }
+    return curves;
+}
+
+double DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total, PlotRunWatch* watch,
+                       const CurveReport& report)
+{
+    double largest = 0;
+    std::int64_t before = 0;
+    for (const ExtraCurve& curve : curves) {
+        PlotPen->color = curve.colour;
+        PlotSetLineWidth(curve.penWidth);
+        ParamP = curve.param;
+        ParamQ = 1.0;
+        CurveReport offsetReport;
+        if (report)
+            offsetReport = [&](std::int64_t done, std::int64_t) { report(before + done, total); };
+        CurveTally tally;
+        try {
+            DrawCurve(curve.formula, curve.first, curve.last, curve.perDegree, curve.negative, nullptr, &tally,
+                      offsetReport);
+        } catch (const ArithmeticFault& fault) {
+            NoteExtraFault(watch, fault);
+        }
+        largest = std::max(largest, tally.largestDrawn);
+        before += curve.Samples();
+    }
+    return largest;
+}
