@@ -94,7 +94,8 @@ std::int64_t DrawFamily(Bitmap& picture, const PlotRunInput& input)
     for (int k = 1; k < FamilyCurves; ++k) {
         ParamP = FamilyFirstP + k * FamilyPStep;
         ParamQ = 1.0;
-        DrawCurve(formula, firstIndex, lastIndex, perDegree, input.negative, nullptr);
+        CurvePicture curve;
+        DrawCurve(SamplingFormula(formula), {firstIndex, lastIndex, perDegree, input.negative}, curve);
     }
     return FamilyCurves * (lastIndex - firstIndex + 1);
 }

@@ -74,7 +74,9 @@ TEST(AngleToX, TheWordsNoteReplacesTheNotesInsideIt)
         {"notes before and after it stay",
          {note(NoteKind::MissingMultiply, 2, 1), word, note(NoteKind::Unread, 7, 1)},
          {note(NoteKind::MissingMultiply, 2, 1), word, note(NoteKind::Unread, 7, 1)}},
-        {"two turned words both stay", {word, note(NoteKind::AngleInName, 5, 2)}, {word, note(NoteKind::AngleInName, 5, 2)}},
+        {"two turned words both stay",
+         {word, note(NoteKind::AngleInName, 5, 2)},
+         {word, note(NoteKind::AngleInName, 5, 2)}},
     };
     for (const Row& row : rows) {
         std::vector<FormulaNote> notes = row.notes;

@@ -88,14 +88,16 @@ double DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total
         CurveReport offsetReport;
         if (report)
             offsetReport = [&](std::int64_t done, std::int64_t) { report(before + done, total); };
-        CurveTally tally;
+        CurvePicture picture;
+        LargestDrawn fit;
+        SampleSinks sinks{&picture, &fit};
         try {
-            DrawCurve(curve.formula, curve.first, curve.last, curve.perDegree, curve.negative, nullptr, &tally,
+            DrawCurve(SamplingFormula(curve.formula), {curve.first, curve.last, curve.perDegree, curve.negative}, sinks,
                       offsetReport);
         } catch (const ArithmeticFault& fault) {
             NoteExtraFault(watch, fault);
         }
-        largest = std::max(largest, tally.largestDrawn);
+        largest = std::max(largest, fit.radius);
         before += curve.Samples();
     }
     return largest;

@@ -144,10 +144,17 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     }
     PlotPen->color = colours.curve;
     PlotSetLineWidth(CurvePenWidth);
+    const SampleRange range{first, last, perDegree, input.negative};
+    CurvePicture picture;
     CurveTally tally;
+    LargestDrawn fit;
+    std::optional<SampleKeeper> keeper;
+    if (readBack)
+        keeper.emplace(readBack->samples, range);
     std::optional<CurveMeasurer> measurer;
     if (watch && watch->measures)
         measurer.emplace(perDegree);
+    SampleSinks sinks{&picture, &tally, &fit, keeper ? &*keeper : nullptr, measurer ? &*measurer : nullptr};
     const auto finishMeasures = [&] {
         if (!measurer)
             return;
@@ -159,9 +166,9 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         watch->measures->firstIndex = first;
         watch->measures->lastIndex = last;
     };
+    const FormulaNoting noting{watch ? &watch->notes : nullptr, &input.formula};
     try {
-        DrawCurve(formula, first, last, perDegree, input.negative, readBack ? &readBack->samples : nullptr, &tally,
-                  liveReport, watch ? &watch->notes : nullptr, &input.formula, measurer ? &*measurer : nullptr);
+        DrawCurve(SamplingFormula(formula), range, sinks, liveReport, &noting);
     } catch (const ArithmeticFault&) {
         finishMeasures();
         throw;
@@ -172,7 +179,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     if (watch) {
         watch->drawnPoints = tally.drawn;
         watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;
-        watch->largestDrawn = std::max(tally.largestDrawn, extrasLargest);
+        watch->largestDrawn = std::max(fit.radius, extrasLargest);
         watch->rejectCode = tally.rejectCode;
         watch->rejectDegrees = tally.rejectDegrees;
         DropNotesInsideTurnedWords(watch->notes);
