@@ -87,7 +87,8 @@ std::int64_t DrawFamily(Bitmap& picture, const PlotRunInput& input)
     PlotRunInput first = input;
     first.paramValue = FamilyFirstP;
     RunPlotInto(picture, first);
-    const std::string formula = AngleToX(input.formula);
+    // Translated once, as the run translates its family's formula.
+    const SamplingFormula formula(AngleToX(input.formula));
     const std::int32_t perDegree = SamplesPerDegree(input.step);
     const std::int64_t firstIndex = SampleIndex(EvalFormula(input.lower, 0), perDegree);
     const std::int64_t lastIndex = SampleIndex(EvalFormula(input.upper, 0), perDegree);
@@ -95,7 +96,7 @@ std::int64_t DrawFamily(Bitmap& picture, const PlotRunInput& input)
         ParamP = FamilyFirstP + k * FamilyPStep;
         ParamQ = 1.0;
         CurvePicture curve;
-        DrawCurve(SamplingFormula(formula), {firstIndex, lastIndex, perDegree, input.negative}, curve);
+        DrawCurve(formula, {firstIndex, lastIndex, perDegree, input.negative}, curve);
     }
     return FamilyCurves * (lastIndex - firstIndex + 1);
 }

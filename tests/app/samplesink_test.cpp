@@ -34,8 +34,8 @@ struct Recorder final : SampleSink {
     {
         starts.push_back(series.start);
         for (std::size_t i = 0; i < series.count; ++i)
-            samples.push_back({series.start + std::int64_t(i), series.degrees[i], series.radii[i], series.codes[i],
-                               series.drawn[i]});
+            samples.push_back(
+                {series.start + std::int64_t(i), series.degrees[i], series.radii[i], series.codes[i], series.drawn[i]});
     }
 };
 
@@ -72,8 +72,8 @@ TEST(SampleSinkTest, EverySinkSeesEverySampleOnceInSeries)
         bool drawn;
     };
     const Row rows[] = {
-        {NegativeRadii::Skip, -20, false},  {NegativeRadii::Mirror, -20, true}, {NegativeRadii::Skip, 0, false},
-        {NegativeRadii::Mirror, 0, true},   {NegativeRadii::Skip, 1, true},     {NegativeRadii::Skip, 499, true},
+        {NegativeRadii::Skip, -20, false},   {NegativeRadii::Mirror, -20, true}, {NegativeRadii::Skip, 0, false},
+        {NegativeRadii::Mirror, 0, true},    {NegativeRadii::Skip, 1, true},     {NegativeRadii::Skip, 499, true},
         {NegativeRadii::Mirror, 501, false}, {NegativeRadii::Skip, 700, false},
     };
     for (const Row& row : rows) {

@@ -1,6 +1,7 @@
 // The curves beneath the live one: pins and family, planned and drawn.
 #include "plotting/extracurves.h"
 
+#include "formula/compiledformula.h"
 #include "formula/fktint.h"
 #include "plot/xygraph.h"
 #include "plotting/anglereading.h"
@@ -11,12 +12,13 @@
 namespace {
 
 // The curve's samples for its bounds, read with its P set as the run reads the live curve's.
-void PlanSamples(ExtraCurve& curve, const std::string& lower, const std::string& upper, double step)
+template <class Bound>
+void PlanSamples(ExtraCurve& curve, const Bound& lower, const Bound& upper, double step)
 {
     ParamP = curve.param;
     ParamQ = 1.0;
-    const double from = EvalFormula(lower, 0);
-    double to = EvalFormula(upper, 0);
+    const double from = lower(0);
+    double to = upper(0);
     if (!(to >= from))
         to = from + ReversedRangeSpan;
     curve.perDegree = SamplesPerDegree(step);
@@ -43,10 +45,11 @@ double FamilyParam(const CurveFamily& family, int index)
     return static_cast<double>(family.first + span * index / (family.count - 1));
 }
 
-std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch* watch)
+std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input,
+                                        const std::shared_ptr<const SamplingFormula>& liveFormula, PlotRunWatch* watch)
 {
     std::vector<ExtraCurve> curves;
-    const auto plan = [&](ExtraCurve curve, const std::string& lower, const std::string& upper, double step) {
+    const auto plan = [&](ExtraCurve curve, const auto& lower, const auto& upper, double step) {
         try {
             PlanSamples(curve, lower, upper, step);
             curves.push_back(std::move(curve));
@@ -54,23 +57,30 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch*
             NoteExtraFault(watch, fault);
         }
     };
-    const std::string familyFormula = AngleToX(input.formula);
-    for (int i = 0; i < std::min(input.family.count, MaxFamilyCurves); ++i) {
-        ExtraCurve curve;
-        curve.formula = familyFormula;
-        curve.param = FamilyParam(input.family, i);
-        curve.negative = input.negative;
-        curve.colour = FamilyColour(input.family, i, input.scheme);
-        curve.penWidth = FamilyPenWidth;
-        plan(std::move(curve), input.lower, input.upper, input.step);
+    // The family's bounds are translated once and read with each curve's P.
+    const int familyCurves = std::min(input.family.count, MaxFamilyCurves);
+    if (familyCurves > 0) {
+        const CompiledFormula lower(input.lower);
+        const CompiledFormula upper(input.upper);
+        const auto read = [](const CompiledFormula& bound) { return [&bound](double x) { return bound.Evaluate(x); }; };
+        for (int i = 0; i < familyCurves; ++i) {
+            ExtraCurve curve;
+            curve.formula = liveFormula;
+            curve.param = FamilyParam(input.family, i);
+            curve.negative = input.negative;
+            curve.colour = FamilyColour(input.family, i, input.scheme);
+            curve.penWidth = FamilyPenWidth;
+            plan(std::move(curve), read(lower), read(upper), input.step);
+        }
     }
+    const auto read = [](const std::string& bound) { return [&bound](double x) { return EvalFormula(bound, x); }; };
     for (const PinnedCurve& pin : input.pins) {
         ExtraCurve curve;
-        curve.formula = AngleToX(pin.formula);
+        curve.formula = std::make_shared<const SamplingFormula>(AngleToX(pin.formula));
         curve.param = pin.param;
         curve.negative = pin.negative;
         curve.colour = PinColourIn(pin.colour, input.scheme);
-        plan(std::move(curve), pin.lower, pin.upper, pin.step);
+        plan(std::move(curve), read(pin.lower), read(pin.upper), pin.step);
     }
     return curves;
 }
@@ -92,8 +102,7 @@ double DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total
         LargestDrawn fit;
         SampleSinks sinks{&picture, &fit};
         try {
-            DrawCurve(SamplingFormula(curve.formula), {curve.first, curve.last, curve.perDegree, curve.negative}, sinks,
-                      offsetReport);
+            DrawCurve(*curve.formula, {curve.first, curve.last, curve.perDegree, curve.negative}, sinks, offsetReport);
         } catch (const ArithmeticFault& fault) {
             NoteExtraFault(watch, fault);
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,10 @@ double FamilyParam(const CurveFamily& family, int index);
 struct PlotRunInput;
 struct PlotRunWatch;
 
-// One curve drawn beneath the live one: its formula read as the interpreter reads it, its P and
-// samples, its pen.
+// One curve drawn beneath the live one: its formula read as the interpreter reads it (one for
+// the live curve and all of its family), its P and samples, its pen.
 struct ExtraCurve {
-    std::string formula;
+    std::shared_ptr<const SamplingFormula> formula;
     double param = 0.0;
     std::int64_t first = 0;
     std::int64_t last = -1;
@@ -58,8 +59,10 @@ struct ExtraCurve {
 
 // The family, then the pins of input, in the order they are drawn, their bounds read with their P
 // set (ParamP and ParamQ are left as the last curve's); a curve whose bounds meet an arithmetic
-// fault is left out, and the watch, when given, learns the fault.
-std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input, PlotRunWatch* watch);
+// fault is left out, and the watch, when given, learns the fault. The family draws liveFormula,
+// the live curve's formula as read for sampling.
+std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input,
+                                        const std::shared_ptr<const SamplingFormula>& liveFormula, PlotRunWatch* watch);
 
 // Draws the curves; one that meets an arithmetic fault ends there and the others are drawn. The
 // watch learns the faults, and report follows the samples of all curves, offset by what came

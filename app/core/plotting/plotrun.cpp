@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -109,7 +110,9 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         watch->extraFaults = 0;
         watch->extraFault.clear();
     }
-    const std::string formula = AngleToX(input.formula, watch ? &watch->notes : nullptr);
+    // Translated once: the family draws it too.
+    const auto formula =
+        std::make_shared<const SamplingFormula>(AngleToX(input.formula, watch ? &watch->notes : nullptr));
     ParamP = input.paramValue ? *input.paramValue : EvalField(input.param, watch ? &watch->paramNotes : nullptr);
     const double paramUsed = ParamP;
     ParamQ = 1.0;
@@ -131,7 +134,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     if (extras) {
         // The fields are read first, as without pins, so that a text naming P sees the same P.
         const double p = ParamP;
-        const std::vector<ExtraCurve> curves = PlanExtraCurves(input, watch);
+        const std::vector<ExtraCurve> curves = PlanExtraCurves(input, formula, watch);
         std::int64_t before = 0;
         for (const ExtraCurve& curve : curves)
             before += curve.Samples();
@@ -168,7 +171,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     };
     const FormulaNoting noting{watch ? &watch->notes : nullptr, &input.formula};
     try {
-        DrawCurve(SamplingFormula(formula), range, sinks, liveReport, &noting);
+        DrawCurve(*formula, range, sinks, liveReport, &noting);
     } catch (const ArithmeticFault&) {
         finishMeasures();
         throw;
