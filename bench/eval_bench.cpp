@@ -18,6 +18,7 @@
 #include "curves/curvelibrary.h"
 #include "formula/compiledformula.h"
 #include "formula/fktint.h"
+#include "plotting/anglereading.h"
 #include "plotting/plotrun.h"
 
 #include <muParser.h>

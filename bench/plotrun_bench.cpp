@@ -13,6 +13,7 @@
 #include "curves/curvelibrary.h"
 #include "formula/fktint.h"
 #include "plot/bitmap.h"
+#include "plotting/anglereading.h"
 #include "plotting/curvesampling.h"
 #include "plotting/plotrun.h"
 
@@ -86,14 +87,16 @@ std::int64_t DrawFamily(Bitmap& picture, const PlotRunInput& input)
     PlotRunInput first = input;
     first.paramValue = FamilyFirstP;
     RunPlotInto(picture, first);
-    const std::string formula = AngleToX(input.formula);
+    // Translated once, as the run translates its family's formula.
+    const SamplingFormula formula(AngleToX(input.formula));
     const std::int32_t perDegree = SamplesPerDegree(input.step);
     const std::int64_t firstIndex = SampleIndex(EvalFormula(input.lower, 0), perDegree);
     const std::int64_t lastIndex = SampleIndex(EvalFormula(input.upper, 0), perDegree);
     for (int k = 1; k < FamilyCurves; ++k) {
         ParamP = FamilyFirstP + k * FamilyPStep;
         ParamQ = 1.0;
-        DrawCurve(formula, firstIndex, lastIndex, perDegree, input.negative, nullptr);
+        CurvePicture curve;
+        DrawCurve(formula, {firstIndex, lastIndex, perDegree, input.negative}, curve);
     }
     return FamilyCurves * (lastIndex - firstIndex + 1);
 }

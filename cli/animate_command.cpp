@@ -13,6 +13,7 @@
 #include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plotting/formatreal.h"
+#include "plotting/zoom.h"
 
 #include <algorithm>
 #include <charconv>

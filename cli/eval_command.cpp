@@ -5,6 +5,7 @@
 
 #include "cp1252/cp1252.h"
 #include "formula/fktint.h"
+#include "plotting/anglereading.h"
 #include "plotting/plotrun.h"
 
 #include <charconv>

@@ -6,6 +6,9 @@
 #include "curves/curvelibrary.h"
 #include "curves/curvestore.h"
 #include "formula/fktint.h"
+#include "plotting/extracurves.h"
+#include "plotting/palette.h"
+#include "plotting/zoom.h"
 
 #include <unicode/utf8.h>
 

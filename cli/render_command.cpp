@@ -9,10 +9,13 @@
 #include "curves/curvelibrary.h"
 #include "curves/curvestore.h"
 #include "files/fileaccess.h"
+#include "files/picturefiles.h"
 #include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plot/bitmap.h"
+#include "plotting/extracurves.h"
 #include "plotting/plotrun.h"
+#include "plotting/zoom.h"
 
 #include <algorithm>
 #include <csignal>

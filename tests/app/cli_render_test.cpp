@@ -1,6 +1,8 @@
 // rosettarium-cli render tests: exit codes, the PNG written or not, and the field conventions
 // (upper-cased formula, P starting at 0) checked by comparing pictures.
 #include "plot/color.h"
+#include "plotting/extracurves.h"
+#include "plotting/palette.h"
 #include "plotting/plotrun.h"
 
 #include <gtest/gtest.h>

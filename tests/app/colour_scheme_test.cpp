@@ -4,6 +4,8 @@
 #include "plot/bitmap.h"
 #include "plot/color.h"
 #include "plot/xycommon.h"
+#include "plotting/extracurves.h"
+#include "plotting/palette.h"
 #include "plotting/plotrun.h"
 
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "formula/fktint.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
+#include "plotting/zoom.h"
 #include "run_picture.h"
 
 #include <gtest/gtest.h>

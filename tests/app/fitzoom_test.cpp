@@ -1,7 +1,9 @@
-// Fitting the zoom to a curve: the whole number of zoom clicks at which the largest drawn radius
-// lies just inside the rim, from the run's accepted samples.
+// The zoom: ten percent a click, and fitted to a curve: the whole number of zoom clicks at which the largest drawn
+// radius lies just inside the rim, from the run's accepted samples.
 #include "formula/fktint.h"
+#include "plotting/extracurves.h"
 #include "plotting/plotrun.h"
+#include "plotting/zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,16 @@ const FitCase FitCases[] = {
 };
 
 } // namespace
+
+TEST(ZoomTest, StepsAreTenPercentPerClick)
+{
+    double zoomFactor = 1.0;
+    for (int i = 0; i < 3; ++i)
+        zoomFactor = ZoomInStep(zoomFactor);
+    EXPECT_NEAR(zoomFactor, 1 / 1.331, 1e-15);
+    EXPECT_EQ(ZoomOutStep(1.0), 1.1);
+    EXPECT_NEAR(ZoomOutStep(ZoomInStep(0.7)), 0.7, 1e-15);
+}
 
 TEST(FitZoom, FramesTheLargestDrawnRadius)
 {

@@ -1,6 +1,7 @@
 // PDF export: the document of a plotting run opened and rendered by poppler (pdftoppm, pdftotext)
 // against the PNG of the same run, its labels as searchable text, and the file name or --format
 // choosing the format.
+#include "files/picturefiles.h"
 #include "formula/fktint.h"
 #include "plotting/plotrun.h"
 

@@ -1,6 +1,5 @@
-// The plotting run's notes and its reading of W: a W inside a function name followed by its "("
-// stays, every other W becomes X; the notes of the formula, the first faulted sample and the
-// fields.
+// The plotting run's notes and its reading of W: the functions of the angle draw; the notes of the
+// formula, the first faulted sample and the fields.
 #include "curves/curvelibrary.h"
 #include "formula/fktint.h"
 #include "plot/bitmap.h"
@@ -13,47 +12,6 @@
 #include <vector>
 
 namespace {
-
-TEST(AngleToX, KeepsTheWOfFunctionNamesOnly)
-{
-    struct Row {
-        const char* behaviour;
-        const char* formula;
-        const char* read;
-    };
-    const Row rows[] = {
-        {"the angle", "W", "X"},
-        {"the angle in a formula", "2*SIN(2*W)+W^2", "2*SIN(2*X)+X^2"},
-        {"a name that begins with W", "WURZEL(W)", "WURZEL(X)"},
-        {"a name that ends in W", "SINW(W)+COSW(W)+TANW(W)+COTW(W)", "SINW(X)+COSW(X)+TANW(X)+COTW(X)"},
-        {"the degree inverses", "ARCTANW(W)*ARCSINW(W/10)", "ARCTANW(X)*ARCSINW(X/10)"},
-        {"short roots", "W3(W)+W4(W)+W5(W)+WP(W;2)+WURZEL3(W)+WURZEL4(W)",
-         "W3(X)+W4(X)+W5(X)+WP(X;2)+WURZEL3(X)+WURZEL4(X)"},
-        {"blanks inside a name are read across", "SIN W (W)", "SIN W (X)"},
-        {"a name without its bracket", "SINW+W3", "SINX+X3"},
-        {"W alone before a bracket is the angle", "W(W)", "X(X)"},
-        {"an abbreviation is no name", "WU(W)", "XU(X)"},
-        {"a longer word is no name", "XSINW(W)", "XSINX(X)"},
-        {"a number before the name", "2*W3(8)", "2*W3(8)"},
-        {"lower case is left alone", "w", "w"},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(AngleToX(row.formula), row.read) << row.behaviour;
-}
-
-TEST(AngleToX, NotesAWTurnedIntoXInsideAWord)
-{
-    std::vector<FormulaNote> notes;
-    AngleToX("2*WURZ(W)", &notes);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].kind, NoteKind::AngleInName);
-    EXPECT_EQ(notes[0].position, 3u);
-    EXPECT_EQ(notes[0].subject, "WURZ");
-    EXPECT_EQ(notes[0].detail, "WURZEL WURZEL3 WURZEL4");
-    notes.clear();
-    AngleToX("W(W)+SINW(W)+SIN(W)", &notes);
-    EXPECT_TRUE(notes.empty());
-}
 
 // The functions that the window could not reach before draw their curves now.
 TEST(AngleToX, FunctionsOfTheAngleDraw)

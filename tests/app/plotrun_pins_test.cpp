@@ -3,6 +3,9 @@
 // a legend, and carried into the SVG; a faulting pin does not end the picture.
 #include "formula/fktint.h"
 #include "plot/color.h"
+#include "plotting/extracurves.h"
+#include "plotting/palette.h"
+#include "plotting/zoom.h"
 #include "run_picture.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +140,31 @@ TEST(PinsTest, FamilyRunsFromFirstToLastPAlongItsScale)
         EXPECT_TRUE(ColourNear(image, Polar(radii[i], 60), PixelColour(FamilyColour(input.family, i))));
     }
     EXPECT_TRUE(ColourNear(image, Polar(0.5, 60), Blue));
+}
+
+// The family's bounds are read with each curve's P, as the live curve's are with its own.
+TEST(PinsTest, FamilyBoundsAreReadWithEachCurvesP)
+{
+    PlotRunInput input = Live("P");
+    input.param = "0.5";
+    input.upper = "P*90";
+    input.family = {1.0, 2.0, 2};
+    const QImage image = Picture(input);
+    const struct {
+        double r;
+        double degrees;
+        QRgb colour;
+        bool drawn;
+    } rows[] = {
+        {1.0, 45, PixelColour(FamilyColour(input.family, 0)), true},
+        {1.0, 135, PixelColour(FamilyColour(input.family, 0)), false},
+        {2.0, 135, PixelColour(FamilyColour(input.family, 1)), true},
+        {2.0, 225, PixelColour(FamilyColour(input.family, 1)), false},
+        {0.5, 30, Blue, true},
+        {0.5, 80, Blue, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ColourNear(image, Polar(row.r, row.degrees), row.colour), row.drawn) << row.r << " " << row.degrees;
 }
 
 TEST(PinsTest, FamilyParametersAndColours)

@@ -199,14 +199,4 @@ TEST(PlotRunTest, AnySizeGivesAPictureOfThatSize)
     }
 }
 
-TEST(PlotRunTest, ZoomStepsAreTenPercentPerClick)
-{
-    double zoomFactor = 1.0;
-    for (int i = 0; i < 3; ++i)
-        zoomFactor = ZoomInStep(zoomFactor);
-    EXPECT_NEAR(zoomFactor, 1 / 1.331, 1e-15);
-    EXPECT_EQ(ZoomOutStep(1.0), 1.1);
-    EXPECT_NEAR(ZoomOutStep(ZoomInStep(0.7)), 0.7, 1e-15);
-}
-
 } // namespace

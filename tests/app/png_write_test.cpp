@@ -1,5 +1,6 @@
 // PNG files of pictures: what is read back is the picture, pixel for pixel, whether it is written
 // with a palette (a plotting run's few colours) or without one (more than 256 colours).
+#include "files/picturefiles.h"
 #include "window/plotimage.h"
 
 #include <QImage>

@@ -2,6 +2,7 @@
 // a run's picture, and the German text of it all.
 #include "formula/fktint.h"
 #include "plotting/readout.h"
+#include "plotting/zoom.h"
 #include "run_picture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Picture export: the SVG of a plotting run rendered by a real viewer (rsvg-convert) against the
 // PNG, P left alone by an export, the file name choosing the format, and failed writes that leave
 // the target as it was.
+#include "files/picturefiles.h"
 #include "formula/fktint.h"
 #include "window/plotimage.h"
 

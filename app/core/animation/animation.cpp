@@ -6,6 +6,7 @@
 
 #include "formula/compiledformula.h"
 #include "formula/fktint.h"
+#include "plotting/anglereading.h"
 #include "plotting/formatreal.h"
 #include "plotting/plotrun.h"
 

@@ -1,11 +1,10 @@
-// The curve of a plotting run: sample angles, the accept rule, negative radii, the kept samples.
+// The curve of a plotting run: sample angles, the accept rule, negative radii, the sinks.
 #include "plotting/curvesampling.h"
 
 #include "formula/compiledformula.h"
 #include "formula/fktint.h"
 #include "numbers/pi.h"
 #include "plot/xygraph.h"
-#include "plotting/measure.h"
 
 #include <algorithm>
 #include <array>
@@ -18,47 +17,13 @@ namespace {
 constexpr double MaxRadius = 10.0;
 constexpr double HalfTurn = 180.0;
 
-// The pen of one curve: a rejected sample lifts it, a sign change of drawn neighbours (mirrored
-// radii) takes the line through the pole.
-class CurvePen {
-public:
-    explicit CurvePen(NegativeRadii negative) : negative_(negative) {}
-
-    // Draws the sample (r, degrees) if it is accepted; returns whether it was.
-    bool Add(double r, double degrees)
-    {
-        if (!Accepted(r)) {
-            up_ = true;
-            return false;
-        }
-        const bool opposite = r < 0;
-        const double radius = opposite ? -r : r;
-        const double angle = opposite ? degrees + HalfTurn : degrees;
-        if (up_) {
-            PlotMoveTo(radius, angle);
-        } else {
-            if ((last_ < 0 && r > 0) || (last_ > 0 && r < 0))
-                PlotLineTo(0.0, angle);
-            PlotLineTo(radius, angle);
-        }
-        up_ = false;
-        last_ = r;
-        return true;
-    }
-
-private:
-    // A value that compares false with everything (not a number) is never accepted.
-    bool Accepted(double r) const
-    {
-        if (negative_ == NegativeRadii::Mirror)
-            return std::fabs(r) <= MaxRadius;
-        return r > 0 && std::fabs(r) <= MaxRadius;
-    }
-
-    NegativeRadii negative_;
-    bool up_ = true;
-    double last_ = 0.0;
-};
+// A value that compares false with everything (not a number) is never accepted.
+bool Accepted(double r, NegativeRadii negative)
+{
+    if (negative == NegativeRadii::Mirror)
+        return std::fabs(r) <= MaxRadius;
+    return r > 0 && std::fabs(r) <= MaxRadius;
+}
 
 } // namespace
 
@@ -87,72 +52,127 @@ long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
     return static_cast<long double>(index) / perDegree;
 }
 
-void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept, CurveTally* tally, const CurveReport& report,
-               std::vector<FormulaNote>* notes, const std::string* typed, CurveMeasurer* measurer)
+SampleSinks::SampleSinks(std::initializer_list<SampleSink*> sinks)
 {
-    const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
-    CurveTally counted;
-    if (kept) {
-        kept->firstIndex = first;
-        kept->perDegree = perDegree;
-        kept->radii.clear(); // keeps its memory for the next picture
-        if (last >= first)
-            kept->radii.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, MaxKeptSamples)));
+    for (SampleSink* sink : sinks) {
+        if (sink && count_ < MaxSinks)
+            sinks_[count_++] = sink;
     }
-    // Translated once; the samples between two reports are evaluated as one series, then drawn.
-    const CompiledFormula compiled(formula);
-    CurvePen pen(negative);
+}
+
+void SampleSinks::Take(const SampleSeries& series)
+{
+    for (std::size_t i = 0; i < count_; ++i)
+        sinks_[i]->Take(series);
+}
+
+void CurvePicture::Take(const SampleSeries& series)
+{
+    for (std::size_t i = 0; i < series.count; ++i) {
+        if (!series.drawn[i]) {
+            up_ = true;
+            continue;
+        }
+        const double r = series.radii[i];
+        const bool opposite = r < 0;
+        const double radius = opposite ? -r : r;
+        const double angle = opposite ? series.degrees[i] + HalfTurn : series.degrees[i];
+        if (up_) {
+            PlotMoveTo(radius, angle);
+        } else {
+            if ((last_ < 0 && r > 0) || (last_ > 0 && r < 0))
+                PlotLineTo(0.0, angle);
+            PlotLineTo(radius, angle);
+        }
+        up_ = false;
+        last_ = r;
+    }
+}
+
+SampleKeeper::SampleKeeper(CurveSamples& kept, const SampleRange& range) : kept_(kept)
+{
+    kept_.firstIndex = range.first;
+    kept_.perDegree = range.perDegree;
+    kept_.radii.clear(); // keeps its memory for the next picture
+    if (range.last >= range.first)
+        kept_.radii.reserve(
+            static_cast<std::size_t>(std::min<std::int64_t>(range.last - range.first + 1, MaxKeptSamples)));
+}
+
+void SampleKeeper::Take(const SampleSeries& series)
+{
+    const std::size_t count = std::min(series.count, MaxKeptSamples - std::min(kept_.radii.size(), MaxKeptSamples));
+    for (std::size_t i = 0; i < count; ++i)
+        kept_.radii.push_back(series.drawn[i] ? series.radii[i] : std::numeric_limits<double>::quiet_NaN());
+}
+
+void CurveTally::Take(const SampleSeries& series)
+{
+    for (std::size_t i = 0; i < series.count; ++i) {
+        if (series.drawn[i]) {
+            const double size = std::fabs(series.radii[i]);
+            if (drawn == 0 || size < smallestDrawn)
+                smallestDrawn = size;
+            ++drawn;
+        } else if (rejectCode == 0 && series.codes[i] != 0) {
+            rejectCode = series.codes[i];
+            rejectDegrees = series.degrees[i];
+        }
+    }
+}
+
+void LargestDrawn::Take(const SampleSeries& series)
+{
+    for (std::size_t i = 0; i < series.count; ++i) {
+        if (series.drawn[i])
+            radius = std::max(radius, std::fabs(series.radii[i]));
+    }
+}
+
+void DrawCurve(const SamplingFormula& formula, const SampleRange& range, SampleSink& sink, const CurveReport& report,
+               const FormulaNoting* noting)
+{
+    const std::int64_t first = range.first;
+    const std::int64_t last = range.last;
+    const std::int64_t total = std::max<std::int64_t>(last - first + 1, 0);
+    // The samples between two reports are evaluated as one series, then handed on.
     std::array<double, CurveReportSamples> xs;
+    std::array<double, CurveReportSamples> degrees;
     std::array<double, CurveReportSamples> radii;
     std::array<std::uint8_t, CurveReportSamples> codes;
-    // Draws the first `count` samples of the series from index `start`.
-    const auto draw = [&](std::int64_t start, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const double r = radii[i];
-            const long double degrees = SampleDegrees(start + std::int64_t(i), perDegree);
-            const bool drawn = pen.Add(r, static_cast<double>(degrees));
-            if (measurer)
-                measurer->Add(start + std::int64_t(i), r, drawn, codes[i]);
-            if (kept && kept->radii.size() < MaxKeptSamples)
-                kept->radii.push_back(drawn ? r : std::numeric_limits<double>::quiet_NaN());
-            if (drawn) {
-                if (counted.drawn == 0 || std::fabs(r) < counted.smallestDrawn)
-                    counted.smallestDrawn = std::fabs(r);
-                counted.largestDrawn = std::max(counted.largestDrawn, std::fabs(r));
-                ++counted.drawn;
-            } else if (counted.rejectCode == 0 && codes[i] != 0) {
-                counted.rejectCode = codes[i];
-                counted.rejectDegrees = static_cast<double>(degrees);
-            }
-        }
+    std::array<bool, CurveReportSamples> drawn;
+    // Hands on the first `count` samples of the series from index `start`.
+    const auto handOn = [&](std::int64_t start, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            drawn[i] = Accepted(radii[i], range.negative);
+        sink.Take({start, count, degrees.data(), radii.data(), codes.data(), drawn.data()});
     };
     for (std::int64_t start = first; start <= last;) {
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(last - start + 1, CurveReportSamples));
-        for (std::size_t i = 0; i < count; ++i)
-            xs[i] = static_cast<double>(SampleDegrees(start + std::int64_t(i), perDegree) * Pi / 180);
+        for (std::size_t i = 0; i < count; ++i) {
+            const long double w = SampleDegrees(start + std::int64_t(i), range.perDegree);
+            xs[i] = static_cast<double>(w * Pi / 180);
+            degrees[i] = static_cast<double>(w);
+        }
         std::size_t done = 0;
         // Samples evaluated one at a time ahead of the series: the series counts only its own.
         std::size_t noted = 0;
         try {
             // Every sample reads the text alike: the first one's notes hold for all.
-            if (notes && start == first) {
-                radii[0] = EvalFormulaNoted(formula, xs[0], *notes, typed);
+            if (noting && noting->notes && start == first) {
+                radii[0] = EvalFormulaNoted(formula.text, xs[0], *noting->notes, noting->typed);
                 codes[0] = FormulaError;
                 noted = 1;
             }
-            compiled.EvaluateSeries(xs.data() + noted, count - noted, radii.data() + noted, codes.data() + noted, done);
+            formula.compiled.EvaluateSeries(xs.data() + noted, count - noted, radii.data() + noted,
+                                            codes.data() + noted, done);
         } catch (const ArithmeticFault&) {
-            draw(start, noted + done); // the samples before the fault are drawn, as they were evaluated
-            if (tally)
-                *tally = counted;
+            handOn(start, noted + done); // the samples before the fault, as they were evaluated
             throw;
         }
-        draw(start, count);
+        handOn(start, count);
         start += std::int64_t(count);
         if (report && (start - first) % CurveReportSamples == 0)
             report(start - first, total);
     }
-    if (tally)
-        *tally = counted;
 }

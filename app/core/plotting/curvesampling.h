@@ -1,13 +1,19 @@
 // The curve of a plotting run: which angles W are sampled (every multiple of the step between the
-// rounded bounds), the accept rule, negative radii dropped or drawn opposite, and the record of the
-// drawn samples that lets a picture be read back. Draws through PlotMoveTo/PlotLineTo only.
+// rounded bounds), the accept rule, negative radii dropped or drawn opposite, and the sinks that
+// watch the samples: the picture (through PlotMoveTo/PlotLineTo only), the tally, the fit and the
+// record of the drawn samples that lets a picture be read back.
 #pragma once
 
+#include "formula/compiledformula.h"
 #include "formula/formulanotes.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a negative radius does: Skip breaks the line (R <= 0 is dropped); Mirror draws R < 0 at
@@ -41,6 +47,10 @@ struct CurveSamples {
     std::vector<double> radii;
 };
 
+// An empty range (upper bound below the lower or not a number) gets this many degrees past its
+// lower bound.
+constexpr double ReversedRangeSpan = 180.0;
+
 // Samples a degree for a step in degrees: the step is taken as the nearest whole fraction 1/n of a
 // degree, n from 1 to MaxSamplesPerDegree (1, 0.5, 0.2, 0.1 give 1, 2, 5, 10).
 std::int32_t SamplesPerDegree(double step);
@@ -53,28 +63,107 @@ std::int64_t SampleIndex(double bound, std::int32_t perDegree);
 // W of sample index in degrees: index / perDegree, the nearest extended value to index x step.
 long double SampleDegrees(std::int64_t index, std::int32_t perDegree);
 
+// A formula read for sampling (W already turned into X), translated once for every curve drawn
+// with it: the curves of a family differ only in P, which the steps read when they run.
+struct SamplingFormula {
+    explicit SamplingFormula(std::string read) : text(std::move(read)), compiled(text) {}
+    std::string text;
+    CompiledFormula compiled;
+};
+
+// The samples of one curve: indices first..last at perDegree a degree, and what a negative radius
+// does.
+struct SampleRange {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+    std::int32_t perDegree = 1;
+    NegativeRadii negative = NegativeRadii::Skip;
+};
+
+// Consecutive samples of a curve as DrawCurve hands them on: sample i has index start + i, lies at
+// W = degrees[i] and was evaluated to radii[i] with FormulaError codes[i]; drawn[i] says whether
+// the accept rule took it.
+struct SampleSeries {
+    std::int64_t start;
+    std::size_t count;
+    const double* degrees;
+    const double* radii;
+    const std::uint8_t* codes;
+    const bool* drawn;
+};
+
+// What watches a curve's samples: the picture, the tally, the fit, the kept samples, the measures.
+// Takes them a series at a time, in rising order, up to the sample before a fault.
+class SampleSink {
+public:
+    virtual ~SampleSink() = default;
+    virtual void Take(const SampleSeries& series) = 0;
+};
+
+// Hands every series to each of its sinks in turn (null ones are left out).
+class SampleSinks final : public SampleSink {
+public:
+    SampleSinks(std::initializer_list<SampleSink*> sinks);
+    void Take(const SampleSeries& series) override;
+
+private:
+    static constexpr std::size_t MaxSinks = 6;
+    std::array<SampleSink*, MaxSinks> sinks_{};
+    std::size_t count_ = 0;
+};
+
+// The picture: draws the drawn samples as polylines through PlotMoveTo and PlotLineTo; a sample
+// not drawn lifts the pen, a sign change of drawn neighbours (mirrored radii) takes the line
+// through the pole, and a negative R is drawn at -R opposite.
+class CurvePicture final : public SampleSink {
+public:
+    void Take(const SampleSeries& series) override;
+
+private:
+    bool up_ = true;
+    double last_ = 0.0;
+};
+
+// Keeps the radii of the drawn samples (NaN for the others), the first MaxKeptSamples, for reading
+// the picture back; kept is emptied for range (its memory reused).
+class SampleKeeper final : public SampleSink {
+public:
+    SampleKeeper(CurveSamples& kept, const SampleRange& range);
+    void Take(const SampleSeries& series) override;
+
+private:
+    CurveSamples& kept_;
+};
+
 // What DrawCurve drew: the samples accepted, and FormulaError and W of the first sample rejected
 // with a code other than 0 (else 0).
-struct CurveTally {
+struct CurveTally final : SampleSink {
     std::int64_t drawn = 0;
     std::uint8_t rejectCode = 0;
     double rejectDegrees = 0;
     double smallestDrawn = 0; // the smallest |R| drawn (0 when none was)
-    double largestDrawn = 0;  // the largest |R| drawn (0 when none was)
+    void Take(const SampleSeries& series) override;
 };
+
+// The fit: the largest |R| drawn (0 when none was).
+struct LargestDrawn final : SampleSink {
+    double radius = 0;
+    void Take(const SampleSeries& series) override;
+};
+
 // Called by DrawCurve after every CurveReportSamples samples with the samples done and the
 // samples in all; it ends the curve by throwing.
 using CurveReport = std::function<void(std::int64_t done, std::int64_t total)>;
 constexpr std::int64_t CurveReportSamples = 256;
 
-class CurveMeasurer;
+// Where the notes on the formula go that the interpreter meets while the first sample is
+// evaluated; typed is the formula as typed, which the notes quote.
+struct FormulaNoting {
+    std::vector<FormulaNote>* notes;
+    const std::string* typed;
+};
 
-// Evaluates formula (W already turned into X) at every sample index first..last and draws the
-// accepted radii as polylines, a rejected sample breaking the line. kept, when not null, receives
-// the samples, tally what was drawn, report the progress, notes the notes on the formula met while
-// the first sample is evaluated (quoting typed, the formula as typed), measurer every sample.
-// Throws as EvalFormula and report; an arithmetic fault leaves tally with what was drawn before it.
-void DrawCurve(const std::string& formula, std::int64_t first, std::int64_t last, std::int32_t perDegree,
-               NegativeRadii negative, CurveSamples* kept, CurveTally* tally = nullptr, const CurveReport& report = {},
-               std::vector<FormulaNote>* notes = nullptr, const std::string* typed = nullptr,
-               CurveMeasurer* measurer = nullptr);
+// Evaluates formula at every sample of range, as series between two reports, and hands them to
+// sink. Throws as EvalFormula and report; an arithmetic fault leaves sink with the samples before it.
+void DrawCurve(const SamplingFormula& formula, const SampleRange& range, SampleSink& sink,
+               const CurveReport& report = {}, const FormulaNoting* noting = nullptr);

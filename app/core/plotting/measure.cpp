@@ -76,6 +76,12 @@ void CurveMeasurer::Add(std::int64_t index, double r, bool drawn, std::uint8_t c
     }
 }
 
+void CurveMeasurer::Take(const SampleSeries& series)
+{
+    for (std::size_t i = 0; i < series.count; ++i)
+        Add(series.start + std::int64_t(i), series.radii[i], series.drawn[i], series.codes[i]);
+}
+
 void CurveMeasurer::EndStretch()
 {
     if (intervals_ == 1) {

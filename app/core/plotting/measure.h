@@ -41,9 +41,12 @@ struct CurveMeasures {
 // stretch of two samples), the length from the chords at the sample spacing and at twice (three
 // times) of it extrapolated to spacing 0, which is exact on circles and leaves an error of the
 // fourth order in the spacing.
-class CurveMeasurer {
+class CurveMeasurer final : public SampleSink {
 public:
     explicit CurveMeasurer(std::int32_t perDegree);
+
+    // Each sample of the series, as Add takes it.
+    void Take(const SampleSeries& series) override;
 
     // Sample index (W = index / perDegree degrees) evaluated to r; drawn says whether the run drew
     // it, code is the interpreter's outcome code.

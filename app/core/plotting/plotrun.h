@@ -1,12 +1,17 @@
-// The plotting run: one picture from the texts of the window's fields, drawn off-screen, and the
-// picture files (PNG, SVG, PDF) it is exported to. Free of widgets so that the window and
-// rosettarium-cli draw and write the same pictures.
+// The plotting run: one picture (PNG, SVG or PDF) from the texts of the window's fields, drawn
+// off-screen, and what it learns on the way. Free of widgets so that the window and
+// rosettarium-cli draw the same pictures.
 #pragma once
 
 #include "curves/curvefields.h"
-#include "plot/color.h"
 #include "plot/xygraph_frame.h"
 #include "plotting/curvesampling.h"
+#include "plotting/extracurves.h"
+#include "plotting/palette.h"
+// The rooms that the run's header once held, for the callers that still look for them here.
+#include "files/picturefiles.h"
+#include "plotting/anglereading.h"
+#include "plotting/zoom.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,56 +23,6 @@
 class Bitmap;
 class Canvas;
 struct CurveMeasures;
-struct PixelView;
-
-// A curve kept as it was drawn, drawn beneath the live curve in a colour of its own.
-struct PinnedCurve {
-    std::string formula = "W"; // Windows-1252, W is the angle
-    std::string lower = "0";   // bounds of W in degrees (formulas, read with P set)
-    std::string upper = "360";
-    double param = 1.0; // the value P had
-    double step = 1.0;
-    NegativeRadii negative = NegativeRadii::Skip;
-    TColor colour = 0;
-};
-
-// At most this many curves are pinned; their colours, in order, stay apart for colour-blind eyes
-// and from the live curve's blue and the grid's red.
-constexpr std::size_t MaxPins = 8;
-TColor PinColour(std::size_t index);
-
-// The live curve drawn for count values of P from first to last, evenly spaced, beneath the pins
-// and the live curve, coloured along a perceptually even scale. No family when count is 0.
-struct CurveFamily {
-    double first = 0.0;
-    double last = 1.0;
-    int count = 0;
-};
-constexpr int MaxFamilyCurves = 200;
-// P of curve index of the family; the first and the last are first and last exactly.
-double FamilyParam(const CurveFamily& family, int index);
-// The colour of curve index of the family.
-TColor FamilyColour(const CurveFamily& family, int index);
-
-// The colours of a picture. Light is the program's own (white, a red grid, a blue curve); dark is
-// for a dark desktop: the labels (in the grid colour) keep at least 4.5:1 against the background and
-// the grid and curve lines at least 3:1, and the finer rings come from the grid colour by the same
-// blending with the background.
-enum class ColorScheme { Light, Dark };
-
-struct SchemeColours {
-    TColor background;
-    TColor foreground;
-    TColor grid;
-    TColor curve;
-};
-SchemeColours ColoursOf(ColorScheme scheme);
-// The colour of curve index of the family in scheme: the dark scheme takes the scale's lighter
-// part, from where it keeps 3:1 against the dark background up to its yellow.
-TColor FamilyColour(const CurveFamily& family, int index, ColorScheme scheme);
-// A pin's colour as scheme draws it: on the dark background a colour below 3:1 (the palette's
-// black) is drawn in the foreground colour; the others stay.
-TColor PinColourIn(TColor colour, ColorScheme scheme);
 
 // The picture of the window's plot box, and of the command line unless asked otherwise.
 constexpr int PictureWidth = 759;
@@ -168,40 +123,11 @@ struct PlotRunCheck {
 PlotRunCheck CheckPlotRun(const PlotRunInput& input,
                           const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});
 
-// Whether a file name asks for SVG or PDF: it ends in ".svg" or ".pdf", in any case. Every other
-// name gets PNG.
-bool IsSvgPath(const std::string& path);
-bool IsPdfPath(const std::string& path);
-// Write the picture file whole or leave the target as it was (paths in UTF-8). Return an empty
-// text when done, else the reason of the failure.
-std::string WritePng(const std::string& path, const Bitmap& picture);
-std::string WritePng(const std::string& path, const PixelView& picture);
-// WritePng's reason when the picture cannot be encoded (an empty one).
-constexpr const char* PngEncodingFailure = "The picture could not be encoded as PNG";
-std::string WriteSvg(const std::string& path, const std::string& document);
-std::string WritePdf(const std::string& path, const std::string& document);
-
-// One click of the zoom-in button (the rim stands for less) and of the zoom-out button.
-double ZoomInStep(double zoomFactor);
-double ZoomOutStep(double zoomFactor);
-
-// The zoom at which a curve whose largest drawn |R| is largestRadius lies just inside the rim: the
-// fewest zoom-out clicks from 1 after which the rim holds it, or, when the rim at 1 holds it, the
-// most zoom-in clicks after which it still does (clicks as ZoomInStep and ZoomOutStep make them).
-// None when nothing was drawn (largestRadius not above 0).
-std::optional<double> FitZoomFactor(double largestRadius);
 // The largest |R| a run of input draws, of the live curve, its pins and its family, 0 when it
 // draws none; no picture is kept, and ParamP and ParamQ are the same afterwards as before. Throws
 // as RunPlotInto; progress, when given, is the run's watch's.
 double LargestDrawnRadius(const PlotRunInput& input,
                           const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});
-
-// The formula field as the interpreter reads it: every W (the angle) becomes X, except a W in a
-// word that is one of the 72 function names and is followed by its "(", so that WURZEL(W),
-// SINW(W) and W3(W) stay functions of the angle. Words are runs of capital letters and digits,
-// read across blanks as the interpreter does. notes, when given, receive a note for every other
-// word followed by "(" in which a W becomes X (WURZ(W) turns into XURZ(X)).
-std::string AngleToX(const std::string& formula, std::vector<FormulaNote>* notes = nullptr);
 
 // The first faulted sample as a note (none for code 3, which INT and HEAVISIDE leave at every
 // use, nor for code 1 when the formula has notes of its own that explain it).
