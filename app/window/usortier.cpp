@@ -173,8 +173,7 @@ void Tfsortier::BuildParts()
     curveData = new CurveDataMeasuring(
         curvesMenu, [this] { return model->ShownRun(); }, this);
     output = new PictureOutput(
-        fileMenu, PB6, [this] { return model->ShownRun(); }, [this] { return scheme->ForExport(); }, statusBar(),
-        this);
+        fileMenu, PB6, [this] { return model->ShownRun(); }, [this] { return scheme->ForExport(); }, statusBar(), this);
     connect(studio, &AnimationStudio::stillPictureWanted, output, &PictureOutput::SavePicture);
     edits = new EditHistory(editMenu, fields, curveList, output->CopyAction, this);
     formulaHistory = new FormulaHistory(editMenu, fields->FormulaFields()[0], this);
