@@ -23,3 +23,18 @@ function(rosettarium_headers target scope)
   endforeach()
   target_include_directories(${target} ${scope} ${stage})
 endfunction()
+
+# rosettarium_warnings(TARGET FLAG...): warnings beyond -Wall -Wextra that TARGET's own sources are
+# clean of (-Wshadow, -Wconversion, -Wsign-conversion), for gcc and clang; PRIVATE, so neither the
+# headers of Qt and GoogleTest nor the users of TARGET see them. clang's -Wconversion includes
+# -Wsign-conversion, gcc's does not for C++: it means gcc's unless -Wsign-conversion is asked for.
+function(rosettarium_warnings target)
+  if(MSVC)
+    return()
+  endif()
+  set(flags ${ARGN})
+  if("-Wconversion" IN_LIST flags AND NOT "-Wsign-conversion" IN_LIST flags)
+    list(APPEND flags $<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wno-sign-conversion>)
+  endif()
+  target_compile_options(${target} PRIVATE ${flags})
+endfunction()
