@@ -1,0 +1,35 @@
+# cmake -DCXX=compiler -DDIRS=dir;... -DREACH=header;... -DREFUSE=header;... -DWORK=dir -P layering_test.cmake
+# Preprocesses a one-line source `#include "header"` against a target's include folders: each
+# REACH header must compile, each REFUSE header must fail for want of that very file, as an
+# upward include in the target's own sources would.
+cmake_minimum_required(VERSION 3.25)
+set(flags)
+foreach(dir IN LISTS DIRS)
+  list(APPEND flags -I${dir})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+set(failures 0)
+foreach(kind REACH REFUSE)
+  foreach(header IN LISTS ${kind})
+    string(MAKE_C_IDENTIFIER ${header} name)
+    set(source ${WORK}/${name}.cpp)
+    file(WRITE ${source} "#include \"${header}\"\n")
+    execute_process(COMMAND ${CXX} -std=c++17 -E ${flags} ${source} RESULT_VARIABLE result
+                    OUTPUT_QUIET ERROR_VARIABLE errors)
+    # gcc: "fatal error: plot/color.h: No such file or directory"; clang: "'plot/color.h' file not found"
+    string(REGEX MATCH "${header}'?:? (No such file or directory|file not found)" missing "${errors}")
+    if(kind STREQUAL "REACH" AND NOT result EQUAL 0)
+      message("not reached: ${header}\n${errors}")
+      math(EXPR failures "${failures} + 1")
+    elseif(kind STREQUAL "REFUSE" AND (result EQUAL 0 OR NOT missing))
+      message("not refused: ${header} (exit ${result})\n${errors}")
+      math(EXPR failures "${failures} + 1")
+    else()
+      string(TOLOWER ${kind} verb)
+      message("${verb}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures} include(s) against the layering")
+endif()
