@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,13 @@ TEST(SampleSinkTest, AFaultLeavesTheSinksWithTheSamplesBeforeIt)
     EXPECT_EQ(seen.samples.back().index, faultAt - 1);
     EXPECT_EQ(seen.samples.back().radius, EvalFormula(formula.text, Radians(faultAt - 1)));
     EXPECT_EQ(seen.samples.back().code, FormulaError);
+}
+
+TEST(SampleSinkTest, MoreSinksThanTheFanOutHoldsAreRefusedNotDropped)
+{
+    Recorder a, b, c, d, e, f, g;
+    EXPECT_NO_THROW((SampleSinks{&a, &b, &c, nullptr, &d, &e, &f}));
+    EXPECT_THROW((SampleSinks{&a, &b, &c, &d, &e, &f, &g}), std::length_error);
 }
 
 TEST(SampleSinkTest, TallyAndFitCountWhatWasDrawn)

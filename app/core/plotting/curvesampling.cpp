@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -55,8 +56,12 @@ long double SampleDegrees(std::int64_t index, std::int32_t perDegree)
 SampleSinks::SampleSinks(std::initializer_list<SampleSink*> sinks)
 {
     for (SampleSink* sink : sinks) {
-        if (sink && count_ < MaxSinks)
-            sinks_[count_++] = sink;
+        if (!sink)
+            continue;
+        // A sink left out would miss its samples without a word.
+        if (count_ == MaxSinks)
+            throw std::length_error("more sample sinks than SampleSinks holds");
+        sinks_[count_++] = sink;
     }
 }
 

@@ -100,7 +100,8 @@ public:
     virtual void Take(const SampleSeries& series) = 0;
 };
 
-// Hands every series to each of its sinks in turn (null ones are left out).
+// Hands every series to each of its sinks in turn (null ones are left out); more than it holds
+// throw std::length_error.
 class SampleSinks final : public SampleSink {
 public:
     SampleSinks(std::initializer_list<SampleSink*> sinks);

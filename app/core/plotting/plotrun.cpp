@@ -75,6 +75,84 @@ double EvalField(const std::string& text, std::vector<FormulaNote>* notes)
     return notes ? EvalFormulaNoted(text, 0, *notes) : EvalFormula(text, 0);
 }
 
+void ClearNotes(PlotRunWatch& watch)
+{
+    watch.notes.clear();
+    watch.lowerNotes.clear();
+    watch.upperNotes.clear();
+    watch.paramNotes.clear();
+    watch.extraFaults = 0;
+    watch.extraFault.clear();
+}
+
+// The bounds of W, read with P set, as sample indices; a range that runs backwards spans a turn.
+SampleRange ReadRange(const PlotRunInput& input, PlotRunWatch* watch)
+{
+    const double lower = EvalField(input.lower, watch ? &watch->lowerNotes : nullptr);
+    double upper = EvalField(input.upper, watch ? &watch->upperNotes : nullptr);
+    if (!(upper >= lower))
+        upper = lower + ReversedRangeSpan;
+    const std::int32_t perDegree = SamplesPerDegree(input.step);
+    return {SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative};
+}
+
+// What the live curve's sinks learnt besides its picture.
+struct LiveCurve {
+    CurveTally tally;
+    double largest = 0;
+};
+
+// The live curve into the picture, its samples into readBack and its numbers into the watch's
+// measures when they are asked for; the numbers are kept also when a fault ends the curve.
+LiveCurve DrawLiveCurve(const SamplingFormula& formula, const SampleRange& range, double paramUsed,
+                        const PlotRunInput& input, PlotReadBack* readBack, PlotRunWatch* watch,
+                        const CurveReport& report)
+{
+    CurvePicture picture;
+    LiveCurve live;
+    LargestDrawn fit;
+    std::optional<SampleKeeper> keeper;
+    if (readBack)
+        keeper.emplace(readBack->samples, range);
+    std::optional<CurveMeasurer> measurer;
+    if (watch && watch->measures)
+        measurer.emplace(range.perDegree);
+    SampleSinks sinks{&picture, &live.tally, &fit, keeper ? &*keeper : nullptr, measurer ? &*measurer : nullptr};
+    const auto finishMeasures = [&] {
+        if (!measurer)
+            return;
+        const PolarFrame frame = CurrentPolarFrame();
+        const double pixel =
+            frame.radiusPixels > 0 ? std::fabs(frame.radiusAtRim - frame.radiusAtCenter) / frame.radiusPixels : 0.0;
+        *watch->measures = measurer->Finish(pixel);
+        watch->measures->param = paramUsed;
+        watch->measures->firstIndex = range.first;
+        watch->measures->lastIndex = range.last;
+    };
+    const FormulaNoting noting{watch ? &watch->notes : nullptr, &input.formula};
+    try {
+        DrawCurve(formula, range, sinks, report, &noting);
+    } catch (const ArithmeticFault&) {
+        finishMeasures();
+        throw;
+    }
+    finishMeasures();
+    live.largest = fit.radius;
+    return live;
+}
+
+// What the run drew, for its watch.
+void Report(PlotRunWatch& watch, const LiveCurve& live, double extrasLargest, const PlotRunInput& input)
+{
+    watch.drawnPoints = live.tally.drawn;
+    watch.drawnInside = live.tally.drawn > 0 && live.tally.smallestDrawn <= RimRadius * input.zoomFactor;
+    watch.largestDrawn = std::max(live.largest, extrasLargest);
+    watch.rejectCode = live.tally.rejectCode;
+    watch.rejectDegrees = live.tally.rejectDegrees;
+    DropNotesInsideTurnedWords(watch.notes);
+    AddSampleFaultNote(watch);
+}
+
 } // namespace
 
 void AddSampleFaultNote(PlotRunWatch& watch)
@@ -102,27 +180,15 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
     PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
 
-    if (watch) {
-        watch->notes.clear();
-        watch->lowerNotes.clear();
-        watch->upperNotes.clear();
-        watch->paramNotes.clear();
-        watch->extraFaults = 0;
-        watch->extraFault.clear();
-    }
+    if (watch)
+        ClearNotes(*watch);
     // Translated once: the family draws it too.
     const auto formula =
         std::make_shared<const SamplingFormula>(AngleToX(input.formula, watch ? &watch->notes : nullptr));
     ParamP = input.paramValue ? *input.paramValue : EvalField(input.param, watch ? &watch->paramNotes : nullptr);
     const double paramUsed = ParamP;
     ParamQ = 1.0;
-    const double lower = EvalField(input.lower, watch ? &watch->lowerNotes : nullptr);
-    double upper = EvalField(input.upper, watch ? &watch->upperNotes : nullptr);
-    if (!(upper >= lower))
-        upper = lower + ReversedRangeSpan;
-    const std::int32_t perDegree = SamplesPerDegree(input.step);
-    const std::int64_t first = SampleIndex(lower, perDegree);
-    const std::int64_t last = SampleIndex(upper, perDegree);
+    const SampleRange range = ReadRange(input, watch);
     if (readBack) {
         readBack->frame = CurrentPolarFrame();
         readBack->scale = PixelScale;
@@ -138,7 +204,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         std::int64_t before = 0;
         for (const ExtraCurve& curve : curves)
             before += curve.Samples();
-        const std::int64_t total = before + std::max<std::int64_t>(last - first + 1, 0);
+        const std::int64_t total = before + std::max<std::int64_t>(range.last - range.first + 1, 0);
         extrasLargest = DrawExtraCurves(curves, total, watch, report);
         if (report)
             liveReport = [report, before, total](std::int64_t done, std::int64_t) { report(before + done, total); };
@@ -147,47 +213,11 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     }
     PlotPen->color = colours.curve;
     PlotSetLineWidth(CurvePenWidth);
-    const SampleRange range{first, last, perDegree, input.negative};
-    CurvePicture picture;
-    CurveTally tally;
-    LargestDrawn fit;
-    std::optional<SampleKeeper> keeper;
-    if (readBack)
-        keeper.emplace(readBack->samples, range);
-    std::optional<CurveMeasurer> measurer;
-    if (watch && watch->measures)
-        measurer.emplace(perDegree);
-    SampleSinks sinks{&picture, &tally, &fit, keeper ? &*keeper : nullptr, measurer ? &*measurer : nullptr};
-    const auto finishMeasures = [&] {
-        if (!measurer)
-            return;
-        const PolarFrame frame = CurrentPolarFrame();
-        const double pixel =
-            frame.radiusPixels > 0 ? std::fabs(frame.radiusAtRim - frame.radiusAtCenter) / frame.radiusPixels : 0.0;
-        *watch->measures = measurer->Finish(pixel);
-        watch->measures->param = paramUsed;
-        watch->measures->firstIndex = first;
-        watch->measures->lastIndex = last;
-    };
-    const FormulaNoting noting{watch ? &watch->notes : nullptr, &input.formula};
-    try {
-        DrawCurve(*formula, range, sinks, liveReport, &noting);
-    } catch (const ArithmeticFault&) {
-        finishMeasures();
-        throw;
-    }
-    finishMeasures();
+    const LiveCurve live = DrawLiveCurve(*formula, range, paramUsed, input, readBack, watch, liveReport);
     if (extras)
         DrawLegend(input, paramUsed, colours);
-    if (watch) {
-        watch->drawnPoints = tally.drawn;
-        watch->drawnInside = tally.drawn > 0 && tally.smallestDrawn <= RimRadius * input.zoomFactor;
-        watch->largestDrawn = std::max(fit.radius, extrasLargest);
-        watch->rejectCode = tally.rejectCode;
-        watch->rejectDegrees = tally.rejectDegrees;
-        DropNotesInsideTurnedWords(watch->notes);
-        AddSampleFaultNote(*watch);
-    }
+    if (watch)
+        Report(*watch, live, extrasLargest, input);
     return paramUsed;
 }
 
