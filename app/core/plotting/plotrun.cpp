@@ -141,6 +141,20 @@ LiveCurve DrawLiveCurve(const SamplingFormula& formula, const SampleRange& range
     return live;
 }
 
+// The first faulted sample as a note (none for code 3, which INT and HEAVISIDE leave at every
+// use, nor for code 1 when the formula has notes of its own that explain it).
+void AddSampleFaultNote(PlotRunWatch& watch)
+{
+    const int code = watch.rejectCode;
+    if (code == 0 || code == 3 || (code == 1 && !watch.notes.empty()))
+        return;
+    FormulaNote note;
+    note.kind = NoteKind::SampleFault;
+    note.value = watch.rejectDegrees;
+    note.code = code;
+    watch.notes.push_back(std::move(note));
+}
+
 // What the run drew, for its watch.
 void Report(PlotRunWatch& watch, const LiveCurve& live, double extrasLargest, const PlotRunInput& input)
 {
@@ -154,18 +168,6 @@ void Report(PlotRunWatch& watch, const LiveCurve& live, double extrasLargest, co
 }
 
 } // namespace
-
-void AddSampleFaultNote(PlotRunWatch& watch)
-{
-    const int code = watch.rejectCode;
-    if (code == 0 || code == 3 || (code == 1 && !watch.notes.empty()))
-        return;
-    FormulaNote note;
-    note.kind = NoteKind::SampleFault;
-    note.value = watch.rejectDegrees;
-    note.code = code;
-    watch.notes.push_back(std::move(note));
-}
 
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
                    PlotReadBack* readBack, PlotRunWatch* watch)

@@ -128,7 +128,3 @@ PlotRunCheck CheckPlotRun(const PlotRunInput& input,
 // as RunPlotInto; progress, when given, is the run's watch's.
 double LargestDrawnRadius(const PlotRunInput& input,
                           const std::function<bool(std::int64_t done, std::int64_t total)>& progress = {});
-
-// The first faulted sample as a note (none for code 3, which INT and HEAVISIDE leave at every
-// use, nor for code 1 when the formula has notes of its own that explain it).
-void AddSampleFaultNote(PlotRunWatch& watch);
