@@ -77,7 +77,11 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
     window->addAction(PinAction);
     UpdateActions();
 
-    connect(this, &CurveComparison::changed, this, &CurveComparison::UpdateActions);
+    // Pins and family also change when the session brings them back into the model.
+    connect(model, &PictureModel::changed, this, [this](PictureChange what) {
+        if (what == PictureChange::Comparison)
+            UpdateActions();
+    });
     connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
     connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
     connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);

@@ -514,6 +514,8 @@ void OwnCurvesTest::anOldSessionFileRestores()
     QCOMPARE(model->Family().first, 1.0);
     QCOMPARE(model->Family().last, 3.0);
     QCOMPARE(model->Family().count, 5);
+    // The pins' menu follows the restored pins.
+    QVERIFY(Child<QMenu>("PinsMenu")->isEnabled());
     // Not kept then: left as it was; and the restored curve is fitted, not drawn at the kept zoom.
     QVERIFY(model->AlwaysFit());
     QVERIFY(Child<QAction>("AlwaysFitAction")->isChecked());
