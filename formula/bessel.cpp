@@ -110,24 +110,24 @@ PhaseAmplitude LargeArgument(double a, Extended shift, const std::array<Extended
                              const std::array<Extended, 5>& qTerms)
 {
     PhaseAmplitude terms{};
-    terms.z = 8 / Extended(a);
-    const double y = Extended(terms.z) * terms.z;
-    terms.xi = a - shift;
-    terms.p = Horner(pTerms, y);
-    terms.q = Horner(qTerms, y);
-    terms.amplitude = std::sqrt(TwoOverPi / a);
+    terms.z = ToDouble(8 / Extended(a));
+    const double y = ToDouble(Extended(terms.z) * terms.z);
+    terms.xi = ToDouble(a - shift);
+    terms.p = ToDouble(Horner(pTerms, y));
+    terms.q = ToDouble(Horner(qTerms, y));
+    terms.amplitude = ToDouble(std::sqrt(TwoOverPi / a));
     return terms;
 }
 
 // The J and Y forms for large arguments.
 double FirstKindLarge(const PhaseAmplitude& t)
 {
-    return t.amplitude * (std::cos(Extended(t.xi)) * t.p - t.z * std::sin(Extended(t.xi)) * t.q);
+    return ToDouble(t.amplitude * (std::cos(Extended(t.xi)) * t.p - t.z * std::sin(Extended(t.xi)) * t.q));
 }
 
 double SecondKindLarge(const PhaseAmplitude& t)
 {
-    return t.amplitude * (std::sin(Extended(t.xi)) * t.p + t.z * std::cos(Extended(t.xi)) * t.q);
+    return ToDouble(t.amplitude * (std::sin(Extended(t.xi)) * t.p + t.z * std::cos(Extended(t.xi)) * t.q));
 }
 
 } // namespace
@@ -138,10 +138,10 @@ double BesselJ0(double x)
 {
     // |x| < 8: rational approximation in x^2.
     if (std::fabs(x) < SmallArgumentLimit) {
-        const double y = Extended(x) * x;
-        const double numerator = Horner(J0Numerator, y);
-        const double denominator = Horner(J0Denominator, y);
-        return Extended(numerator) / denominator;
+        const double y = ToDouble(Extended(x) * x);
+        const double numerator = ToDouble(Horner(J0Numerator, y));
+        const double denominator = ToDouble(Horner(J0Denominator, y));
+        return ToDouble(Extended(numerator) / denominator);
     }
     // |x| >= 8: phase-amplitude form.
     return FirstKindLarge(LargeArgument(std::fabs(x), QuarterPi, Order0P, Order0Q));
@@ -152,10 +152,10 @@ double BesselJ1(double x)
 {
     // |x| < 8: x times a rational approximation in x^2.
     if (std::fabs(x) < SmallArgumentLimit) {
-        const double y = Extended(x) * x;
-        const double numerator = Horner(J1Numerator, y);
-        const double denominator = Horner(J1Denominator, y);
-        return x * Extended(numerator) / denominator;
+        const double y = ToDouble(Extended(x) * x);
+        const double numerator = ToDouble(Horner(J1Numerator, y));
+        const double denominator = ToDouble(Horner(J1Denominator, y));
+        return ToDouble(x * Extended(numerator) / denominator);
     }
     // |x| >= 8: phase-amplitude form, sign of x.
     return FirstKindLarge(LargeArgument(std::fabs(x), ThreeQuarterPi, Order1P, Order1Q)) * SignOf(x);
@@ -171,10 +171,10 @@ double BesselY0(double x, bool& failed)
     }
     // x < 8: rational approximation and the logarithmic term.
     if (x < SmallArgumentLimit) {
-        const double y = Extended(x) * x;
-        const double numerator = Horner(Y0Numerator, y);
-        const double denominator = Horner(Y0Denominator, y);
-        return Extended(numerator) / denominator + TwoOverPi * BesselJ0(x) * std::log(Extended(x));
+        const double y = ToDouble(Extended(x) * x);
+        const double numerator = ToDouble(Horner(Y0Numerator, y));
+        const double denominator = ToDouble(Horner(Y0Denominator, y));
+        return ToDouble(Extended(numerator) / denominator + TwoOverPi * BesselJ0(x) * std::log(Extended(x)));
     }
     // x >= 8: phase-amplitude form.
     return SecondKindLarge(LargeArgument(x, QuarterPi, Order0P, Order0Q));
@@ -189,11 +189,11 @@ double BesselY1(double x, bool& failed)
     }
     // x < 8: rational approximation and the logarithmic term.
     if (x < SmallArgumentLimit) {
-        const double y = Extended(x) * x;
-        const double numerator = Horner(Y1Numerator, y);
-        const double denominator = Horner(Y1Denominator, y);
-        return x * Extended(numerator) / denominator +
-               TwoOverPi * (BesselJ1(x) * std::log(Extended(x)) - 1 / Extended(x));
+        const double y = ToDouble(Extended(x) * x);
+        const double numerator = ToDouble(Horner(Y1Numerator, y));
+        const double denominator = ToDouble(Horner(Y1Denominator, y));
+        return ToDouble(x * Extended(numerator) / denominator +
+                        TwoOverPi * (BesselJ1(x) * std::log(Extended(x)) - 1 / Extended(x)));
     }
     // x >= 8: phase-amplitude form.
     return SecondKindLarge(LargeArgument(x, ThreeQuarterPi, Order1P, Order1Q));
@@ -213,14 +213,14 @@ double BesselJn(int n, double x, bool& failed)
     const double ax = std::fabs(x);
     if (ax == 0)
         return 0.0;
-    const double tox = 2 / Extended(ax);
+    const double tox = ToDouble(2 / Extended(ax));
     double result = 0;
     if (ax > n) {
         // |x| > n: upward recurrence is stable.
         double previous = BesselJ0(ax);
         double current = BesselJ1(ax);
         for (int j = 1; j < n; ++j) {
-            const double next = Extended(j) * tox * current - previous;
+            const double next = ToDouble(Extended(j) * tox * current - previous);
             previous = current;
             current = next;
         }
@@ -233,25 +233,25 @@ double BesselJn(int n, double x, bool& failed)
         double current = 1;
         double sum = 0;
         for (int j = start; j > 0; --j) {
-            const double below = Extended(j) * tox * current - above;
+            const double below = ToDouble(Extended(j) * tox * current - above);
             above = current;
             current = below;
             if (!std::isfinite(current))
                 return current;
             if (std::fabs(current) > RescaleLimit) {
-                current = current * RescaleFactor;
-                above = above * RescaleFactor;
-                result = result * RescaleFactor;
-                sum = sum * RescaleFactor;
+                current = ToDouble(current * RescaleFactor);
+                above = ToDouble(above * RescaleFactor);
+                result = ToDouble(result * RescaleFactor);
+                sum = ToDouble(sum * RescaleFactor);
             }
             if (addToSum)
-                sum = sum + Extended(current);
+                sum = ToDouble(sum + Extended(current));
             addToSum = !addToSum;
             if (j == n)
                 result = above;
         }
-        sum = 2 * Extended(sum) - current;
-        result = Extended(result) / sum;
+        sum = ToDouble(2 * Extended(sum) - current);
+        result = ToDouble(Extended(result) / sum);
     }
     return x < 0 && n % 2 != 0 ? -result : result;
 }
@@ -264,11 +264,11 @@ double BesselYn(int n, double x, bool& failed)
         failed = true;
         return 0.0;
     }
-    const double tox = 2 / Extended(x);
+    const double tox = ToDouble(2 / Extended(x));
     double previous = BesselY0(x, failed);
     double current = BesselY1(x, failed);
     for (int j = 1; j < n && std::isfinite(current); ++j) {
-        const double next = Extended(j) * tox * current - previous;
+        const double next = ToDouble(Extended(j) * tox * current - previous);
         previous = current;
         current = next;
     }
@@ -281,13 +281,13 @@ double BesselI0(double x)
     const double ax = std::fabs(x);
     // |x| < 3.75: polynomial in (x/3.75)^2.
     if (ax < ModifiedSmallLimit) {
-        const double t = Extended(x) / ModifiedSmallLimit;
-        const double y = Extended(t) * t;
-        return Horner(I0Small, y);
+        const double t = ToDouble(Extended(x) / ModifiedSmallLimit);
+        const double y = ToDouble(Extended(t) * t);
+        return ToDouble(Horner(I0Small, y));
     }
     // |x| >= 3.75: e^|x| / sqrt|x| times a polynomial in 3.75/|x|.
-    const double u = ModifiedSmallLimit / Extended(ax);
-    return std::exp(Extended(ax)) / std::sqrt(Extended(ax)) * Horner(I0Large, u);
+    const double u = ToDouble(ModifiedSmallLimit / Extended(ax));
+    return ToDouble(std::exp(Extended(ax)) / std::sqrt(Extended(ax)) * Horner(I0Large, u));
 }
 
 // I1(x): 9.8.3 for |x| < 3.75, 9.8.4 beyond (relative error below 3e-7); odd.
@@ -296,13 +296,13 @@ double BesselI1(double x)
     const double ax = std::fabs(x);
     // |x| < 3.75: x times a polynomial in (x/3.75)^2.
     if (ax < ModifiedSmallLimit) {
-        const double t = Extended(x) / ModifiedSmallLimit;
-        const double y = Extended(t) * t;
-        return x * Horner(I1Small, y);
+        const double t = ToDouble(Extended(x) / ModifiedSmallLimit);
+        const double y = ToDouble(Extended(t) * t);
+        return ToDouble(x * Horner(I1Small, y));
     }
     // |x| >= 3.75: e^|x| / sqrt|x| times a polynomial in 3.75/|x|, sign of x.
-    const double u = ModifiedSmallLimit / Extended(ax);
-    const double magnitude = std::exp(Extended(ax)) / std::sqrt(Extended(ax)) * Horner(I1Large, u);
+    const double u = ToDouble(ModifiedSmallLimit / Extended(ax));
+    const double magnitude = ToDouble(std::exp(Extended(ax)) / std::sqrt(Extended(ax)) * Horner(I1Large, u));
     return x < 0 ? -magnitude : magnitude;
 }
 
@@ -316,12 +316,12 @@ double BesselK0(double x, bool& failed)
     }
     // x <= 2: -ln(x/2) I0(x) plus a polynomial in x^2/4.
     if (x <= KSmallLimit) {
-        const double y = Extended(x) * x / 4;
-        return -std::log(Extended(x) / 2) * BesselI0(x) + Horner(K0Small, y);
+        const double y = ToDouble(Extended(x) * x / 4);
+        return ToDouble(-std::log(Extended(x) / 2) * BesselI0(x) + Horner(K0Small, y));
     }
     // x > 2: e^-x / sqrt x times a polynomial in 2/x.
-    const double v = 2 / Extended(x);
-    return std::exp(-Extended(x)) / std::sqrt(Extended(x)) * Horner(K0Large, v);
+    const double v = ToDouble(2 / Extended(x));
+    return ToDouble(std::exp(-Extended(x)) / std::sqrt(Extended(x)) * Horner(K0Large, v));
 }
 
 // K1(x), x > 0: 9.8.7 up to 2, 9.8.8 beyond (relative error below 3e-7). As K0 at 0 and below.
@@ -333,12 +333,12 @@ double BesselK1(double x, bool& failed)
     }
     // x <= 2: ln(x/2) I1(x) plus a polynomial in x^2/4 over x.
     if (x <= KSmallLimit) {
-        const double y = Extended(x) * x / 4;
-        return std::log(Extended(x) / 2) * BesselI1(x) + (1 / Extended(x)) * Horner(K1Small, y);
+        const double y = ToDouble(Extended(x) * x / 4);
+        return ToDouble(std::log(Extended(x) / 2) * BesselI1(x) + (1 / Extended(x)) * Horner(K1Small, y));
     }
     // x > 2: e^-x / sqrt x times a polynomial in 2/x.
-    const double v = 2 / Extended(x);
-    return std::exp(-Extended(x)) / std::sqrt(Extended(x)) * Horner(K1Large, v);
+    const double v = ToDouble(2 / Extended(x));
+    return ToDouble(std::exp(-Extended(x)) / std::sqrt(Extended(x)) * Horner(K1Large, v));
 }
 
 // In(x): Miller's downward recurrence normalised by I0. n < 2 sets the failure flag but still
@@ -357,25 +357,25 @@ double BesselIn(int n, double x, bool& failed)
     const Extended depth = std::sqrt(MillerDepthFactor * n);
     if (std::isnan(depth))
         return 0.0;
-    const double tox = 2 / Extended(std::fabs(x));
+    const double tox = ToDouble(2 / Extended(std::fabs(x)));
     double result = 0;
     double above = 0;
     double current = 1;
     for (int j = 2 * (n + static_cast<int>(depth)); j > 0; --j) {
-        const double below = above + Extended(j) * tox * current;
+        const double below = ToDouble(above + Extended(j) * tox * current);
         above = current;
         current = below;
         if (!std::isfinite(current))
             return current;
         if (std::fabs(current) > RescaleLimit) {
-            result = result * RescaleFactor;
-            current = current * RescaleFactor;
-            above = above * RescaleFactor;
+            result = ToDouble(result * RescaleFactor);
+            current = ToDouble(current * RescaleFactor);
+            above = ToDouble(above * RescaleFactor);
         }
         if (j == n)
             result = above;
     }
-    result = Extended(result) * BesselI0(x) / current;
+    result = ToDouble(Extended(result) * BesselI0(x) / current);
     return x < 0 && n % 2 != 0 ? -result : result;
 }
 
@@ -387,11 +387,11 @@ double BesselKn(int n, double x, bool& failed)
         failed = true;
         return 0.0;
     }
-    const double tox = 2 / Extended(x);
+    const double tox = ToDouble(2 / Extended(x));
     double previous = BesselK0(x, failed);
     double current = BesselK1(x, failed);
     for (int j = 1; j < n && std::isfinite(current); ++j) {
-        const double next = Extended(j) * tox * current + previous;
+        const double next = ToDouble(Extended(j) * tox * current + previous);
         previous = current;
         current = next;
     }

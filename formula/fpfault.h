@@ -33,6 +33,13 @@ inline double Stored(Extended value)
     return stored;
 }
 
+// Rounds an extended-precision value to double exactly as an assignment to a double does, with
+// no fault check: for the inner steps of a routine, whose guards look at the values themselves.
+inline double ToDouble(Extended value)
+{
+    return static_cast<double>(value);
+}
+
 // A step computed in double: its result is stored as it is; a fault ends the evaluation here.
 inline double Stored(double value)
 {

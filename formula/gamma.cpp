@@ -45,28 +45,28 @@ bool BesselOrder(double order, int& n)
 // The six-term Lanczos series itself: ln Gamma(x) for x > 0, no meaning for x < 0.
 double LanczosLnGamma(double x, bool& failed)
 {
-    double y = Extended(x) - 1;
-    double tmp = Extended(y) + 5.5;
+    double y = ToDouble(Extended(x) - 1);
+    double tmp = ToDouble(Extended(y) + 5.5);
     if (tmp <= 0 || tmp > LnGammaMaxShifted) {
         failed = true;
         return 0.0;
     }
-    tmp = (Extended(y) + 0.5) * std::log(Extended(tmp)) - tmp;
+    tmp = ToDouble((Extended(y) + 0.5) * std::log(Extended(tmp)) - tmp);
     double series = 1.0;
     for (const double c : LanczosCoefficients) {
-        y = Extended(y) + 1;
+        y = ToDouble(Extended(y) + 1);
         if (y == 0) {
             failed = true;
             return 0.0;
         }
-        series = series + c / Extended(y);
+        series = ToDouble(series + c / Extended(y));
     }
-    const double s = LanczosFactor * series;
+    const double s = ToDouble(LanczosFactor * series);
     if (s <= 0) {
         failed = true;
         return 0.0;
     }
-    return std::log(Extended(s)) + tmp;
+    return ToDouble(std::log(Extended(s)) + tmp);
 }
 
 // ln |Gamma(x)| = ln pi - ln |sin pi x| - ln Gamma(1 - x) for negative non-integers x; the
@@ -75,9 +75,9 @@ double LanczosLnGamma(double x, bool& failed)
 double ReflectedLnGamma(double x, bool& failed)
 {
     const double distance = x - std::nearbyint(x);
-    const double lnSine = std::log(std::fabs(std::sin(Pi * Extended(distance))));
-    const double lnGammaOneMinusX = LanczosLnGamma(1 - Extended(x), failed);
-    return std::log(Pi) - Extended(lnSine) - lnGammaOneMinusX;
+    const double lnSine = ToDouble(std::log(std::fabs(std::sin(Pi * Extended(distance)))));
+    const double lnGammaOneMinusX = LanczosLnGamma(ToDouble(1 - Extended(x)), failed);
+    return ToDouble(std::log(Pi) - Extended(lnSine) - lnGammaOneMinusX);
 }
 
 } // namespace
@@ -95,21 +95,21 @@ double GammaFunction(double x)
     double f = 1.0;
     // x > 2: at most 41 steps down.
     while (x > 2) {
-        x = Extended(x) - 1;
-        f = f * Extended(x);
+        x = ToDouble(Extended(x) - 1);
+        f = ToDouble(f * Extended(x));
     }
     // x < 1: steps up; every further division by a negative x flips the sign of zero.
     while (x < 1) {
-        f = f / Extended(x);
-        x = Extended(x) + 1;
+        f = ToDouble(f / Extended(x));
+        x = ToDouble(Extended(x) + 1);
         if (f == 0) {
             const bool flipsSign = x < 0 && std::fmod(std::ceil(-x), 2.0) == 1.0;
             return flipsSign ? -f : f;
         }
     }
-    const double t = Extended(x) - 1;
-    const double p = Horner(GammaCoefficients, t);
-    return f * Extended(p);
+    const double t = ToDouble(Extended(x) - 1);
+    const double p = ToDouble(Horner(GammaCoefficients, t));
+    return ToDouble(f * Extended(p));
 }
 
 // ln |Gamma(x)| by the six-term Lanczos series. Accepts -4.5 < x <= 20.5 except the poles
@@ -131,13 +131,13 @@ double BetaByLnGamma(double a, double b, bool& failed)
 {
     const double lnB = LnGamma(b, failed);
     const double lnA = LnGamma(a, failed);
-    const double lnSum = LnGamma(Extended(a) + b, failed);
-    const double d = Extended(lnA) + lnB - lnSum;
+    const double lnSum = LnGamma(ToDouble(Extended(a) + b), failed);
+    const double d = ToDouble(Extended(lnA) + lnB - lnSum);
     if (std::fabs(d) >= BetaExponentLimit) {
         failed = true;
         return 0.0;
     }
-    return std::exp(Extended(d));
+    return ToDouble(std::exp(Extended(d)));
 }
 
 // psi(x): reflection for x < 0, -gamma - 1/x next to 0, otherwise at most 20 steps of
@@ -149,12 +149,12 @@ double Digamma(double x, bool& failed)
     // x < 0: psi(x) = psi(1 - x) + pi / tan(pi (1 - x)).
     if (x < 0) {
         const double ax = std::fabs(x);
-        const double r = Extended(ax) - std::trunc(ax);
+        const double r = ToDouble(Extended(ax) - std::trunc(ax));
         if (r < DigammaNearPole) {
             failed = true;
             return 0.0;
         }
-        return Pi / std::tan(Pi * (1 - Extended(x))) + Digamma(1 - Extended(x), failed);
+        return ToDouble(Pi / std::tan(Pi * (1 - Extended(x))) + Digamma(ToDouble(1 - Extended(x)), failed));
     }
     if (x == 0) {
         failed = true;
@@ -164,16 +164,16 @@ double Digamma(double x, bool& failed)
         return DigammaAtOne;
     // 0 < x <= 1e-5: the pole term dominates.
     if (x <= DigammaNearPole)
-        return -EulerGamma - 1 / Extended(x);
+        return ToDouble(-EulerGamma - 1 / Extended(x));
     double s = 0;
     double y = x;
     while (y < DigammaAsymptoticStart) {
-        s = s - 1 / Extended(y);
-        y = Extended(y) + 1;
+        s = ToDouble(s - 1 / Extended(y));
+        y = ToDouble(Extended(y) + 1);
     }
-    const double t = 1 / (Extended(y) * y);
-    const double p = t * Horner(DigammaAsymptotic, t);
-    return std::log(Extended(y)) + s - 0.5 / Extended(y) - p;
+    const double t = ToDouble(1 / (Extended(y) * y));
+    const double p = ToDouble(t * Horner(DigammaAsymptotic, t));
+    return ToDouble(std::log(Extended(y)) + s - 0.5 / Extended(y) - p);
 }
 
 // One numeric code per routine; the interpreter passes only CodeLnGamma, CodeBesselJ0, CodeBesselJ1
@@ -196,7 +196,7 @@ double SpecialFunctionByCode(std::uint8_t code, bool& failed, double order, doub
             failed = true;
             return 0.0;
         }
-        return std::exp(Extended(e));
+        return ToDouble(std::exp(Extended(e)));
     }
     case CodeLnGamma:
         return LnGamma(x, failed);

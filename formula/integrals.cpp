@@ -32,8 +32,8 @@ bool InDomain(double x, double limit)
 // x^2 i / ((i + 1) (i + 2)^2).
 double NextTrigLnTerm(double lnTerm, double x, int i)
 {
-    return lnTerm + 2 * std::log(Extended(x)) + std::log(Extended(i)) - std::log(Extended(i) + 1) -
-           2 * std::log(Extended(i) + 2);
+    return ToDouble(lnTerm + 2 * std::log(Extended(x)) + std::log(Extended(i)) - std::log(Extended(i) + 1) -
+                    2 * std::log(Extended(i) + 2));
 }
 
 // 1 - a(a+1)/x^2 + a(a+1)(a+2)(a+3)/x^4 - ..., stopped before its terms grow again; the error
@@ -76,19 +76,19 @@ double SineIntegral(double x)
         return 0.0;
     if (x >= AsymptoticStart) {
         const Auxiliary a = AuxiliaryFunctions(x);
-        return HalfPi - a.f * std::cos(Extended(x)) - a.g * std::sin(Extended(x));
+        return ToDouble(HalfPi - a.f * std::cos(Extended(x)) - a.g * std::sin(Extended(x)));
     }
     double s = x;
-    double lnTerm = std::log(Extended(x));
+    double lnTerm = ToDouble(std::log(Extended(x)));
     for (int i = 1;; i += 2) {
         lnTerm = NextTrigLnTerm(lnTerm, x, i);
-        const double term = std::exp(Extended(lnTerm));
+        const double term = ToDouble(std::exp(Extended(lnTerm)));
         const double previous = s;
         // i = 2k + 1: the term of k + 1 is added for odd k + 1.
         if ((i - 1) / 2 % 2 != 0)
-            s = s + Extended(term);
+            s = ToDouble(s + Extended(term));
         else
-            s = s - Extended(term);
+            s = ToDouble(s - Extended(term));
         if (std::fabs(Extended(s) - previous) < SeriesTolerance)
             return s;
     }
@@ -103,19 +103,19 @@ double CosineIntegral(double x)
         return 0.0;
     if (x >= AsymptoticStart) {
         const Auxiliary a = AuxiliaryFunctions(x);
-        return a.f * std::sin(Extended(x)) - a.g * std::cos(Extended(x));
+        return ToDouble(a.f * std::sin(Extended(x)) - a.g * std::cos(Extended(x)));
     }
-    double s = (std::log(Extended(x)) + ShortEulerGamma) - Extended(x) * x / 4;
-    double lnTerm = 2 * std::log(Extended(x) / 2);
+    double s = ToDouble((std::log(Extended(x)) + ShortEulerGamma) - Extended(x) * x / 4);
+    double lnTerm = ToDouble(2 * std::log(Extended(x) / 2));
     for (int i = 2;; i += 2) {
         lnTerm = NextTrigLnTerm(lnTerm, x, i);
-        const double term = std::exp(Extended(lnTerm));
+        const double term = ToDouble(std::exp(Extended(lnTerm)));
         const double previous = s;
         // i = 2k: the term of k + 1 is added for odd k.
         if (i / 2 % 2 != 0)
-            s = s + Extended(term);
+            s = ToDouble(s + Extended(term));
         else
-            s = s - Extended(term);
+            s = ToDouble(s - Extended(term));
         if (std::fabs(Extended(s) - previous) < SeriesTolerance)
             return s;
     }
@@ -127,12 +127,12 @@ double ExponentialIntegral(double x)
 {
     if (!InDomain(x, ExpIntegralLimit))
         return 0.0;
-    double s = (std::log(Extended(x)) + x + EulerGamma) + Extended(x) * x / 4;
-    double lnTerm = 2 * std::log(Extended(x) / 2);
+    double s = ToDouble((std::log(Extended(x)) + x + EulerGamma) + Extended(x) * x / 4);
+    double lnTerm = ToDouble(2 * std::log(Extended(x) / 2));
     for (int i = 2;; ++i) {
-        lnTerm = lnTerm + std::log(Extended(x)) + std::log(Extended(i)) - 2 * std::log(Extended(i) + 1);
+        lnTerm = ToDouble(lnTerm + std::log(Extended(x)) + std::log(Extended(i)) - 2 * std::log(Extended(i) + 1));
         const double previous = s;
-        s = s + std::exp(Extended(lnTerm));
+        s = ToDouble(s + std::exp(Extended(lnTerm)));
         if (std::fabs(Extended(s) - previous) < SeriesTolerance)
             return s;
     }

@@ -96,20 +96,20 @@ std::pair<double, double> AiryPowerSeries(double x)
     double uf = 1;
     double ug = x;
     double k = 1;
-    const double z = Extended(x) * x * x;
+    const double z = ToDouble(Extended(x) * x * x);
     while (t > AirySeriesTolerance) {
-        uf = uf * Extended(z);
+        uf = ToDouble(uf * Extended(z));
         k = k + 1;
-        uf = uf / Extended(k);
-        ug = ug * Extended(z);
+        uf = ToDouble(uf / Extended(k));
+        ug = ToDouble(ug * Extended(z));
         k = k + 1;
-        ug = ug / Extended(k);
-        uf = uf / Extended(k);
-        f = f + Extended(uf);
+        ug = ToDouble(ug / Extended(k));
+        uf = ToDouble(uf / Extended(k));
+        f = ToDouble(f + Extended(uf));
         k = k + 1;
-        ug = ug / Extended(k);
-        g = g + Extended(ug);
-        t = std::fabs(Extended(uf) / f);
+        ug = ToDouble(ug / Extended(k));
+        g = ToDouble(g + Extended(ug));
+        t = ToDouble(std::fabs(Extended(uf) / f));
     }
     return {AiAtZero * Extended(f), MinusAiSlopeAtZero * Extended(g)};
 }
@@ -131,50 +131,50 @@ void AiryFunctions(double x, double& ai, double& bi)
     }
     // x < -2.09: oscillating asymptotic form with phase zeta + pi/4.
     if (x < -AirySeriesLimit) {
-        double t = std::sqrt(-Extended(x));
+        double t = ToDouble(std::sqrt(-Extended(x)));
         // zeta = (2/3) |x|^(3/2) passes the double range below about -4.17e205; there it stays
         // extended. So far out the phase means nothing (x's own spacing moves it by more than
         // 2 pi from about -1e11 on), but the result keeps its size k and stays finite.
         const Extended exactZeta = -2 * Extended(x) * t / 3;
         const bool zetaFitsDouble = exactZeta <= std::numeric_limits<double>::max();
         const Extended zeta = zetaFitsDouble ? Stored(exactZeta) : exactZeta;
-        t = std::sqrt(Extended(t));
-        const double k = InvSqrtPi / Extended(t);
-        const double z = 1 / zeta;
-        const double zz = Extended(z) * z;
-        const double uf = 1 + zz * Horner(AFN, zz) / Horner(AFD, zz);
-        const double ug = z * Horner(AGN, zz) / Horner(AGD, zz);
+        t = ToDouble(std::sqrt(Extended(t)));
+        const double k = ToDouble(InvSqrtPi / Extended(t));
+        const double z = ToDouble(1 / zeta);
+        const double zz = ToDouble(Extended(z) * z);
+        const double uf = ToDouble(1 + zz * Horner(AFN, zz) / Horner(AFD, zz));
+        const double ug = ToDouble(z * Horner(AGN, zz) / Horner(AGD, zz));
         const Extended theta = zetaFitsDouble ? Stored(zeta + QuarterPi) : zeta + QuarterPi;
-        const double f = std::sin(Extended(theta));
-        const double g = std::cos(Extended(theta));
-        ai = k * (Extended(f) * uf - Extended(g) * ug);
-        bi = k * (Extended(g) * uf + Extended(f) * ug);
+        const double f = ToDouble(std::sin(Extended(theta)));
+        const double g = ToDouble(std::cos(Extended(theta)));
+        ai = ToDouble(k * (Extended(f) * uf - Extended(g) * ug));
+        bi = ToDouble(k * (Extended(g) * uf + Extended(f) * ug));
         return;
     }
     // x > 2.09: decaying asymptotic form for Ai.
     if (x > AirySeriesLimit) {
-        double t = std::sqrt(Extended(x));
-        const double zeta = 2 * Extended(x) * t / 3;
-        const double g = std::exp(Extended(zeta));
-        t = std::sqrt(Extended(t));
-        double k = 2 * Extended(t) * g;
-        const double z = 1 / Extended(zeta);
-        ai = InvSqrtPi * (Horner(AN, z) / Horner(AD, z)) / k;
+        double t = ToDouble(std::sqrt(Extended(x)));
+        const double zeta = ToDouble(2 * Extended(x) * t / 3);
+        const double g = ToDouble(std::exp(Extended(zeta)));
+        t = ToDouble(std::sqrt(Extended(t)));
+        double k = ToDouble(2 * Extended(t) * g);
+        const double z = ToDouble(1 / Extended(zeta));
+        ai = ToDouble(InvSqrtPi * (Horner(AN, z) / Horner(AD, z)) / k);
         // x > 8.3203353: growing asymptotic form for Bi; below it Bi comes from the series.
         if (x > BiSeriesLimit) {
-            const double f = z * Horner(BN, z) / Horner(BD, z);
-            k = InvSqrtPi * Extended(g);
-            bi = (1 + Extended(f)) * k / t;
+            const double f = ToDouble(z * Horner(BN, z) / Horner(BD, z));
+            k = ToDouble(InvSqrtPi * Extended(g));
+            bi = ToDouble((1 + Extended(f)) * k / t);
             return;
         }
         const auto [uf, ug] = AiryPowerSeries(x);
-        bi = Sqrt3 * (Extended(uf) + ug);
+        bi = ToDouble(Sqrt3 * (Extended(uf) + ug));
         return;
     }
     // |x| <= 2.09: power series.
     const auto [uf, ug] = AiryPowerSeries(x);
-    ai = Extended(uf) - ug;
-    bi = Sqrt3 * (Extended(uf) + ug);
+    ai = ToDouble(Extended(uf) - ug);
+    bi = ToDouble(Sqrt3 * (Extended(uf) + ug));
 }
 
 // sn, cn, dn by the descending Landen transformation (at most 13 steps, stopping when the
@@ -193,19 +193,19 @@ void JacobiElliptic(double u, double mc, double& sn, double& cn, double& dn)
             sn = u > 0 ? 1 : -1;
             return;
         }
-        cn = 1 / std::cosh(Extended(u));
+        cn = ToDouble(1 / std::cosh(Extended(u)));
         dn = cn;
-        sn = std::tanh(Extended(u));
+        sn = ToDouble(std::tanh(Extended(u)));
         return;
     }
     const bool reciprocal = mc < 0;
     double d = 0;
     // mc < 0: modulus 1/k and argument k u.
     if (reciprocal) {
-        d = 1 - Extended(mc);
-        mc = -Extended(mc) / d;
-        d = std::sqrt(Extended(d));
-        u = Extended(d) * u;
+        d = ToDouble(1 - Extended(mc));
+        mc = ToDouble(-Extended(mc) / d);
+        d = ToDouble(std::sqrt(Extended(d)));
+        u = ToDouble(Extended(d) * u);
     }
     std::array<double, LandenSteps> em{};
     std::array<double, LandenSteps> en{};
@@ -216,34 +216,34 @@ void JacobiElliptic(double u, double mc, double& sn, double& cn, double& dn)
     for (int i = 0; i < LandenSteps; ++i) {
         steps = i + 1;
         em[i] = a;
-        mc = std::sqrt(Extended(mc));
+        mc = ToDouble(std::sqrt(Extended(mc)));
         en[i] = mc;
-        c = (Extended(a) + mc) / 2;
+        c = ToDouble((Extended(a) + mc) / 2);
         if (std::fabs(Extended(a) - mc) <= LandenTolerance * a)
             break;
-        mc = Extended(a) * mc;
+        mc = ToDouble(Extended(a) * mc);
         a = c;
     }
-    u = Extended(c) * u;
-    sn = std::sin(Extended(u));
-    cn = std::cos(Extended(u));
+    u = ToDouble(Extended(c) * u);
+    sn = ToDouble(std::sin(Extended(u)));
+    cn = ToDouble(std::cos(Extended(u)));
     // Back-substitution; sn = 0 keeps cn = cos u and dn = 1.
     if (sn != 0) {
-        a = cn / Extended(sn);
-        c = Extended(a) * c;
+        a = ToDouble(cn / Extended(sn));
+        c = ToDouble(Extended(a) * c);
         for (int i = steps - 1; i >= 0; --i) {
             const double b = em[i];
-            a = Extended(c) * a;
-            c = Extended(dn) * c;
-            dn = (en[i] + Extended(a)) / (b + Extended(a));
-            a = c / Extended(b);
+            a = ToDouble(Extended(c) * a);
+            c = ToDouble(Extended(dn) * c);
+            dn = ToDouble((en[i] + Extended(a)) / (b + Extended(a)));
+            a = ToDouble(c / Extended(b));
         }
-        a = 1 / std::sqrt(Extended(c) * c + 1);
+        a = ToDouble(1 / std::sqrt(Extended(c) * c + 1));
         sn = sn >= 0 ? a : -a;
-        cn = Extended(c) * sn;
+        cn = ToDouble(Extended(c) * sn);
     }
     if (reciprocal) {
         std::swap(cn, dn);
-        sn = sn / Extended(d);
+        sn = ToDouble(sn / Extended(d));
     }
 }

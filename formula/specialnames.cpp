@@ -22,14 +22,14 @@ double ByCode(SpecialCode code, double x)
 // Gamma(x) Gamma(P) / Gamma(x + P); 0 and code 4 when Gamma(x + P) is 0.
 double Beta(double x)
 {
-    const double g = GammaFunction(Extended(x) + ParamP);
+    const double g = GammaFunction(ToDouble(Extended(x) + ParamP));
     if (g == 0) {
         FormulaError = 4;
         return 0.0;
     }
     const double gammaX = GammaFunction(x);
     const double gammaP = GammaFunction(ParamP);
-    return Extended(gammaX) * gammaP / g;
+    return ToDouble(Extended(gammaX) * gammaP / g);
 }
 
 // sn, cn and dn of x with modulus Q; one call gives all three.
@@ -42,7 +42,7 @@ struct Jacobi {
 Jacobi JacobiWithModulusQ(double x)
 {
     Jacobi values{};
-    JacobiElliptic(x, 1 - Extended(ParamQ) * ParamQ, values.sn, values.cn, values.dn);
+    JacobiElliptic(x, ToDouble(1 - Extended(ParamQ) * ParamQ), values.sn, values.cn, values.dn);
     return values;
 }
 

@@ -196,7 +196,7 @@ void PlotPolarGrid(TColor gridColor, std::int32_t labelAlign, bool showGrid, flo
     // Values that fall outward are walked as rising ones and turned back at the end.
     const std::int32_t sign = centerValue > rimValue ? -1 : 1;
     const GraphSettings& graph = Graphs[std::size_t(CurrentGraph - 1)];
-    SetFrameRadii(sign * centerValue, sign * rimValue, graph);
+    SetFrameRadii(static_cast<float>(sign) * centerValue, static_cast<float>(sign) * rimValue, graph);
     GridPass pass = ChooseGridStyle(gridColor, showGrid, graph);
     const AxisScale scale = RingScale();
     // A step that underflows to zero has no rings to walk.

@@ -42,9 +42,11 @@ void ClipToCircle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
     const long double oy = static_cast<long double>(y1) - CenterY;
     const float d1 = PixelDistance(ox, oy);
     const float d2 = PixelDistance(static_cast<long double>(x2) - CenterX, static_cast<long double>(y2) - CenterY);
-    if (d1 > r && d2 > r)
+    // The ends' distances are floats and are compared as such.
+    const auto rim = static_cast<float>(r);
+    if (d1 > rim && d2 > rim)
         return;
-    if (d1 < r && d2 < r) {
+    if (d1 < rim && d2 < rim) {
         DrawClipped(x1, y1, x2, y2);
         return;
     }

@@ -18,8 +18,8 @@ const QString StoppedCaption = QStringLiteral("Simulation");
 } // namespace
 
 AnimationClock::AnimationClock(UpperCaseEdit* param, StepWidthSpinBox* stepWidth, QPushButton* button,
-                               PictureModel* model, QObject* parent)
-    : QObject(parent), E8(param), Rx10(stepWidth), D20(button), model(model)
+                               PictureModel* pictureModel, QObject* parent)
+    : QObject(parent), E8(param), Rx10(stepWidth), D20(button), model(pictureModel)
 {
     Timer3 = MakeNamed<QTimer>("Timer3", this);
     Timer3->setInterval(settings.intervalMs);

@@ -54,8 +54,8 @@ QPalette DarkPalette()
     return palette;
 }
 
-SchemeChoice::SchemeChoice(QMenu* viewMenu, PictureModel* model, QWidget* window)
-    : QObject(window), window(window), model(model)
+SchemeChoice::SchemeChoice(QMenu* viewMenu, PictureModel* pictureModel, QWidget* mainWindow)
+    : QObject(mainWindow), window(mainWindow), model(pictureModel)
 {
     StartPalette();
     QMenu* menu = viewMenu->addMenu(QStringLiteral("&Farbschema"));
@@ -93,7 +93,7 @@ SchemeChoice::SchemeChoice(QMenu* viewMenu, PictureModel* model, QWidget* window
     // The light scheme is what the window is made in.
     if (Shown() != ColorScheme::Light)
         ApplyToWindow();
-    model->SetScheme(Shown());
+    pictureModel->SetScheme(Shown());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     // The picture of "Wie das System" follows the desktop at its next run.
     connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,

@@ -61,20 +61,20 @@ TColor FreeColour(const std::vector<PinnedCurve>& pins)
 
 } // namespace
 
-CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
-                                 PictureModel* model, QWidget* window)
-    : QObject(window), shown(std::move(shown)), window(window), model(model)
+CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shownInput,
+                                 PictureModel* pictureModel, QWidget* mainWindow)
+    : QObject(mainWindow), shown(std::move(shownInput)), window(mainWindow), model(pictureModel)
 {
     PinAction = MakeNamed<QAction>("PinAction", QStringLiteral("&Festhalten"), this);
     PinAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Fest&gehaltene Kurven"), window);
+    PinsMenu = MakeNamed<QMenu>("PinsMenu", QStringLiteral("Fest&gehaltene Kurven"), mainWindow);
     FamilyAction = MakeNamed<QAction>("FamilyAction", QStringLiteral("Kurvensc&har …"), this);
     curvesMenu->addSeparator();
     curvesMenu->addAction(PinAction);
     curvesMenu->addMenu(PinsMenu);
     curvesMenu->addAction(FamilyAction);
     // The shortcut works wherever the focus is in the window.
-    window->addAction(PinAction);
+    mainWindow->addAction(PinAction);
     UpdateActions();
 
     // Pins and family also change when the session brings them back into the model.

@@ -37,9 +37,9 @@ QString AtAngle(double value, double degrees)
 
 } // namespace
 
-CurveDataMeasuring::CurveDataMeasuring(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shown,
-                                       QWidget* window)
-    : QObject(window), shown(std::move(shown)), window(window), measuring(new BackgroundJob(window))
+CurveDataMeasuring::CurveDataMeasuring(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shownInput,
+                                       QWidget* mainWindow)
+    : QObject(mainWindow), shown(std::move(shownInput)), window(mainWindow), measuring(new BackgroundJob(mainWindow))
 {
     connect(measuring, &BackgroundJob::finished, this, &CurveDataMeasuring::MeasuringDone);
     MeasureAction = MakeNamed<QAction>("MeasureAction", QStringLiteral("Kurven&daten …"), this);

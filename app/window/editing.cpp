@@ -31,9 +31,9 @@ bool EditHistory::Step::SameFields(const Step& other) const
     return formula == other.formula && lower == other.lower && upper == other.upper && param == other.param;
 }
 
-EditHistory::EditHistory(QMenu* editMenu, FieldsPanel* fields, CurveListPanel* list, QAction* copyAction,
+EditHistory::EditHistory(QMenu* editMenu, FieldsPanel* fieldsPanel, CurveListPanel* listPanel, QAction* copyItem,
                          QObject* parent)
-    : QObject(parent), fields(fields), list(list), copyAction(copyAction)
+    : QObject(parent), fields(fieldsPanel), list(listPanel), copyAction(copyItem)
 {
     UndoAction = MakeNamed<QAction>("UndoAction", UndoText, this);
     UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -43,11 +43,11 @@ EditHistory::EditHistory(QMenu* editMenu, FieldsPanel* fields, CurveListPanel* l
     connect(UndoAction, &QAction::triggered, this, &EditHistory::Undo);
     connect(RedoAction, &QAction::triggered, this, &EditHistory::Redo);
 
-    for (QLineEdit* field : fields->FormulaFields()) {
+    for (QLineEdit* field : fieldsPanel->FormulaFields()) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &EditHistory::UpdateActions);
     }
-    if (auto* stepField = fields->StepWidthBox()->findChild<QLineEdit*>())
+    if (auto* stepField = fieldsPanel->StepWidthBox()->findChild<QLineEdit*>())
         stepField->installEventFilter(this);
     UpdateActions();
 }

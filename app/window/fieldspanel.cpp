@@ -28,7 +28,7 @@ void PlaceDegreeBehind(QLabel* label, const QWidget* edit)
     if (lastStart >= wantedStart)
         return;
     QFont font = label->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedStart - lastStart) / leading.size());
+    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedStart - lastStart) / qreal(leading.size()));
     label->setFont(font);
     label->adjustSize();
 }

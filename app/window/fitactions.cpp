@@ -11,8 +11,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-FitActions::FitActions(PlotRunner* runner, PictureModel* model, QMenu* viewMenu, QWidget* window)
-    : QObject(window), window(window)
+FitActions::FitActions(PlotRunner* runner, PictureModel* model, QMenu* viewMenu, QWidget* mainWindow)
+    : QObject(mainWindow), window(mainWindow)
 {
     FitAction = MakeNamed<QAction>("FitAction", QStringLiteral("&Einpassen"), this);
     FitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -25,12 +25,12 @@ FitActions::FitActions(PlotRunner* runner, PictureModel* model, QMenu* viewMenu,
     viewMenu->addActions({FitAction, AlwaysFitAction});
     viewMenu->addSeparator();
     viewMenu->addAction(FullScreenAction);
-    window->addActions({FitAction, FullScreenAction});
+    mainWindow->addActions({FitAction, FullScreenAction});
 
-    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+    for (QLineEdit* field : mainWindow->findChildren<QLineEdit*>())
         field->installEventFilter(this);
     // The entry's tick follows the window also when the window manager ends the full screen.
-    window->installEventFilter(this);
+    mainWindow->installEventFilter(this);
 
     connect(FitAction, &QAction::triggered, runner, &PlotRunner::FitZoom);
     connect(AlwaysFitAction, &QAction::toggled, runner, &PlotRunner::SetAlwaysFit);

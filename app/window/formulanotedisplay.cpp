@@ -28,7 +28,8 @@ QString WindowNoteText(int field, const FormulaNote& note)
     return QString::fromLatin1(FieldNames[field]) + (note.position > 0 ? ", " : ": ") + line;
 }
 
-FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4> fields) : QObject(bar), fields(fields)
+FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4> formulaFields)
+    : QObject(bar), fields(formulaFields)
 {
     label = new QLabel(bar);
     label->setObjectName("NoteLabel");
@@ -41,11 +42,11 @@ FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4
     bar->addWidget(label, 2);
     connect(label, &QLabel::linkActivated, this, [this] { SelectFirst(); });
     // A long formula is read whole in the tooltip.
-    fields[0]->setToolTip(OwnTooltip(0));
-    connect(fields[0], &QLineEdit::textChanged, this, [this] { this->fields[0]->setToolTip(OwnTooltip(0)); });
+    formulaFields[0]->setToolTip(OwnTooltip(0));
+    connect(formulaFields[0], &QLineEdit::textChanged, this, [this] { this->fields[0]->setToolTip(OwnTooltip(0)); });
     for (int f = 0; f < 4; ++f) {
         // An edit makes the marks and notes of the field stale.
-        connect(fields[f], &QLineEdit::textEdited, this, [this, f] {
+        connect(formulaFields[f], &QLineEdit::textEdited, this, [this, f] {
             Underline(this->fields[f], 0, 0);
             notesOfField[f].clear();
             this->fields[f]->setToolTip(OwnTooltip(f));
@@ -113,7 +114,7 @@ void FormulaNoteDisplay::SelectFirst()
     if (first.note.length > 0)
         field->setSelection(int(first.note.position) - 1, int(first.note.length));
     else
-        field->setCursorPosition(field->text().size());
+        field->setCursorPosition(int(field->text().size()));
 }
 
 void FormulaNoteDisplay::Underline(QLineEdit* field, int start, int length)

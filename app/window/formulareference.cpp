@@ -26,7 +26,7 @@ const QMargins AssumedFrame(8, 32, 8, 8);
 // column's width, so the width comes from the header here (the whole row for spanned cells).
 class WrappingDelegate : public QStyledItemDelegate {
 public:
-    explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree(tree) {}
+    explicit WrappingDelegate(QTreeWidget* treeWidget) : QStyledItemDelegate(treeWidget), tree(treeWidget) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

@@ -31,14 +31,14 @@ QStringList Names()
 
 } // namespace
 
-NameCompleter::NameCompleter(QLineEdit* field) : QObject(field), field(field)
+NameCompleter::NameCompleter(QLineEdit* lineEdit) : QObject(lineEdit), field(lineEdit)
 {
     completer = new QCompleter(new QStringListModel(Names(), this), this);
     completer->setObjectName("NameCompleter");
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setWidget(field);
-    connect(field, &QLineEdit::textEdited, this, &NameCompleter::Offer);
+    completer->setWidget(lineEdit);
+    connect(lineEdit, &QLineEdit::textEdited, this, &NameCompleter::Offer);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this, &NameCompleter::Insert);
     completer->popup()->installEventFilter(this);
 }

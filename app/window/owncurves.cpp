@@ -76,8 +76,9 @@ std::optional<QString> AskName(QWidget* parent, const QString& title, const QStr
 
 } // namespace
 
-OwnCurves::OwnCurves(CurveStore store, QMenu* curvesMenu, FieldsPanel* fields, CurveListPanel* list, QWidget* window)
-    : QObject(window), store(std::move(store)), fields(fields), list(list), window(window)
+OwnCurves::OwnCurves(CurveStore curveStore, QMenu* curvesMenu, FieldsPanel* fieldsPanel, CurveListPanel* listPanel,
+                     QWidget* mainWindow)
+    : QObject(mainWindow), store(std::move(curveStore)), fields(fieldsPanel), list(listPanel), window(mainWindow)
 {
     this->store.SetLockWait([](std::int64_t waitedMs) { return waitedMs < LockWaitMs; });
     SaveCurveAction = MakeNamed<QAction>("SaveCurveAction", SaveCurveText, this);

@@ -164,18 +164,18 @@ bool PrintPicture(QPrinter& printer, const PlotRunInput& run)
 
 // Save and copy come first in "Datei"; an edit with the focus keeps Ctrl+C for its own selected
 // text (see EditHistory).
-PictureOutput::PictureOutput(QMenu* fileMenu, PlotBox* box, std::function<std::optional<PlotRunInput>()> shown,
-                             std::function<ColorScheme()> fileScheme, QStatusBar* statusBar, QWidget* window)
-    : QObject(window), box(box), shown(std::move(shown)), fileScheme(std::move(fileScheme)),
-      saver(new VectorSave(statusBar, window)), window(window)
+PictureOutput::PictureOutput(QMenu* fileMenu, PlotBox* plotBox, std::function<std::optional<PlotRunInput>()> shownInput,
+                             std::function<ColorScheme()> schemeForFiles, QStatusBar* statusBar, QWidget* mainWindow)
+    : QObject(mainWindow), box(plotBox), shown(std::move(shownInput)), fileScheme(std::move(schemeForFiles)),
+      saver(new VectorSave(statusBar, mainWindow)), window(mainWindow)
 {
-    SaveAction = MakeNamed<QAction>("SaveAction", SaveEntry, window);
+    SaveAction = MakeNamed<QAction>("SaveAction", SaveEntry, mainWindow);
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopyAction = MakeNamed<QAction>("CopyAction", CopyText, window);
+    CopyAction = MakeNamed<QAction>("CopyAction", CopyText, mainWindow);
     CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    window->addActions({SaveAction, CopyAction});
-    box->addActions({SaveAction, CopyAction});
-    box->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mainWindow->addActions({SaveAction, CopyAction});
+    plotBox->addActions({SaveAction, CopyAction});
+    plotBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* first = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().first();
     fileMenu->insertActions(first, {SaveAction, CopyAction});
 
@@ -186,7 +186,7 @@ PictureOutput::PictureOutput(QMenu* fileMenu, PlotBox* box, std::function<std::o
     QAction* last = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().last();
     fileMenu->insertActions(last, {SavePdfAction, PrintAction, PreviewAction});
     fileMenu->insertSeparator(last);
-    window->addAction(PrintAction);
+    mainWindow->addAction(PrintAction);
     connect(SaveAction, &QAction::triggered, this, &PictureOutput::SavePicture);
     connect(CopyAction, &QAction::triggered, this, &PictureOutput::CopyPicture);
     connect(SavePdfAction, &QAction::triggered, this, &PictureOutput::AskAndSavePdf);
@@ -279,12 +279,12 @@ bool PictureOutput::StartSavePdf(const QString& path)
 {
     const std::optional<PlotRunInput> run = ExportRun();
     if (!run) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
-                                    QStringLiteral("Das PDF konnte nicht gespeichert werden:\n%1\n\n%2")
-                                        .arg(path, QStringLiteral("Es ist noch kein Bild gezeichnet.")),
-                                    QMessageBox::Ok, window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        auto* warning = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
+                                        QStringLiteral("Das PDF konnte nicht gespeichert werden:\n%1\n\n%2")
+                                            .arg(path, QStringLiteral("Es ist noch kein Bild gezeichnet.")),
+                                        QMessageBox::Ok, window);
+        warning->setAttribute(Qt::WA_DeleteOnClose);
+        warning->open();
         return false;
     }
     return saver->Start(*run, path);
@@ -299,10 +299,10 @@ void PictureOutput::Print()
     QPrintDialog dialog(&printer, window);
     if (dialog.exec() != QDialog::Accepted || PrintPicture(printer, *run))
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
-                                QStringLiteral("Das Bild konnte nicht gedruckt werden."), QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    auto* warning = new QMessageBox(QMessageBox::Warning, QStringLiteral("Rosettarium"),
+                                    QStringLiteral("Das Bild konnte nicht gedruckt werden."), QMessageBox::Ok, window);
+    warning->setAttribute(Qt::WA_DeleteOnClose);
+    warning->open();
 }
 
 void PictureOutput::Preview()

@@ -61,12 +61,14 @@ QString DrawnText(std::int64_t points)
 
 } // namespace
 
-PlotRunner::PlotRunner(PlotBox* box, PlotView* view, QLabel* status, PictureModel* model, QObject* parent)
-    : QObject(parent), box(box), view(view), status(status), model(model), input(model->RunInput())
+PlotRunner::PlotRunner(PlotBox* plotBox, PlotView* plotView, QLabel* statusLabel, PictureModel* pictureModel,
+                       QObject* parent)
+    : QObject(parent), box(plotBox), view(plotView), status(statusLabel), model(pictureModel),
+      input(pictureModel->RunInput())
 {
-    connect(model, &PictureModel::inputChanged, this, &PlotRunner::SetInput);
-    connect(box, &PlotBox::paintRequested, this, &PlotRunner::Paint);
-    connect(box, &PlotBox::wheelTurned, this, &PlotRunner::ZoomByWheel);
+    connect(pictureModel, &PictureModel::inputChanged, this, &PlotRunner::SetInput);
+    connect(plotBox, &PlotBox::paintRequested, this, &PlotRunner::Paint);
+    connect(plotBox, &PlotBox::wheelTurned, this, &PlotRunner::ZoomByWheel);
 }
 
 void PlotRunner::Paint()

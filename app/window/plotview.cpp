@@ -59,8 +59,8 @@ int PixelScaleForRatio(qreal ratio)
     return std::clamp(static_cast<int>(std::ceil(ratio - RatioTolerance)), 1, int(MaxPixelScale));
 }
 
-PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, PictureModel* model, QObject* parent)
-    : QObject(parent), box(box), model(model), label(label)
+PlotView::PlotView(QWidget* plotBox, QMenu* viewMenu, QLabel* textLabel, PictureModel* pictureModel, QObject* parent)
+    : QObject(parent), box(plotBox), model(pictureModel), label(textLabel)
 {
     QMenu* stepMenu = viewMenu->addMenu(QStringLiteral("&Abtastung"));
     stepChoices = AddChoices("SamplingSteps");
@@ -78,8 +78,8 @@ PlotView::PlotView(QWidget* box, QMenu* viewMenu, QLabel* label, PictureModel* m
     negativeChoices->actions().constFirst()->setChecked(true);
     Publish();
 
-    box->setMouseTracking(true);
-    box->installEventFilter(this);
+    plotBox->setMouseTracking(true);
+    plotBox->installEventFilter(this);
 }
 
 QActionGroup* PlotView::AddChoices(const char* groupName)

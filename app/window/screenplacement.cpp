@@ -46,24 +46,24 @@ QRect StartGeometry(const QRect& available, const QMargins& frame, const QSize& 
     return {corner + QPoint(frame.left(), frame.top()), size};
 }
 
-ScreenPlacement::ScreenPlacement(QWidget* window) : QObject(window), window(window)
+ScreenPlacement::ScreenPlacement(QWidget* mainWindow) : QObject(mainWindow), window(mainWindow)
 {
     // Not adjustSize, which keeps a window to two thirds of the screen.
-    wanted = window->sizeHint();
-    const QRect available = window->screen()->availableGeometry();
+    wanted = mainWindow->sizeHint();
+    const QRect available = mainWindow->screen()->availableGeometry();
     // Where the screen has room, the window stands where it always stood: its frame's top left
     // where the client area, centred, would have its own.
     const QPoint centred = available.center() - QRect(QPoint(), wanted).center();
     const QRect framed =
         QRect(centred, wanted).marginsAdded(FrameGuess).translated(FrameGuess.left(), FrameGuess.top());
     if (available.contains(framed)) {
-        window->resize(wanted);
-        window->move(centred);
+        mainWindow->resize(wanted);
+        mainWindow->move(centred);
     } else {
-        window->setGeometry(StartGeometry(available, FrameGuess, wanted, window->minimumSizeHint()));
+        mainWindow->setGeometry(StartGeometry(available, FrameGuess, wanted, mainWindow->minimumSizeHint()));
     }
-    placed = window->size();
-    window->installEventFilter(this);
+    placed = mainWindow->size();
+    mainWindow->installEventFilter(this);
 }
 
 bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event)

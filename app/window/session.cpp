@@ -45,9 +45,9 @@ const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart
 
 } // namespace
 
-Session::Session(QMenu* fileMenu, PictureModel* model, FieldsPanel* fields, CurveListPanel* list, AnimationClock* clock,
-                 PlotView* view, QObject* parent)
-    : QObject(parent), model(model), fields(fields), list(list), clock(clock), view(view)
+Session::Session(QMenu* fileMenu, PictureModel* pictureModel, FieldsPanel* fieldsPanel, CurveListPanel* listPanel,
+                 AnimationClock* animationClock, PlotView* plotView, QObject* parent)
+    : QObject(parent), model(pictureModel), fields(fieldsPanel), list(listPanel), clock(animationClock), view(plotView)
 {
     RestoreAction =
         MakeNamed<QAction>("RestoreSessionAction", QStringLiteral("Letzte Sitzung &wiederherstellen"), this);

@@ -114,11 +114,11 @@ void CurveFilesTest::startArguments_data()
     QTest::addColumn<int>("request");
     QTest::addColumn<QString>("curveFile");
     QTest::addColumn<QString>("problem");
-    const int window = int(StartRequest::Window), help = int(StartRequest::Help), version = int(StartRequest::Version),
-              refused = int(StartRequest::Refused);
-    QTest::newRow("nothing") << "" << window << ""
+    const int showWindow = int(StartRequest::Window), help = int(StartRequest::Help),
+              version = int(StartRequest::Version), refused = int(StartRequest::Refused);
+    QTest::newRow("nothing") << "" << showWindow << ""
                              << "";
-    QTest::newRow("a file") << "kurven.json" << window << "kurven.json"
+    QTest::newRow("a file") << "kurven.json" << showWindow << "kurven.json"
                             << "";
     QTest::newRow("help") << "--help" << help << ""
                           << "";
@@ -140,9 +140,9 @@ void CurveFilesTest::startArguments_data()
                                << "one curve file at a time (2 given)";
     QTest::newRow("empty name") << "''" << refused << ""
                                 << "an empty file name";
-    QTest::newRow("after -- a dash is a file") << "-- --help" << window << "--help"
+    QTest::newRow("after -- a dash is a file") << "-- --help" << showWindow << "--help"
                                                << "";
-    QTest::newRow("a lone dash is a file") << "-" << window << "-"
+    QTest::newRow("a lone dash is a file") << "-" << showWindow << "-"
                                            << "";
 }
 

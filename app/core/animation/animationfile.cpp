@@ -13,7 +13,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& ending)
 {
     return text.size() >= ending.size() &&
            std::equal(ending.rbegin(), ending.rend(), text.rbegin(),
-                      [](char ending, char c) { return std::tolower(static_cast<unsigned char>(c)) == ending; });
+                      [](char wanted, char c) { return std::tolower(static_cast<unsigned char>(c)) == wanted; });
 }
 
 } // namespace

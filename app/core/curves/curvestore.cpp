@@ -471,7 +471,7 @@ std::optional<std::pair<std::size_t, std::string>> NumberOf(const std::string& n
 // names share a series.
 class ImportNumbering {
 public:
-    ImportNumbering(const std::unordered_set<std::string>& own, const std::vector<OwnCurve>& held) : own(own)
+    ImportNumbering(const std::unordered_set<std::string>& ownNames, const std::vector<OwnCurve>& held) : own(ownNames)
     {
         for (const OwnCurve& curve : held) {
             const std::optional<std::string> fields = FieldsKey(curve);
@@ -742,7 +742,7 @@ std::string SerialiseCurveFile(const std::vector<OwnCurve>& curves)
 
 CurveStore::CurveStore() : CurveStore(UserDataFolder() + "/" + CurveFileName) {}
 
-CurveStore::CurveStore(std::string path) : path(std::move(path)) {}
+CurveStore::CurveStore(std::string file) : path(std::move(file)) {}
 
 CurveFileReading CurveStore::Read() const
 {
