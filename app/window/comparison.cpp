@@ -61,6 +61,10 @@ TColor FreeColour(const std::vector<PinnedCurve>& pins)
 
 } // namespace
 
+const QString CurveComparison::AllPinsTakenText =
+    QStringLiteral("Höchstens %1 festgehaltene Kurven: erst eine unter „Kurven → Festgehaltene Kurven“ entfernen.")
+        .arg(MaxPins);
+
 CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<PlotRunInput>()> shownInput,
                                  PictureModel* pictureModel, QWidget* mainWindow)
     : QObject(mainWindow), shown(std::move(shownInput)), window(mainWindow), model(pictureModel)
@@ -87,10 +91,10 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
     connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
 }
 
-// With all pins taken the shortcut does nothing either; with none there is nothing to remove.
+// With none there is nothing to remove. With all pins taken "Festhalten" stays, to say why it
+// pins nothing.
 void CurveComparison::UpdateActions()
 {
-    PinAction->setEnabled(Pins().size() < MaxPins);
     PinsMenu->setEnabled(!Pins().empty());
 }
 
@@ -108,7 +112,11 @@ void CurveComparison::PinShown()
 {
     const std::optional<PlotRunInput> run = shown();
     std::vector<PinnedCurve> pins = Pins();
-    if (!run || pins.size() >= MaxPins)
+    if (pins.size() >= MaxPins) {
+        emit told(AllPinsTakenText);
+        return;
+    }
+    if (!run)
         return;
     PinnedCurve pin;
     pin.formula = run->formula;

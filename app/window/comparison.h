@@ -36,6 +36,9 @@ public:
     // Opens the family's dialog (FamilyDialog).
     void AskFamily();
 
+    // What "Festhalten" says with all pins taken.
+    static const QString AllPinsTakenText;
+
     QAction* PinAction;
     QMenu* PinsMenu;
     QAction* FamilyAction;
@@ -43,6 +46,8 @@ public:
 signals:
     // Pins or family changed: the picture is to be drawn anew.
     void changed();
+    // Something asked for could not be done: why, for the status bar.
+    void told(const QString& message);
 
 private:
     void UpdateActions();

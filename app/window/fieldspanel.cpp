@@ -204,3 +204,9 @@ void FieldsPanel::SetGrid(bool show, bool rotate)
     CB6->setChecked(show);
     CB7->setChecked(rotate);
 }
+
+void FieldsPanel::SetZoomTips(const QString& zoomIn, const QString& zoomOut)
+{
+    SpeedButton1->setToolTip(zoomIn);
+    SpeedButton2->setToolTip(zoomOut);
+}

@@ -43,6 +43,8 @@ public:
     std::array<QLineEdit*, 4> FormulaFields() const { return {E7, E5, E6, E8}; }
     // Puts text into E7 at its cursor, as if typed, and gives E7 the focus.
     void InsertIntoFormula(const QString& text);
+    // What the zoom buttons say under the mouse.
+    void SetZoomTips(const QString& zoomIn, const QString& zoomOut);
 
 signals:
     // "Darstellung" or a grid switch clicked.

@@ -1,6 +1,8 @@
 // plotrunner: the scheduling of runs, the zoom and the status bar's report of each run.
 #include "window/plotrunner.h"
 
+#include "formula/notetext.h"
+
 #include "plotting/formatreal.h"
 #include "window/controls.h"
 #include "window/picturemodel.h"
@@ -25,23 +27,6 @@ QString ProgressText(std::int64_t done, std::int64_t total)
 {
     const std::int64_t percent = total > 0 ? done * 100 / total : 0;
     return QStringLiteral("Das Bild wird berechnet … %1 %").arg(percent);
-}
-
-// The meaning of the interpreter's outcome codes.
-QString FormulaCodeMeaning(std::uint8_t code)
-{
-    switch (code) {
-    case 1:
-        return QStringLiteral("Syntaxfehler in der Formel");
-    case 2:
-        return QStringLiteral("Argument außerhalb des Definitionsbereichs");
-    case 3:
-        return QStringLiteral("Wert außerhalb des zulässigen Bereichs");
-    case 4:
-        return QStringLiteral("Überlauf, Ergebnis über 10¹⁰");
-    default:
-        return QStringLiteral("Fehler in der Formel");
-    }
 }
 
 // What makes a curve new for "Immer einpassen": its formula, range and sampling.
@@ -165,7 +150,7 @@ void PlotRunner::ShowRunSummary(const PlotRunWatch& watch)
 {
     QString text = DrawnText(watch.drawnPoints);
     if (watch.rejectCode != 0)
-        text += QStringLiteral(" – %1 (Code %2)").arg(FormulaCodeMeaning(watch.rejectCode)).arg(watch.rejectCode);
+        text += QStringLiteral(" – ") + QString::fromStdString(FormulaCodeText(watch.rejectCode, NoteLanguage::German));
     status->setText(text);
 }
 

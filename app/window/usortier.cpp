@@ -52,9 +52,20 @@ constexpr int FontPixels = 12;
 
 // The menu entries, each with its underlined letter.
 const QString QuitText = QStringLiteral("&Beenden");
+// How long a message that something was not done stays in the status bar.
+constexpr int ToldMs = 6000;
+const QString ZoomInText = QStringLiteral("Ver&größern");
+const QString ZoomOutText = QStringLiteral("Ver&kleinern");
 const QString ResetZoomText = QStringLiteral("&Zoom zurücksetzen");
 const QString IconResource = QStringLiteral(":/rosettarium.svg");
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// A button's tooltip from the menu entry it shares its work with: the entry's text and its key.
+QString ButtonTip(const QAction* action)
+{
+    return QString(action->text()).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+           action->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
 
 // The application icon drawn from its SVG at the sizes a desktop asks for, so that no image
 // plugin is needed at run time.
@@ -131,16 +142,21 @@ void Tfsortier::BuildMenuBar()
     curvesMenu = menuBar()->addMenu(QStringLiteral("&Kurven"));
     animationMenu = menuBar()->addMenu(QStringLiteral("&Animation"));
     viewMenu = menuBar()->addMenu(QStringLiteral("A&nsicht"));
+    // The keys of the zoom buttons; Ctrl+= too, where "+" needs the shift key.
+    ZoomInAction = MakeNamed<QAction>("ZoomInAction", ZoomInText, this);
+    ZoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutAction = MakeNamed<QAction>("ZoomOutAction", ZoomOutText, this);
+    ZoomOutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     ResetZoomAction = MakeNamed<QAction>("ResetZoomAction", ResetZoomText, this);
     ResetZoomAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    viewMenu->addAction(ResetZoomAction);
+    viewMenu->addActions({ZoomInAction, ZoomOutAction, ResetZoomAction});
     helpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     ReferenceAction = MakeNamed<QAction>("ReferenceAction", QStringLiteral("&Formelsprache …"), this);
     ReferenceAction->setShortcut(QKeySequence(Qt::Key_F1));
     AboutAction = MakeNamed<QAction>("AboutAction", QStringLiteral("Ü&ber Rosettarium"), this);
     helpMenu->addActions({ReferenceAction, AboutAction});
     // Shortcuts that work whether or not a menu has been opened.
-    addActions({QuitAction, ResetZoomAction, ReferenceAction});
+    addActions({QuitAction, ZoomInAction, ZoomOutAction, ResetZoomAction, ReferenceAction});
 }
 
 void Tfsortier::BuildStatusBar()
@@ -206,6 +222,11 @@ void Tfsortier::ConnectHandlers()
     });
     connect(scheme, &SchemeChoice::changed, this, &Tfsortier::PB6P);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
+    fields->SetZoomTips(ButtonTip(ZoomInAction), ButtonTip(ZoomOutAction));
+    connect(comparison, &CurveComparison::told, this,
+            [this](const QString& message) { statusBar()->showMessage(message, ToldMs); });
+    connect(ZoomInAction, &QAction::triggered, runner, &PlotRunner::ZoomIn);
+    connect(ZoomOutAction, &QAction::triggered, runner, &PlotRunner::ZoomOut);
     connect(ResetZoomAction, &QAction::triggered, runner, &PlotRunner::ResetZoom);
     connect(runner, &PlotRunner::ran, noteDisplay, &FormulaNoteDisplay::Show);
     connect(ReferenceAction, &QAction::triggered, this, &Tfsortier::ShowFormulaReference);

@@ -128,6 +128,8 @@ private:
     CurveListPanel* curveList = nullptr; // P24, the column's lower part
     PlotBox* PB6 = nullptr;              // the plot, right of P22
     QAction* QuitAction = nullptr;
+    QAction* ZoomInAction = nullptr;  // "Vergrößern", as SpeedButton1
+    QAction* ZoomOutAction = nullptr; // "Verkleinern", as SpeedButton2
     QAction* ResetZoomAction = nullptr;
     QAction* ReferenceAction = nullptr; // "Formelsprache …", F1
     QAction* AboutAction = nullptr;     // "Über Rosettarium"

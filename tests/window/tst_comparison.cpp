@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -246,9 +247,12 @@ void ComparisonTest::upToEightPinsInTheirOwnColours()
     QVERIFY(!colours.count(ColoursOf(ColorScheme::Light).curve));
     // The live curve apart from every pin.
     Draw("P/4", "9");
-    // All taken: the entry and its key do nothing.
-    QVERIFY(!Comparison()->PinAction->isEnabled());
+    // All taken: the entry and its key pin nothing and say why.
+    QVERIFY(Comparison()->PinAction->isEnabled());
+    window->statusBar()->clearMessage();
     QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(Comparison()->Pins().size(), MaxPins);
+    QVERIFY(window->statusBar()->currentMessage().startsWith("Höchstens 8 festgehaltene Kurven"));
     Comparison()->PinShown();
     QCOMPARE(Comparison()->Pins().size(), MaxPins);
     QCOMPARE(Picture(), RunPlot(*Shown()));

@@ -47,6 +47,8 @@ private slots:
     void lowWindowScrollsTheColumn();
     void maximiseAndFullScreen();
     void fitKeyWorksInTheFields();
+    void zoomKeysAndTheirEntries_data();
+    void zoomKeysAndTheirEntries();
     void fitFramesTheCurve_data();
     void fitFramesTheCurve();
     void alwaysFitFitsNewCurvesOnly();
@@ -240,6 +242,42 @@ void FitTest::fitKeyWorksInTheFields()
         QVERIFY2(window->Model()->Zoom() > before, name); // the start spiral: 11 clicks out
         QCOMPARE(window->Model()->Zoom(), AfterClicks(11));
     }
+}
+
+void FitTest::zoomKeysAndTheirEntries_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("clicks"); // zoom-out clicks from 1, as AfterClicks counts them
+
+    QTest::newRow("Ctrl++ in E7") << "E7" << int(Qt::Key_Plus) << -1;
+    QTest::newRow("Ctrl+= in E8") << "E8" << int(Qt::Key_Equal) << -1;
+    QTest::newRow("Ctrl+- in E5") << "E5" << int(Qt::Key_Minus) << 1;
+    QTest::newRow("Ctrl+- in LB7") << "LB7" << int(Qt::Key_Minus) << 1;
+}
+
+// Ctrl++ and Ctrl+- zoom as the buttons do, wherever the focus is, through "Ansicht"'s entries;
+// the buttons say what they do and their keys.
+void FitTest::zoomKeysAndTheirEntries()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, clicks);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* widget = window->findChild<QWidget*>(focus);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(window->Model()->Zoom(), AfterClicks(clicks));
+    QCOMPARE(window->ViewMenu()->actions().mid(0, 3),
+             (QList<QAction*>{window->findChild<QAction*>("ZoomInAction"), window->findChild<QAction*>("ZoomOutAction"),
+                              window->findChild<QAction*>("ResetZoomAction")}));
+    const auto keyText = [](Qt::Key zoomKey) {
+        return QKeySequence(Qt::CTRL | zoomKey).toString(QKeySequence::NativeText);
+    };
+    QCOMPARE(window->findChild<QToolButton*>("SpeedButton1")->toolTip(), "Vergrößern (" + keyText(Qt::Key_Plus) + ")");
+    QCOMPARE(window->findChild<QToolButton*>("SpeedButton2")->toolTip(),
+             "Verkleinern (" + keyText(Qt::Key_Minus) + ")");
 }
 
 void FitTest::fitFramesTheCurve_data()

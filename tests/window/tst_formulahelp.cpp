@@ -291,7 +291,8 @@ void FormulaHelpTest::windowShowsTheNotesOfEachRun()
     QCOMPARE(window.Notes()->FirstNote(), QString("Zeichen 8: kein Malzeichen: 3·W schreiben (gelesen wird nur 3)"));
     Draw(window, "1/W");
     QCOMPARE(window.RunStatusLabel()->text(),
-             QString("355 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)"));
+             QString(
+                 "355 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"));
     QCOMPARE(window.Notes()->FirstNote(),
              QString("bei W = 0°: Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"));
     // The P field's notes name it.

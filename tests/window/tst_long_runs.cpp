@@ -208,12 +208,14 @@ void LongRunsTest::statusAfterARun_data()
     QTest::newRow("rejected without a code") << "11"
                                              << "360"
                                              << "0 Punkte gezeichnet";
-    QTest::newRow("division by zero") << "1/0"
-                                      << "360"
-                                      << "0 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)";
-    QTest::newRow("logarithm of -1") << "LN(0-1)"
-                                     << "360"
-                                     << "0 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)";
+    QTest::newRow("division by zero")
+        << "1/0"
+        << "360"
+        << "0 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)";
+    QTest::newRow("logarithm of -1")
+        << "LN(0-1)"
+        << "360"
+        << "0 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)";
     QTest::newRow("unknown name") << "FOO(W)"
                                   << "360"
                                   << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
@@ -223,9 +225,10 @@ void LongRunsTest::statusAfterARun_data()
     QTest::newRow("double operator") << "2**SIN(W)"
                                      << "360"
                                      << "0 Punkte gezeichnet – Syntaxfehler in der Formel (Code 1)";
-    QTest::newRow("partly drawn") << "1/SIN(W)"
-                                  << "360"
-                                  << "169 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs (Code 2)";
+    QTest::newRow("partly drawn")
+        << "1/SIN(W)"
+        << "360"
+        << "169 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)";
     QTest::newRow("arithmetic fault") << "ARSINH(0-10000000000)"
                                       << "360"
                                       << "Kein Bild: die Rechnung ist abgebrochen.";

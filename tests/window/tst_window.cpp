@@ -172,7 +172,8 @@ void WindowTest::menuEntries_data()
                                << QStringList({"&Start/Stopp", "Einzelschritt &vor", "Einzelschritt &zurück", "",
                                                "&Einstellungen …"})
                                << QStringList({"F5", "Alt+Right", "Alt+Left", "", ""});
-    QTest::newRow("Ansicht") << 4 << QStringList({"&Zoom zurücksetzen"}) << QStringList({"Ctrl+0"});
+    QTest::newRow("Ansicht") << 4 << QStringList({"Ver&größern", "Ver&kleinern", "&Zoom zurücksetzen"})
+                             << QStringList({"Ctrl++", "Ctrl+-", "Ctrl+0"});
 }
 
 // Entries that other modules add later come after these.
