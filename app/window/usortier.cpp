@@ -206,6 +206,7 @@ void Tfsortier::ConnectHandlers()
     connect(fields, &FieldsPanel::zoomInClicked, runner, &PlotRunner::ZoomIn);
     connect(fields, &FieldsPanel::zoomOutClicked, runner, &PlotRunner::ZoomOut);
     connect(curveList, &CurveListPanel::picked, this, &Tfsortier::LB7Click);
+    connect(fields->FormulaFields()[0], &QLineEdit::textEdited, this, &Tfsortier::ForgetRetypedPick);
     connect(clock, &AnimationClock::tick, this, &Tfsortier::Timer3Timer);
     connect(clock, &AnimationClock::stepped, runner, [this] { runner->Request(PlotRunner::Trigger::Step); });
     connect(clock, &AnimationClock::faulted, this, &Tfsortier::ShowFault);
@@ -350,7 +351,15 @@ void Tfsortier::LB7Click()
         ownCurves->Load(entry->name);
     else if (const auto formula = CurveFormula(Utf8ToCp1252(entry->name.toStdString())))
         fields->ShowFormula(QString::fromStdString(Cp1252ToUtf8(*formula)));
+    pickedFormula = fields->Fields().formula;
     PB6P();
+}
+
+// LB7 highlights a curve only while the formula is that curve's: typing another one ends it.
+void Tfsortier::ForgetRetypedPick(const QString& typed)
+{
+    if (curveList->Selected() && typed.toStdString() != pickedFormula)
+        curveList->ClearSelection();
 }
 
 // Ticks that fall due during the run of a step are dropped, not made up later.

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <optional>
+#include <string>
 
 class CurveComparison;
 class CurveDataMeasuring;
@@ -118,6 +119,8 @@ private:
     // Enter in a field draws, as "Darstellung" does; in E8 it also hands P back to the typed text
     // (the field reports the end of the edit only after the key).
     void FieldEntered();
+    // The user typed in E7: LB7's highlight goes once the formula is no longer the picked curve's.
+    void ForgetRetypedPick(const QString& typed);
     void ShowFault(const QString& message);
     void ShowAbout();
 
@@ -158,6 +161,8 @@ private:
     SchemeChoice* scheme = nullptr;
     PictureOutput* output = nullptr;
     bool shownBefore = false;
+    // The formula the last pick in LB7 loaded (UTF-8).
+    std::string pickedFormula;
     // Why a settings file was not read, for the first show; "" when all were.
     QString settingsProblem;
     // Inside FormShow: runs must not let the event loop run before the window is on screen.

@@ -18,6 +18,8 @@ private slots:
     void cleanup();
 
     void libraryFormulaShownFromItsStart();
+    void typingAnotherFormulaEndsTheHighlight_data();
+    void typingAnotherFormulaEndsTheHighlight();
     void leftFieldShownFromItsStart();
     void cutOffNamesAndTheFormulaHaveTooltips();
     void stepWidthZeroHasNoMinus();
@@ -66,6 +68,35 @@ void FieldsTest::libraryFormulaShownFromItsStart()
     QLineEdit* formula = Field("E7");
     QVERIFY(formula->fontMetrics().horizontalAdvance(formula->text()) > formula->width());
     QCOMPARE(formula->cursorPosition(), 0);
+}
+
+void FieldsTest::typingAnotherFormulaEndsTheHighlight_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed"); // keys typed at the end of the loaded formula
+    QTest::addColumn<bool>("highlighted");
+
+    QTest::newRow("a key") << QString("Kleeblatt") << QString("+1") << false;
+    QTest::newRow("another curve") << QString("Bifolium") << QString("*2") << false;
+    QTest::newRow("nothing typed") << QString("Bifolium") << QString() << true;
+}
+
+// The list highlights the curve the formula field holds, never one the user has typed over.
+void FieldsTest::typingAnotherFormulaEndsTheHighlight()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(bool, highlighted);
+    QListWidget* list = CurveList();
+    const QList<QListWidgetItem*> items = list->findItems(entry, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{items.first()});
+    QLineEdit* formula = Field("E7");
+    formula->setFocus();
+    formula->end(false);
+    QTest::keyClicks(formula, typed);
+    QCOMPARE(list->selectedItems().isEmpty(), !highlighted);
 }
 
 void FieldsTest::leftFieldShownFromItsStart()
