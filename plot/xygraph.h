@@ -46,6 +46,9 @@ inline thread_local std::int32_t RadiusPixels = 0; // radius of the rim circle
 inline thread_local double RadiusAtCenter = 0.0;   // world radius at the pole
 inline thread_local double RadiusAtRim = 0.0;      // world radius at the rim (may be below RadiusAtCenter)
 inline thread_local float AngleOffset = 0.0f;      // degrees added to every angle (the grid's rotation)
+// The pole moved from the plot rectangle's centre by PlotShiftPole, in pixels before the scale.
+inline thread_local std::int32_t PoleShiftX = 0;
+inline thread_local std::int32_t PoleShiftY = 0;
 
 // Line drawing state: the current point (unclipped) and the end pixel waiting to be set.
 inline thread_local std::int32_t PenX = 0;

@@ -43,3 +43,9 @@ void PlotSetPixelScale(std::int32_t scale)
         PlotFirstUseInit();
     PixelScale = std::clamp(scale, 1, MaxPixelScale);
 }
+
+void PlotShiftPole(std::int32_t dx, std::int32_t dy)
+{
+    PoleShiftX = std::clamp(dx, -MaxPoleShift, MaxPoleShift);
+    PoleShiftY = std::clamp(dy, -MaxPoleShift, MaxPoleShift);
+}

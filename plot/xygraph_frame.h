@@ -31,3 +31,10 @@ constexpr std::int32_t MaxPixelScale = 4;
 // Sets PixelScale (clamped to 1..MaxPixelScale) for the pictures that follow; sizes given in
 // pixels, pen widths and the label font grow with it. The next PlotBeginOnCanvas takes it up.
 void PlotSetPixelScale(std::int32_t scale);
+
+// Farthest the pole may be moved either way, in pixels before the scale.
+constexpr std::int32_t MaxPoleShift = 1000000;
+// Moves the pole of the polar grids that follow right by dx and down by dy pixels (times the pixel
+// scale, each clamped to MaxPoleShift); rim, grid, labels and clipping move with it. The next
+// PlotBeginOnCanvas puts the pole back in the centre.
+void PlotShiftPole(std::int32_t dx, std::int32_t dy);

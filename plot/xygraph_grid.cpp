@@ -71,12 +71,12 @@ void DrawFineSpokes(GridPass& pass, std::int32_t r)
     }
 }
 
-// Step 1: the pole at the centre of the plot rectangle, the rim at its nearer edge, the angles
-// turned by rotation. False when the rim has no radius.
+// Step 1: the pole at the centre of the plot rectangle (moved by the pole shift), the rim as far as
+// its nearer edge, the angles turned by rotation. False when the rim has no radius.
 bool PlacePolarFrame(float rotation)
 {
-    CenterX = PlotWidth / 2 + PlotLeft;
-    CenterY = PlotBottom - PlotHeight / 2;
+    CenterX = PlotWidth / 2 + PlotLeft + PoleShiftX * PixelScale;
+    CenterY = PlotBottom - PlotHeight / 2 + PoleShiftY * PixelScale;
     RadiusPixels = std::min(PlotWidth / 2, PlotHeight / 2);
     AngleOffset = rotation;
     return RadiusPixels != 0;

@@ -38,6 +38,8 @@ void PlotBeginOnCanvas(Canvas& canvas, std::int32_t width, std::int32_t height, 
     if (FirstUse)
         PlotFirstUseInit();
     PlotCanvas = &canvas;
+    PoleShiftX = 0;
+    PoleShiftY = 0;
     AreaWidth = width * PixelScale;
     AreaHeight = height * PixelScale;
     PlotInitCanvas(backColor, foreColor, true, fontScale);

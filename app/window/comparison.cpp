@@ -83,9 +83,12 @@ CurveComparison::CurveComparison(QMenu* curvesMenu, std::function<std::optional<
 
     // Pins and family also change when the session brings them back into the model.
     connect(model, &PictureModel::changed, this, [this](PictureChange what) {
-        if (what == PictureChange::Comparison)
+        if (what == PictureChange::Comparison) {
             UpdateActions();
+            KeepAsked();
+        }
     });
+    KeepAsked();
     connect(PinsMenu, &QMenu::aboutToShow, this, &CurveComparison::FillPinsMenu);
     connect(PinAction, &QAction::triggered, this, &CurveComparison::PinShown);
     connect(FamilyAction, &QAction::triggered, this, &CurveComparison::AskFamily);
@@ -155,6 +158,12 @@ void CurveComparison::SetFamily(const CurveFamily& newFamily)
     emit changed();
 }
 
+void CurveComparison::KeepAsked()
+{
+    if (Family().count > 0)
+        asked = Family();
+}
+
 void CurveComparison::FillPinsMenu()
 {
     PinsMenu->clear();
@@ -180,8 +189,7 @@ void CurveComparison::AskFamily()
     dialog->setWindowTitle(QStringLiteral("Kurvenschar"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* shownBox = MakeNamed<QCheckBox>("FamilyShown", QStringLiteral("Kurvenschar &zeichnen"));
-    const CurveFamily& family = Family();
-    shownBox->setChecked(family.count > 0);
+    shownBox->setChecked(Family().count > 0);
     // Spin boxes take only numbers in their range: nothing typed there can make a bad family.
     const auto bound = [&](const char* name, double value) {
         auto* box = MakeNamed<DecimalPointSpinBox>(name, nullptr);
@@ -191,11 +199,13 @@ void CurveComparison::AskFamily()
         box->setValue(value);
         return box;
     };
-    QDoubleSpinBox* first = bound("FamilyFrom", family.count > 0 ? family.first : 0.0);
-    QDoubleSpinBox* last = bound("FamilyTo", family.count > 0 ? family.last : 2.0);
+    QDoubleSpinBox* first = bound("FamilyFrom", asked.first);
+    QDoubleSpinBox* last = bound("FamilyTo", asked.last);
     auto* count = MakeNamed<QSpinBox>("FamilyCount");
     count->setRange(1, MaxFamilyCurves);
-    count->setValue(family.count > 0 ? family.count : 10);
+    count->setValue(asked.count);
+    // As the boxes show them: a value with more decimals than they show counts as unchanged.
+    const CurveFamily shownValues{first->value(), last->value(), count->value()};
     auto* form = new QFormLayout;
     form->addRow(shownBox);
     form->addRow(QStringLiteral("P &von"), first);
@@ -209,8 +219,13 @@ void CurveComparison::AskFamily()
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(dialog, &QDialog::accepted, this, [this, shownBox, first, last, count] {
-        SetFamily({first->value(), last->value(), shownBox->isChecked() ? count->value() : 0});
+    connect(dialog, &QDialog::accepted, this, [this, shownBox, first, last, count, shownValues] {
+        const CurveFamily typed{first->value(), last->value(), count->value()};
+        // Values changed and confirmed are meant to be drawn.
+        if (typed.first != shownValues.first || typed.last != shownValues.last || typed.count != shownValues.count)
+            shownBox->setChecked(true);
+        asked = typed;
+        SetFamily({typed.first, typed.last, shownBox->isChecked() ? typed.count : 0});
     });
     dialog->open();
 }

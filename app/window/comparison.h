@@ -33,8 +33,12 @@ public:
     void RemovePin(std::size_t index);
     void RemoveAllPins();
     void SetFamily(const CurveFamily& newFamily);
-    // Opens the family's dialog (FamilyDialog).
+    // Opens the family's dialog (FamilyDialog). It shows the values last confirmed with OK, also
+    // when they were confirmed unticked; OK with values other than those shown draws the family
+    // (ticks "Kurvenschar zeichnen"), Cancel keeps what was confirmed before.
     void AskFamily();
+    // The values the dialog shows when next opened.
+    const CurveFamily& AskedFamily() const { return asked; }
 
     // What "Festhalten" says with all pins taken.
     static const QString AllPinsTakenText;
@@ -52,8 +56,12 @@ signals:
 private:
     void UpdateActions();
     void FillPinsMenu();
+    // A family set, by the dialog or the session, is what the dialog shows next.
+    void KeepAsked();
 
     std::function<std::optional<PlotRunInput>()> shown;
     QWidget* window;
     PictureModel* model;
+    // The values last confirmed in the dialog or set as the family, count included when unticked.
+    CurveFamily asked{0.0, 2.0, 10};
 };

@@ -301,7 +301,52 @@ void PlotBox::wheelEvent(QWheelEvent* event)
     wheelAngle -= notches * NotchAngle;
     event->accept();
     if (notches != 0)
-        emit wheelTurned(notches);
+        emit wheelTurned(notches, event->position());
+}
+
+namespace {
+
+// A move in whole pixels of the box, halves to the even one.
+QPoint WholePixels(QPointF moved)
+{
+    return {static_cast<int>(std::nearbyint(moved.x())), static_cast<int>(std::nearbyint(moved.y()))};
+}
+
+} // namespace
+
+void PlotBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::MiddleButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragFrom = event->position();
+    setCursor(Qt::ClosedHandCursor);
+    event->accept();
+    emit dragBegun();
+}
+
+void PlotBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragFrom || !(event->buttons() & Qt::MiddleButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    emit dragged(WholePixels(event->position() - *dragFrom));
+}
+
+void PlotBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::MiddleButton || !dragFrom) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    emit dragged(WholePixels(event->position() - *dragFrom));
+    dragFrom.reset();
+    unsetCursor();
+    emit dragEnded();
 }
 
 QPixmap DiagonalArrowsGlyph(bool outward, const QColor& colour)

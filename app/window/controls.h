@@ -128,16 +128,25 @@ public:
 
 signals:
     void paintRequested();
-    // Whole notches of the mouse wheel over the picture, positive away from the user.
-    void wheelTurned(int notches);
+    // Whole notches of the mouse wheel over the picture, positive away from the user, and where
+    // the mouse was.
+    void wheelTurned(int notches, QPointF at);
+    // The middle button pressed (begun), the mouse moved by moved since then, and released.
+    void dragBegun();
+    void dragged(QPoint moved);
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage shownPicture;
-    int wheelAngle = 0; // eighths of a degree not yet a whole notch
+    std::optional<QPointF> dragFrom; // where the middle button went down
+    int wheelAngle = 0;              // eighths of a degree not yet a whole notch
     bool pictureFresh = false;
     bool painting = false;
 };

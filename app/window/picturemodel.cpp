@@ -1,6 +1,7 @@
 // picturemodel: the state of the picture and the input it makes for the next run.
 #include "window/picturemodel.h"
 
+#include <algorithm>
 #include <utility>
 
 PictureModel::PictureModel(QObject* parent) : QObject(parent) {}
@@ -49,6 +50,13 @@ void PictureModel::SetAlwaysFit(bool on)
 void PictureModel::SetZoom(double zoom)
 {
     ZoomFactor = zoom;
+    Announce(PictureChange::Zoom);
+}
+
+void PictureModel::SetPoleShift(int x, int y)
+{
+    poleShiftX = std::clamp(x, -MaxPoleShift, MaxPoleShift);
+    poleShiftY = std::clamp(y, -MaxPoleShift, MaxPoleShift);
     Announce(PictureChange::Zoom);
 }
 
@@ -106,5 +114,7 @@ PlotRunInput PictureModel::RunInput() const
     input.pins = pins;
     input.family = family;
     input.scheme = WindowScheme;
+    input.poleShiftX = poleShiftX;
+    input.poleShiftY = poleShiftY;
     return input;
 }

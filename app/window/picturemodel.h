@@ -41,6 +41,11 @@ public:
     // The rim of the polar grid stands for the radius 2.4 * zoom. No bounds.
     double Zoom() const { return ZoomFactor; }
     void SetZoom(double zoom);
+    // The view's centre: the pole moved right and down by this many pixels of the box, each held
+    // to MaxPoleShift; announced as a zoom change.
+    int PoleShiftX() const { return poleShiftX; }
+    int PoleShiftY() const { return poleShiftY; }
+    void SetPoleShift(int x, int y);
     // The direction of the animation of P: true adds the step width.
     bool Ascending() const { return SimAscending; }
     void SetAscending(bool ascending);
@@ -79,6 +84,8 @@ private:
     NegativeRadii negative = NegativeRadii::Skip;
     bool alwaysFit = false;
     double ZoomFactor = 1.0;
+    int poleShiftX = 0;
+    int poleShiftY = 0;
     bool SimAscending = true;
     ColorScheme WindowScheme = ColorScheme::Light;
     std::vector<PinnedCurve> pins;

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -53,7 +55,9 @@ PlotRunner::PlotRunner(PlotBox* plotBox, PlotView* plotView, QLabel* statusLabel
 {
     connect(pictureModel, &PictureModel::inputChanged, this, &PlotRunner::SetInput);
     connect(plotBox, &PlotBox::paintRequested, this, &PlotRunner::Paint);
-    connect(plotBox, &PlotBox::wheelTurned, this, &PlotRunner::ZoomByWheel);
+    connect(plotBox, &PlotBox::wheelTurned, this, [this](int notches, QPointF at) { ZoomByWheel(notches, at); });
+    connect(plotBox, &PlotBox::dragBegun, this, &PlotRunner::BeginDrag);
+    connect(plotBox, &PlotBox::dragged, this, &PlotRunner::Drag);
 }
 
 void PlotRunner::Paint()
@@ -107,11 +111,14 @@ bool PlotRunner::RunOnce()
         view->Show(spareReadBack);
         run.paramValue = paramUsed;
         shownLargest = watch.largestDrawn;
-        // A new curve drawn at another zoom than its fitted one is drawn again, fitted.
+        // A new curve drawn at another zoom than its fitted one, or with the pole moved, is drawn
+        // again, fitted.
         if (model->AlwaysFit() && runTrigger != Trigger::Step && CurveKey(run) != fittedCurve) {
             fittedCurve = CurveKey(run);
             const std::optional<double> fitted = FitZoomFactor(shownLargest);
-            if (fitted && *fitted != model->Zoom()) {
+            const bool moved = model->PoleShiftX() != 0 || model->PoleShiftY() != 0;
+            if (fitted && (*fitted != model->Zoom() || moved)) {
+                model->SetPoleShift(0, 0);
                 model->SetZoom(*fitted);
                 runWanted = true;
                 wantedTrigger = runTrigger;
@@ -171,19 +178,68 @@ void PlotRunner::ZoomOut()
     Request(Trigger::Event);
 }
 
-void PlotRunner::ZoomByWheel(int notches)
+void PlotRunner::ZoomByWheel(int notches, std::optional<QPointF> at)
 {
     double zoom = model->Zoom();
     for (int notch = 0; notch < std::abs(notches); ++notch)
         zoom = notches > 0 ? ZoomInStep(zoom) : ZoomOutStep(zoom);
+    if (wheelAboutMouse && at)
+        KeepPointAt(*at, zoom);
     model->SetZoom(zoom);
     Request(Trigger::Event);
 }
 
+void PlotRunner::KeepPointAt(QPointF at, double zoom)
+{
+    const std::optional<PlotRunInput>& shownRun = model->ShownRun();
+    const PlotReadBack& shown = view->Shown();
+    const PolarFrame& frame = shown.frame;
+    if (!shownRun || shown.scale < 1 || frame.radiusPixels <= 0)
+        return;
+    // The rim's radius as the run gives it to the grid; a point keeps its place when its distance
+    // from the pole shrinks or grows as the rim's radius does.
+    const double rimBefore = frame.radiusAtRim - frame.radiusAtCenter;
+    const double rimAfter = static_cast<float>(RimRadius * zoom);
+    const double ratio = rimBefore / rimAfter;
+    if (!std::isfinite(ratio) || !(ratio > 0))
+        return;
+    const double scale = shown.scale;
+    const double fromPoleX = at.x() - frame.centerX / scale;
+    const double fromPoleY = at.y() - frame.centerY / scale;
+    const auto shifted = [ratio](int shift, double fromPole) {
+        const double moved = std::nearbyint(shift + fromPole * (1 - ratio));
+        return static_cast<int>(std::clamp(moved, double(-MaxPoleShift), double(MaxPoleShift)));
+    };
+    model->SetPoleShift(shifted(shownRun->poleShiftX, fromPoleX), shifted(shownRun->poleShiftY, fromPoleY));
+}
+
 void PlotRunner::ResetZoom()
 {
+    model->SetPoleShift(0, 0);
     model->SetZoom(1.0);
     Request(Trigger::Event);
+}
+
+void PlotRunner::BeginDrag()
+{
+    dragStartX = model->PoleShiftX();
+    dragStartY = model->PoleShiftY();
+}
+
+void PlotRunner::Drag(QPoint moved)
+{
+    const auto add = [](int start, int by) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(start) + by, -MaxPoleShift, MaxPoleShift));
+    };
+    model->SetPoleShift(add(dragStartX, moved.x()), add(dragStartY, moved.y()));
+    // A run in progress is abandoned for the newest position; moves before the next run merge.
+    if (dragRunDue)
+        return;
+    dragRunDue = true;
+    QTimer::singleShot(0, this, [this] {
+        dragRunDue = false;
+        Request(Trigger::Event);
+    });
 }
 
 void PlotRunner::FitZoom()
@@ -193,6 +249,7 @@ void PlotRunner::FitZoom()
     const std::optional<double> fitted = FitZoomFactor(shownLargest);
     if (!fitted)
         return;
+    model->SetPoleShift(0, 0);
     model->SetZoom(*fitted);
     Request(Trigger::Event);
 }

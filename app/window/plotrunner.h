@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <optional>
 #include <string>
@@ -42,14 +44,22 @@ public:
     const std::optional<PlotRunInput>& ShownRun() const;
 
     // The zoom buttons, the wheel over the picture (away from the user in, towards out) and
-    // "Zoom zurücksetzen": the model's zoom changed, then a run.
+    // "Zoom zurücksetzen" (which puts the pole back in the middle too): the model's zoom changed,
+    // then a run. With "Mausrad zoomt um den Mauszeiger" the wheel moves the pole as well, so
+    // that the point under the mouse (at, in pixels of the box) stays where it is.
     void ZoomIn();
     void ZoomOut();
-    void ZoomByWheel(int notches);
+    void ZoomByWheel(int notches, std::optional<QPointF> at = std::nullopt);
     void ResetZoom();
+    void SetWheelAboutMouse(bool on) { wheelAboutMouse = on; }
+    bool WheelAboutMouse() const { return wheelAboutMouse; }
     // "Einpassen": the zoom at which the shown curve's largest radius lies just inside the rim,
-    // then a run; nothing when the picture shows no curve.
+    // with the pole in the middle, then a run; nothing when the picture shows no curve.
     void FitZoom();
+    // Dragging with the middle button: the pole follows the mouse, moved since the drag began.
+    // Moves that come faster than pictures are drawn make one run, of the newest position.
+    void BeginDrag();
+    void Drag(QPoint moved);
     // "Immer einpassen": every run of a new formula, range, sampling step or negative-radii
     // choice is fitted; animation steps and zoom clicks are not.
     void SetAlwaysFit(bool on);
@@ -70,6 +80,8 @@ private:
     // The watch's progress report: false abandons the run.
     bool ContinueRun(std::int64_t done, std::int64_t total);
     void ShowRunSummary(const PlotRunWatch& watch);
+    // The pole moved so that the shown point at (in pixels of the box) stays there at zoom.
+    void KeepPointAt(QPointF at, double zoom);
 
     PlotBox* box;
     PlotView* view;
@@ -89,4 +101,10 @@ private:
     std::string fittedCurve;
     // The read-back the next run fills, traded with the read-out's after each picture.
     PlotReadBack spareReadBack;
+
+    bool wheelAboutMouse = false;
+    // The pole's shift when the drag began, and whether a run for the drag is already due.
+    int dragStartX = 0;
+    int dragStartY = 0;
+    bool dragRunDue = false;
 };

@@ -38,6 +38,8 @@ public:
     // Takes what the run of the picture now shown left behind, and hands back the one it held, so
     // that the next run fills memory already in use; the read-out follows it.
     void Show(PlotReadBack& readBack);
+    // What the run of the picture now shown left behind.
+    const PlotReadBack& Shown() const { return shown; }
 
 signals:
     // A choice changed: the picture is to be drawn anew.

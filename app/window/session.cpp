@@ -42,6 +42,9 @@ const QString AnimationWidthKey = QStringLiteral("session/animationWidth");
 const QString AnimationHeightKey = QStringLiteral("session/animationHeight");
 const QString HistoryKey = QStringLiteral("session/formulaHistory");
 const QString RestoreAtStartKey = QStringLiteral("settings/restoreSessionAtStart");
+// The view's centre: the pole's shift in pixels of the box.
+const QString PoleShiftXKey = QStringLiteral("session/poleShiftX");
+const QString PoleShiftYKey = QStringLiteral("session/poleShiftY");
 
 } // namespace
 
@@ -90,6 +93,8 @@ void Session::Save() const
     settings.setValue(NegativeKey, view->NegativeChoice());
     settings.setValue(AlwaysFitKey, model->AlwaysFit());
     SaveComparison(settings);
+    settings.setValue(PoleShiftXKey, model->PoleShiftX());
+    settings.setValue(PoleShiftYKey, model->PoleShiftY());
     const std::optional<CurveEntry> entry = list->Selected();
     settings.setValue(EntryKey, entry ? entry->name : QString());
     settings.setValue(EntryOwnKey, entry && entry->own);
@@ -170,6 +175,22 @@ void Session::RestoreAnimation(const QSettings& settings)
     clock->ApplySettings(animation);
 }
 
+void Session::RestorePoleShift(const QSettings& settings)
+{
+    // A shift edited by hand into no whole number is left as it is; one too large is held to the
+    // bound.
+    bool xRead = false;
+    bool yRead = false;
+    const qlonglong x = settings.value(PoleShiftXKey).toLongLong(&xRead);
+    const qlonglong y = settings.value(PoleShiftYKey).toLongLong(&yRead);
+    if (!xRead || !yRead)
+        return;
+    const auto held = [](qlonglong shift) {
+        return static_cast<int>(std::clamp<qlonglong>(shift, -MaxPoleShift, MaxPoleShift));
+    };
+    model->SetPoleShift(held(x), held(y));
+}
+
 bool Session::Restore()
 {
     QSettings settings;
@@ -200,6 +221,7 @@ bool Session::Restore()
     if (!entry.isEmpty())
         list->Select({entry, entryOwn});
     RestoreComparison(settings);
+    RestorePoleShift(settings);
     emit restored();
     return true;
 }

@@ -1,9 +1,9 @@
 // The window's last session: when it closes, the picture model (the fields, the step width, the
-// zoom, both check boxes, the sampling step and the negative radii, "Immer einpassen", the pins
-// and the family), the selected list entry, the animation's settings and the last formulas drawn
-// are kept with QSettings, every key in this one place; "Datei → Letzte Sitzung wiederherstellen"
-// brings them back, and at start too when the user asked for it (off unless set). A session kept
-// before a key was kept leaves its part as it is.
+// zoom and the view's centre, both check boxes, the sampling step and the negative radii, "Immer
+// einpassen", the pins and the family), the selected list entry, the animation's settings and the
+// last formulas drawn are kept with QSettings, every key in this one place; "Datei → Letzte
+// Sitzung wiederherstellen" brings them back, and at start too when the user asked for it (off
+// unless set). A session kept before a key was kept leaves its part as it is.
 #pragma once
 
 #include <QObject>
@@ -50,6 +50,7 @@ private:
     void RestoreAnimation(const QSettings& settings);
     void SaveComparison(QSettings& settings) const;
     void RestoreComparison(QSettings& settings);
+    void RestorePoleShift(const QSettings& settings);
 
     PictureModel* model;
     FieldsPanel* fields;

@@ -24,6 +24,7 @@
 #include "window/screenplacement.h"
 #include "window/session.h"
 #include "window/settingsfiles.h"
+#include "window/wheelchoice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,6 +185,7 @@ void Tfsortier::BuildParts()
     ownCurves = new OwnCurves(CurveStore(), curvesMenu, fields, curveList, this);
     session = new Session(fileMenu, model, fields, curveList, clock, plotView, this);
     new FitActions(runner, model, viewMenu, this);
+    new WheelChoice(runner, viewMenu, ResetZoomAction, this);
     comparison = new CurveComparison(
         curvesMenu, [this] { return model->ShownRun(); }, model, this);
     curveData = new CurveDataMeasuring(

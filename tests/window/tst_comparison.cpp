@@ -100,6 +100,8 @@ private slots:
     void exportsCarryPinsAndFamily();
     void animationExportCarriesPins();
     void familyFromItsDialog();
+    void familyDialogKeepsWhatWasConfirmed_data();
+    void familyDialogKeepsWhatWasConfirmed();
     void familyDialogTakesNoBadInput_data();
     void familyDialogTakesNoBadInput();
     void keptWithTheSession();
@@ -394,6 +396,76 @@ void ComparisonTest::familyFromItsDialog()
     dialog->accept();
     QCOMPARE(Comparison()->Family().count, 0);
     QCOMPARE(Shown()->family.count, 0);
+}
+
+void ComparisonTest::familyDialogKeepsWhatWasConfirmed_data()
+{
+    QTest::addColumn<bool>("shownBefore"); // a family 1 .. 3 of 5 drawn before the dialog opens
+    QTest::addColumn<bool>("change");      // 0.5 .. 1.5 of 4 typed
+    QTest::addColumn<bool>("tick");        // "Kurvenschar zeichnen" as left by the user
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("drawn");   // curves of the family drawn afterwards
+    QTest::addColumn<double>("from"); // what the dialog shows when opened again
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("unticked, changed, OK: drawn") << false << true << false << true << 4 << 0.5 << 1.5 << 4 << true;
+    QTest::newRow("unticked, unchanged, OK: nothing")
+        << false << false << false << true << 0 << 0.0 << 2.0 << 10 << false;
+    QTest::newRow("unticked, changed, Cancel: nothing kept")
+        << false << true << false << false << 0 << 0.0 << 2.0 << 10 << false;
+    QTest::newRow("ticked, changed, OK: drawn") << false << true << true << true << 4 << 0.5 << 1.5 << 4 << true;
+    QTest::newRow("drawn, changed, Cancel: the confirmed kept")
+        << true << true << true << false << 5 << 1.0 << 3.0 << 5 << true;
+    QTest::newRow("drawn, unticked, OK: removed, values kept")
+        << true << false << false << true << 0 << 1.0 << 3.0 << 5 << false;
+    QTest::newRow("drawn, unticked and changed, OK: drawn")
+        << true << true << false << true << 4 << 0.5 << 1.5 << 4 << true;
+    QTest::newRow("drawn, unchanged, OK: kept") << true << false << true << true << 5 << 1.0 << 3.0 << 5 << true;
+}
+
+void ComparisonTest::familyDialogKeepsWhatWasConfirmed()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, change);
+    QFETCH(bool, tick);
+    QFETCH(bool, ok);
+    QFETCH(int, drawn);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, count);
+    QFETCH(bool, ticked);
+
+    Draw("P");
+    if (shownBefore)
+        Comparison()->SetFamily({1, 3, 5});
+    QDialog* dialog = OpenFamilyDialog();
+    QVERIFY(dialog);
+    QCOMPARE(Child<QCheckBox>("FamilyShown")->isChecked(), shownBefore);
+    Child<QCheckBox>("FamilyShown")->setChecked(tick);
+    if (change) {
+        Child<QDoubleSpinBox>("FamilyFrom")->setValue(0.5);
+        Child<QDoubleSpinBox>("FamilyTo")->setValue(1.5);
+        Child<QSpinBox>("FamilyCount")->setValue(4);
+    }
+    if (ok)
+        dialog->accept();
+    else
+        dialog->reject();
+    QCOMPARE(Comparison()->Family().count, drawn);
+    QCOMPARE(Shown()->family.count, drawn);
+    QCOMPARE(Picture(), RunPlot(*Shown()));
+
+    dialog = OpenFamilyDialog();
+    QVERIFY(dialog);
+    QCOMPARE(Child<QDoubleSpinBox>("FamilyFrom")->value(), from);
+    QCOMPARE(Child<QDoubleSpinBox>("FamilyTo")->value(), to);
+    QCOMPARE(Child<QSpinBox>("FamilyCount")->value(), count);
+    QCOMPARE(Child<QCheckBox>("FamilyShown")->isChecked(), ticked);
+    // Confirmed again as shown, nothing changes.
+    dialog->accept();
+    QCOMPARE(Comparison()->Family().count, ticked ? count : 0);
 }
 
 void ComparisonTest::familyDialogTakesNoBadInput_data()

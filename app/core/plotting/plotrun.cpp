@@ -179,6 +179,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     // Half the width as the right extent in percent: clamped to 100 from 200 pixels on, so a picture
     // that wide or wider has the graph across its whole width, a narrower one in its left part.
     PlotAddGraph(0, width / 2, 0, 100, GraphMargin, GraphMargin, GraphMargin, GraphMargin);
+    PlotShiftPole(input.poleShiftX, input.poleShiftY);
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
     PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
 
@@ -281,6 +282,9 @@ double LargestDrawnRadius(const PlotRunInput& input,
     measured.width = MeasureSide;
     measured.height = MeasureSide;
     measured.scale = 1;
+    // The radii drawn do not depend on where the pole is.
+    measured.poleShiftX = 0;
+    measured.poleShiftY = 0;
     Bitmap bitmap;
     PlotRunWatch watch;
     watch.progress = progress;

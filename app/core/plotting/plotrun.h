@@ -49,6 +49,11 @@ struct PlotRunInput : CurveFields {
     std::vector<PinnedCurve> pins;
     CurveFamily family;
     ColorScheme scheme = ColorScheme::Light;
+
+    // The view's centre: the pole (with rim, grid and curves) moved right and down by this many
+    // pixels, times the scale; each is held to MaxPoleShift. None puts the pole in the middle.
+    int poleShiftX = 0;
+    int poleShiftY = 0;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
