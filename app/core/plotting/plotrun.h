@@ -49,6 +49,9 @@ struct PlotRunInput : CurveFields {
     std::vector<PinnedCurve> pins;
     CurveFamily family;
     ColorScheme scheme = ColorScheme::Light;
+
+    // Q of the live curve and the family (the Q slider); 1 is what every run set before it.
+    double paramQ = 1.0;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
@@ -93,7 +96,7 @@ public:
 };
 
 // Draws the picture into bitmap, resized to input's size times its scale (its pixel memory is reused
-// from run to run). Sets ParamP from the parameter field and ParamQ to 1; returns the value P was
+// from run to run). Sets ParamP from the parameter field and ParamQ to input.paramQ; returns the value P was
 // given, and puts the frame and samples into readBack when that is not null. Throws ArithmeticFault
 // when the formula meets an unguarded fault, and PlotRunAbandoned as the watch says; bitmap then
 // holds a partial picture.
