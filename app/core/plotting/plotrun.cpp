@@ -190,7 +190,9 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     ParamP = input.paramValue ? *input.paramValue : EvalField(input.param, watch ? &watch->paramNotes : nullptr);
     const double paramUsed = ParamP;
     ParamQ = input.paramQ;
-    const SampleRange range = ReadRange(input, watch);
+    SampleRange range = ReadRange(input, watch);
+    if (input.liveLastIndex)
+        range.last = std::min(range.last, *input.liveLastIndex);
     if (readBack) {
         readBack->frame = CurrentPolarFrame();
         readBack->scale = PixelScale;

@@ -52,6 +52,10 @@ struct PlotRunInput : CurveFields {
 
     // Q of the live curve and the family (the Q slider); 1 is what every run set before it.
     double paramQ = 1.0;
+
+    // When set, the live curve ends at this sample index (a frame of the W trace); pins and
+    // family are drawn whole.
+    std::optional<std::int64_t> liveLastIndex;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
