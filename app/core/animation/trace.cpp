@@ -70,8 +70,8 @@ void DrawTraceMarks(const TracePoint& point, const PlotRunInput& input, std::int
     const double angle = opposite ? point.degrees + 180.0 : point.degrees;
     const double reach = point.drawn ? std::fabs(point.radius) : frame.radiusAtRim;
     PlotSetLineWidth(1);
-    PlotPen->color = point.drawn ? colours.foreground : BlendColor(colours.foreground, colours.background, 1,
-                                                                   PaleRayWeight);
+    PlotPen->color =
+        point.drawn ? colours.foreground : BlendColor(colours.foreground, colours.background, 1, PaleRayWeight);
     PlotMoveTo(frame.radiusAtCenter, angle);
     PlotLineTo(reach, angle);
     FlushPendingPixel();
@@ -92,7 +92,8 @@ void DrawTraceMarks(const TracePoint& point, const PlotRunInput& input, std::int
 
 std::size_t TraceFrameCount(double seconds)
 {
-    const double clamped = std::isnan(seconds) ? DefaultTraceSeconds : std::clamp(seconds, MinTraceSeconds, MaxTraceSeconds);
+    const double clamped =
+        std::isnan(seconds) ? DefaultTraceSeconds : std::clamp(seconds, MinTraceSeconds, MaxTraceSeconds);
     return static_cast<std::size_t>(std::nearbyint(clamped * TraceFramesPerSecond));
 }
 
@@ -164,7 +165,8 @@ TraceExportReport ExportTrace(const TracePlan& plan, const std::string& path, co
         } catch (const ArithmeticFault& fault) {
             if (report.faulted++ == 0) {
                 report.firstFaultP = *plan.input.paramValue;
-                report.firstFaultDegrees = static_cast<double>(SampleDegrees(TraceIndex(plan, k), plan.range.perDegree));
+                report.firstFaultDegrees =
+                    static_cast<double>(SampleDegrees(TraceIndex(plan, k), plan.range.perDegree));
                 report.firstFault = fault.what();
             }
         }
