@@ -85,8 +85,8 @@ int main(int argc, char** argv)
         if (ns == 0)
             return 1;
         const double perSecond = 1e9 / ns;
-        PrintRow(frame.name + " at 1920 × 1080", Fixed(ns / 1e6, 2) + " ms, " + Fixed(perSecond, 0) + " pictures/s",
-                 "", "≥ " + Fixed(TargetPerSecond, 0) + " pictures/s", Verdict(perSecond >= TargetPerSecond));
+        PrintRow(frame.name + " at 1920 × 1080", Fixed(ns / 1e6, 2) + " ms, " + Fixed(perSecond, 0) + " pictures/s", "",
+                 "≥ " + Fixed(TargetPerSecond, 0) + " pictures/s", Verdict(perSecond >= TargetPerSecond));
     }
     const double ns = reporter.MedianNs(cartesian);
     PrintRow(cartesian + " at 1920 × 1080", Fixed(ns / 1e6, 2) + " ms, " + Fixed(1e9 / ns, 0) + " pictures/s");

@@ -166,10 +166,10 @@ TEST(CartesianGraph, ShadesTheBandDrawsAcceptedSamplesAndRejectedOnesPale)
         TColor colour;
         bool exact;
     } rows[] = {
-        {45, 2, Light.curve, false},       // accepted: the curve
-        {135, -2, pale, false},            // skipped negative R: pale
-        {133, 0.7, band, true},            // inside the band, off the curve and the tick lines
-        {43, -0.7, background, true},      // below the band, off the curve
+        {45, 2, Light.curve, false},  // accepted: the curve
+        {135, -2, pale, false},       // skipped negative R: pale
+        {133, 0.7, band, true},       // inside the band, off the curve and the tick lines
+        {43, -0.7, background, true}, // below the band, off the curve
         {225, 2, Light.curve, false},
     };
     for (const auto& row : rows) {
@@ -233,8 +233,8 @@ TEST(TraceFrames, CountFromTheDurationAt25ASecond)
     const struct {
         double seconds;
         std::size_t frames;
-    } rows[] = {{8, 200},   {2, 50},   {30, 750}, {1, 50}, {100, 750},
-                {2.02, 50}, {2.06, 52}, {std::numeric_limits<double>::quiet_NaN(), 200}};
+    } rows[] = {{8, 200},   {2, 50},    {30, 750},  {1, 50},
+                {100, 750}, {2.02, 50}, {2.06, 52}, {std::numeric_limits<double>::quiet_NaN(), 200}};
     for (const auto& row : rows)
         EXPECT_EQ(TraceFrameCount(row.seconds), row.frames) << row.seconds;
 }
@@ -248,9 +248,9 @@ TEST(TraceFrames, RunFromTheRangesStartToItsEnd)
         std::size_t frames, k;
         std::int64_t index;
     } rows[] = {
-        {"0", "360", 1, 200, 0, 0},     {"0", "360", 1, 200, 199, 360}, {"0", "360", 1, 200, 1, 2},
-        {"0", "360", 0.1, 200, 199, 3600}, {"-90", "90", 1, 5, 2, 0},   {"0", "2", 1, 5, 1, 0},
-        {"0", "360", 1, 200, 500, 360}, {"0", "360", 1, 1, 0, 360},
+        {"0", "360", 1, 200, 0, 0},        {"0", "360", 1, 200, 199, 360}, {"0", "360", 1, 200, 1, 2},
+        {"0", "360", 0.1, 200, 199, 3600}, {"-90", "90", 1, 5, 2, 0},      {"0", "2", 1, 5, 1, 0},
+        {"0", "360", 1, 200, 500, 360},    {"0", "360", 1, 1, 0, 360},
     };
     for (const auto& row : rows) {
         PlotRunInput input = Live("1");

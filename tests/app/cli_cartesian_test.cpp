@@ -124,8 +124,8 @@ TEST_F(CliCartesianTest, RenderCartesianRefusesWhatSetsOnlyThePolarGrid)
 
 TEST_F(CliCartesianTest, AnimateTraceWritesTheCoresFrames)
 {
-    const Outcome outcome = Cli({"animate", "--trace", "--formula", "1+COS(W)/2", "--step", "0.5", "--duration",
-                                 "2", "--size", "300x280", "--out", Out("frames") + "/"});
+    const Outcome outcome = Cli({"animate", "--trace", "--formula", "1+COS(W)/2", "--step", "0.5", "--duration", "2",
+                                 "--size", "300x280", "--out", Out("frames") + "/"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
     EXPECT_EQ(QDir(Out("frames")).entryList(QDir::Files).size(), 50);
     PlotRunInput input;
