@@ -7,6 +7,7 @@
 #include "animation/animation.h"
 #include "animation/animationexport.h"
 #include "animation/animationfile.h"
+#include "animation/trace.h"
 #include "cli/plot_options.h"
 #include "cli/progress.h"
 #include "curves/curvestore.h"
@@ -50,6 +51,13 @@ struct AnimateOptions {
     int delayMs = AnimationSettings().intervalMs;
     std::optional<std::string> out;
     std::optional<AnimationFormat> format;
+
+    // --trace: W traced over the whole range in traceSeconds instead of the animation of P, which
+    // the option named in pOption (if any) belongs to.
+    bool trace = false;
+    bool durationGiven = false;
+    double traceSeconds = DefaultTraceSeconds;
+    std::string pOption;
 };
 
 constexpr std::pair<const char*, AnimationFormat> Formats[] = {
@@ -84,6 +92,13 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
             return "--delay takes milliseconds from " + std::to_string(MinAnimationIntervalMs) + " to " +
                    std::to_string(MaxAnimationIntervalMs);
         options.delayMs = *delay;
+    } else if (name == "--duration") {
+        const std::optional<double> seconds = ParseReal(value);
+        if (!seconds || *seconds < MinTraceSeconds || *seconds > MaxTraceSeconds)
+            return "--duration takes seconds from " + FormatNumber(MinTraceSeconds) + " to " +
+                   FormatNumber(MaxTraceSeconds);
+        options.traceSeconds = *seconds;
+        options.durationGiven = true;
     } else if (name == "--format") {
         const auto format =
             std::find_if(std::begin(Formats), std::end(Formats), [&](const auto& f) { return value == f.first; });
@@ -98,13 +113,35 @@ std::string ReadOwnOption(const std::string& name, const std::string& value, Ani
     return {};
 }
 
+// The options of --trace together; an exit status when they are bad.
+std::optional<int> FinishTraceOptions(AnimateOptions& options)
+{
+    if (!options.trace)
+        return BadOptions(Command, "--duration belongs to --trace");
+    if (!options.pOption.empty())
+        return BadOptions(Command, options.pOption +
+                                       " belongs to the animation of P; --trace draws the one P of --p and takes "
+                                       "--duration");
+    const std::string failure = FinishPlotOptions(options.plot);
+    if (!failure.empty())
+        return BadOptions(Command, failure);
+    return std::nullopt;
+}
+
 // Reads the options into options; returns an exit status when they are bad.
 std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
 {
     static const std::string OwnOptions[] = {"--p-from", "--p-to",   "--p-step", "--mode",
-                                             "--delay",  "--format", "--out"};
+                                             "--delay",  "--format", "--out",    "--duration"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--trace") {
+            options.trace = true;
+            continue;
+        }
+        if (options.pOption.empty() && name != "--format" && name != "--out" && name != "--duration" &&
+            std::find(std::begin(OwnOptions), std::end(OwnOptions), name) != std::end(OwnOptions))
+            options.pOption = name;
         if (const std::optional<std::string> failure = ReadPlotOption(args, i, options.plot)) {
             if (!failure->empty())
                 return BadOptions(Command, *failure);
@@ -124,6 +161,8 @@ std::optional<int> ParseOptions(const Arguments& args, AnimateOptions& options)
     if (!options.format && AnimationFormatOf(*options.out) == AnimationFormat::Unknown)
         return BadOptions(Command,
                           "--out takes a name ending in .gif or .webp, or a folder ending in /, or - with --format");
+    if (options.trace || options.durationGiven)
+        return FinishTraceOptions(options);
     if (options.pFrom == options.pTo)
         return BadOptions(Command, "--p-from and --p-to must differ");
     const std::string failure = FinishPlotOptions(options.plot);
@@ -235,6 +274,49 @@ double LargestRadiusOfFrames(PlotRunInput input, const std::vector<double>& para
     return largest;
 }
 
+// animate --trace: the frames of W traced over the range; the exit status.
+int RunTrace(AnimateOptions& options)
+{
+    PlotRunInput& input = options.plot.input;
+    const PlotRunCheck check = [&] {
+        SampleProgress progress(Command);
+        return CheckPlotRun(input, progress.Callback());
+    }();
+    if (!check.watch.notes.empty())
+        std::fprintf(stderr, "rosettarium-cli animate: %s\n",
+                     EscapeControls(NoteLine(check.watch.notes.front(), NoteLanguage::English)).c_str());
+    TracePlan plan;
+    try {
+        if (options.plot.fit) {
+            SampleProgress fitting(Command);
+            if (const std::optional<double> zoom = FitZoomFactor(LargestDrawnRadius(input, fitting.Callback())))
+                input.zoomFactor = *zoom;
+        }
+        plan = PlanTrace(input, TraceFrameCount(options.traceSeconds));
+    } catch (const ArithmeticFault& fault) {
+        std::fprintf(stderr, "rosettarium-cli animate: %s; nothing written\n", EscapeControls(fault.what()).c_str());
+        return 3;
+    }
+    ProgressBar bar(plan.frames);
+    const TraceExportReport report = ExportTrace(
+        plan, *options.out, [&bar](std::size_t done, std::size_t total) { return bar.Update(done, total); },
+        options.format, [&bar](std::int64_t done, std::int64_t total) { return bar.Samples(done, total); });
+    if (report.faulted > 0) {
+        std::fprintf(stderr, "rosettarium-cli animate: %zu of %zu frames faulted, the first at W = %s (%s)%s\n",
+                     report.faulted, plan.frames, FormatNumber(report.firstFaultDegrees).c_str(),
+                     EscapeControls(report.firstFault).c_str(),
+                     report.AllFaulted(plan.frames) ? "; nothing written" : "; each repeats the frame before it");
+    }
+    if (report.AllFaulted(plan.frames))
+        return 3;
+    if (!report.failure.empty()) {
+        std::fprintf(stderr, "rosettarium-cli animate: cannot write %s: %s\n", TargetName(*options.out).c_str(),
+                     EscapeControls(report.failure).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunAnimateCommand(const Arguments& args)
@@ -242,6 +324,8 @@ int RunAnimateCommand(const Arguments& args)
     AnimateOptions options;
     if (const std::optional<int> status = ParseOptions(args, options))
         return *status;
+    if (options.trace)
+        return RunTrace(options);
     const AnimationPass pass =
         AnimationPassParams(options.pFrom, true, options.step, SettingsOf(options), MaxAnimationFrames);
     if (pass.problem == AnimationPassProblem::TooManyFrames)

@@ -11,8 +11,9 @@ namespace {
 
 constexpr const char* Usage =
     "usage: rosettarium-cli eval [--x X] [--p P] [--q Q] [--r R] [FORMULA]\n"
-    "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
-    "                              [--zoom N | --fit] [--no-grid] [--rotate] [--size WxH] [--step 1|0.5|0.2|0.1]\n"
+    "       rosettarium-cli render [--formula TEXT] [--curve NAME] [--from TEXT] [--to TEXT] [--p TEXT] [--q Q]\n"
+    "                              [--cartesian] [--zoom N | --fit] [--no-grid] [--rotate] [--size WxH] [--step "
+    "1|0.5|0.2|0.1]\n"
     "                              [--negative skip|mirror] [--scheme light|dark] [--scale 1..4]\n"
     "                              [--format png|svg|pdf] [--family P0:P1:N] --out FILE|-\n"
     "                              [more options --out FILE ...]\n"
@@ -20,7 +21,8 @@ constexpr const char* Usage =
     "                               --curve all --out FOLDER/: every library curve)\n"
     "       rosettarium-cli animate [--formula TEXT | --curve NAME] [--from TEXT] [--to TEXT]\n"
     "                               [--p-from P0] [--p-to P1] [--p-step S] [--mode bounce|restart|once]\n"
-    "                               [--delay MS] [--zoom N | --fit] [--no-grid] [--rotate] [--size WxH]\n"
+    "                               [--trace [--duration S]] [--q Q] [--delay MS] [--zoom N | --fit] [--no-grid] "
+    "[--rotate] [--size WxH]\n"
     "                               [--step 1|0.5|0.2|0.1] [--negative skip|mirror] [--scheme light|dark]\n"
     "                               [--format gif|webp]\n"
     "                               --out FILE|-\n"
@@ -29,7 +31,7 @@ constexpr const char* Usage =
     "       rosettarium-cli curves remove NAME | export FILE | import FILE | set-aside\n"
     "       rosettarium-cli check [--from TEXT] [--to TEXT] [--p TEXT] [--curve NAME|all] [--german] FORMULA...\n"
     "       rosettarium-cli measure [--formula TEXT | --curve NAME] [--from TEXT] [--to TEXT] [--p TEXT]\n"
-    "                               [--step 1|0.5|0.2|0.1] [--negative skip|mirror] [--json]\n"
+    "                               [--q Q] [--step 1|0.5|0.2|0.1] [--negative skip|mirror] [--json]\n"
     "       rosettarium-cli functions\n"
     "       rosettarium-cli COMMAND --help | --help | --version\n";
 
@@ -66,6 +68,9 @@ constexpr const char* RenderHelp =
     "  --from TEXT        lower bound of W in degrees (default 0)\n"
     "  --to TEXT          upper bound of W in degrees (default 360)\n"
     "  --p TEXT           the parameter P (default 1)\n"
+    "  --q Q              the value of Q, a number (default 1); each pinned curve keeps its own\n"
+    "  --cartesian        R over W: R against W in degrees, the band 0 < R <= 10 shaded, rejected\n"
+    "                     samples pale, faulted ones marked below (not with --zoom, --fit, --rotate)\n"
     "  --zoom N           zoom clicks: positive out (the rim stands for more), negative in\n"
     "  --fit              the zoom clicks at which the largest radius drawn lies just inside the rim\n"
     "  --no-grid          no polar grid\n"
@@ -86,8 +91,11 @@ constexpr const char* AnimateHelp =
     "standard error. Exits 3 when every frame faults, 2 on bad options, 1 when the file cannot be\n"
     "written.\n"
     "\n"
-    "  --formula TEXT, --curve NAME, --from TEXT, --to TEXT, --zoom N, --no-grid, --rotate,\n"
+    "  --formula TEXT, --curve NAME, --from TEXT, --to TEXT, --q Q, --zoom N, --no-grid, --rotate,\n"
     "  --size WxH, --step S, --negative MODE, --scheme NAME   as for render\n"
+    "  --trace            W traced over its range instead of the animation of P: the curve up to W,\n"
+    "                     the ray to the point, the point, W and R in the corner; 25 frames a second\n"
+    "  --duration S       seconds for the whole range with --trace, 2 to 30 (default 8)\n"
     "  --fit              the zoom at which the largest radius of all frames lies just inside the rim\n"
     "  --p-from P0        first P (default -10)\n"
     "  --p-to P1          last P (default 10)\n"
@@ -137,7 +145,7 @@ constexpr const char* MeasureHelp =
     "Exits 3 when an arithmetic fault ends the run (the numbers then count the samples before it),\n"
     "2 on bad options.\n"
     "\n"
-    "  --formula TEXT, --curve NAME, --from TEXT, --to TEXT, --p TEXT, --step S, --negative MODE\n"
+    "  --formula TEXT, --curve NAME, --from TEXT, --to TEXT, --p TEXT, --q Q, --step S, --negative MODE\n"
     "                     as for render (--zoom and --size set the pixel of \"closes\")\n"
     "  --json             one JSON object instead of text\n";
 

@@ -131,6 +131,16 @@ std::string TakeOwnCurve(PlotOptions& options)
     return {};
 }
 
+// --q VALUE: Q of the live curve and its family, a number as the Q slider sets it.
+std::string ReadParamQ(const std::string& value, PlotRunInput& input)
+{
+    const std::optional<double> q = ParseReal(value);
+    if (!q)
+        return "--q takes a finite number such as 1, -0.5 or 2e-3, not " + EscapeControls(value);
+    input.paramQ = *q;
+    return {};
+}
+
 } // namespace
 
 std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
@@ -142,6 +152,8 @@ std::optional<std::string> OptionValue(const Arguments& args, std::size_t& i)
 
 bool TakesPlotValue(const std::string& name)
 {
+    if (name == "--q")
+        return true;
     static const std::string ValueOptions[] = {"--formula", "--curve", "--from", "--to",       "--p",
                                                "--zoom",    "--size",  "--step", "--negative", "--scheme"};
     return std::find(std::begin(ValueOptions), std::end(ValueOptions), name) != std::end(ValueOptions);
@@ -167,6 +179,8 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
     const std::optional<std::string> value = OptionValue(args, i);
     if (!value)
         return "missing value for " + name;
+    if (name == "--q")
+        return ReadParamQ(*value, options.input);
     return ReadValueOption(name, *value, options);
 }
 
@@ -189,6 +203,7 @@ std::string PinCurveSoFar(PlotOptions& options)
     pin.step = curve.input.step;
     pin.negative = curve.input.negative;
     pin.colour = PinColour(options.input.pins.size());
+    pin.paramQ = curve.input.paramQ;
     ParamP = 0.0;
     pin.param = EvalFormula(curve.input.param, 0);
     options.input.pins.push_back(std::move(pin));

@@ -13,6 +13,7 @@
 #include "formula/fktint.h"
 #include "formula/notetext.h"
 #include "plot/bitmap.h"
+#include "plotting/cartesian.h"
 #include "plotting/extracurves.h"
 #include "plotting/plotrun.h"
 #include "plotting/zoom.h"
@@ -41,6 +42,7 @@ struct RenderOptions {
     std::optional<std::string> out;
     std::optional<std::string> format;
     bool everyCurve = false; // --curve all: out is a folder
+    bool cartesian = false;  // --cartesian: R over W instead of the polar picture
 };
 
 enum class PictureFormat { Png, Svg, Pdf };
@@ -135,6 +137,10 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
                 return BadOptions(Command, failure);
             continue;
         }
+        if (name == "--cartesian") {
+            options.cartesian = true;
+            continue;
+        }
         if (name != "--out")
             return BadOptions(Command, "unknown option " + name);
         options.out = OptionValue(args, i);
@@ -146,6 +152,8 @@ std::optional<int> ParseOptions(const Arguments& args, RenderOptions& options)
     }
     if (!options.out)
         return BadOptions(Command, "--out is required");
+    if (options.cartesian && (options.plot.fit || options.plot.zoomClicks != 0 || options.plot.input.rotateGrid))
+        return BadOptions(Command, "--zoom, --fit and --rotate set the polar grid, which --cartesian does not draw");
     const PlotRunInput& input = options.plot.input;
     if (std::max(input.width, input.height) * input.scale > MaxPictureSide)
         return BadOptions(Command, "the picture may be at most " + std::to_string(MaxPictureSide) +
@@ -209,10 +217,22 @@ void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
         std::fprintf(stderr, "%sno point drawn inside the grid: every radius lies beyond its rim\n", prefix.c_str());
 }
 
+// The R over W graph of input into document (SVG, PDF) or picture (PNG).
+void DrawCartesian(const PlotRunInput& input, PictureFormat format, PlotRunWatch& watch, std::string& document,
+                   Bitmap& picture)
+{
+    if (format == PictureFormat::Svg)
+        document = RunCartesianSvg(input, &watch);
+    else if (format == PictureFormat::Pdf)
+        document = RunCartesianPdf(input, &watch);
+    else
+        RunCartesianInto(picture, input, nullptr, &watch);
+}
+
 // Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault,
 // 130 interrupted by Ctrl+C).
 int WritePicture(PlotRunInput input, const std::string& out, PictureFormat format, bool fit,
-                 const std::string& label = {})
+                 const std::string& label = {}, bool cartesian = false)
 {
     ParamP = 0.0;
     std::string failure;
@@ -229,7 +249,9 @@ int WritePicture(PlotRunInput input, const std::string& out, PictureFormat forma
             }
             SampleProgress progress(Command);
             watch.progress = progress.Callback();
-            if (format == PictureFormat::Svg)
+            if (cartesian)
+                DrawCartesian(input, format, watch, document, picture);
+            else if (format == PictureFormat::Svg)
                 document = RunPlotSvg(input, &watch);
             else if (format == PictureFormat::Pdf)
                 document = RunPlotPdf(input, &watch);
@@ -281,7 +303,7 @@ int WriteEveryCurve(const RenderOptions& options)
         for (int n = 2; !taken.insert(file).second; ++n)
             file = CurvePictureName(name) + "-" + std::to_string(n);
         const std::string path = (folder / std::filesystem::u8path(file + Extension(format))).u8string();
-        const int written = WritePicture(plot.input, path, format, plot.fit, Cp1252ToUtf8(name));
+        const int written = WritePicture(plot.input, path, format, plot.fit, Cp1252ToUtf8(name), options.cartesian);
         if (written == Interrupted)
             return written;
         if (status == 0)
@@ -305,7 +327,7 @@ int RunRenderCommand(const Arguments& args)
     for (const RenderOptions& options : pictures) {
         const int written = options.everyCurve ? WriteEveryCurve(options)
                                                : WritePicture(options.plot.input, *options.out, WantedFormat(options),
-                                                              options.plot.fit);
+                                                              options.plot.fit, {}, options.cartesian);
         if (written == Interrupted)
             return written;
         if (status == 0)

@@ -39,15 +39,15 @@ _rosettarium_cli()
         --scale)
             COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
             return ;;
-        --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay|--family)
+        --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay|--family|--duration)
             return ;;
     esac
-    local plot="--formula --curve --from --to --p --zoom --fit --no-grid --rotate --size --step --negative --scheme"
+    local plot="--formula --curve --from --to --p --q --zoom --fit --no-grid --rotate --size --step --negative --scheme"
     case $command in
         eval) COMPREPLY=($(compgen -W "--x --p --q --r --help" -- "$cur")) ;;
-        render) COMPREPLY=($(compgen -W "$plot --scale --format --family --out --help" -- "$cur")) ;;
+        render) COMPREPLY=($(compgen -W "$plot --scale --format --family --cartesian --out --help" -- "$cur")) ;;
         measure) COMPREPLY=($(compgen -W "$plot --json --help" -- "$cur")) ;;
-        animate) COMPREPLY=($(compgen -W "$plot --p-from --p-to --p-step --mode --delay --format --out --help" -- "$cur")) ;;
+        animate) COMPREPLY=($(compgen -W "$plot --p-from --p-to --p-step --mode --delay --trace --duration --format --out --help" -- "$cur")) ;;
         check) COMPREPLY=($(compgen -W "--from --to --p --curve --german --help" -- "$cur")) ;;
         curves) COMPREPLY=($(compgen -W "--own add remove export import set-aside --help" -- "$cur")) ;;
         functions) COMPREPLY=($(compgen -W "--help" -- "$cur")) ;;

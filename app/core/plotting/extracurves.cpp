@@ -16,7 +16,7 @@ template <class Bound>
 void PlanSamples(ExtraCurve& curve, const Bound& lower, const Bound& upper, double step)
 {
     ParamP = curve.param;
-    ParamQ = 1.0;
+    ParamQ = curve.paramQ;
     const double from = lower(0);
     double to = upper(0);
     if (!(to >= from))
@@ -70,6 +70,7 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input,
             curve.negative = input.negative;
             curve.colour = FamilyColour(input.family, i, input.scheme);
             curve.penWidth = FamilyPenWidth;
+            curve.paramQ = input.paramQ;
             plan(std::move(curve), read(lower), read(upper), input.step);
         }
     }
@@ -80,6 +81,7 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input,
         curve.param = pin.param;
         curve.negative = pin.negative;
         curve.colour = PinColourIn(pin.colour, input.scheme);
+        curve.paramQ = pin.paramQ;
         plan(std::move(curve), read(pin.lower), read(pin.upper), pin.step);
     }
     return curves;
@@ -94,7 +96,7 @@ double DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total
         PlotPen->color = curve.colour;
         PlotSetLineWidth(curve.penWidth);
         ParamP = curve.param;
-        ParamQ = 1.0;
+        ParamQ = curve.paramQ;
         CurveReport offsetReport;
         if (report)
             offsetReport = [&](std::int64_t done, std::int64_t) { report(before + done, total); };

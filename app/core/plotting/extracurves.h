@@ -22,6 +22,8 @@ struct PinnedCurve {
     double step = 1.0;
     NegativeRadii negative = NegativeRadii::Skip;
     TColor colour = 0;
+
+    double paramQ = 1.0; // the value Q had
 };
 
 // At most this many curves are pinned; their colours, in order, stay apart for colour-blind eyes
@@ -53,6 +55,7 @@ struct ExtraCurve {
     NegativeRadii negative = NegativeRadii::Skip;
     TColor colour = 0;
     std::int32_t penWidth = CurvePenWidth;
+    double paramQ = 1.0;
 
     std::int64_t Samples() const { return std::max<std::int64_t>(last - first + 1, 0); }
 };

@@ -37,6 +37,12 @@ std::string ParamText(double p)
     return FormatReal(0, 6, p);
 }
 
+// Q is named only where it is not the 1 that every curve had before Q could be set.
+std::string QText(double q)
+{
+    return q == 1.0 ? std::string() : ", Q = " + ParamText(q);
+}
+
 } // namespace
 
 void DrawLegend(const PlotRunInput& input, double paramUsed, const SchemeColours& colours)
@@ -49,15 +55,16 @@ void DrawLegend(const PlotRunInput& input, double paramUsed, const SchemeColours
     };
     std::vector<Row> rows;
     for (const PinnedCurve& pin : input.pins)
-        rows.push_back({pin.formula, "P = " + ParamText(pin.param), PinColourIn(pin.colour, input.scheme), nullptr});
+        rows.push_back({pin.formula, "P = " + ParamText(pin.param) + QText(pin.paramQ),
+                        PinColourIn(pin.colour, input.scheme), nullptr});
     if (input.family.count > 0) {
         const int count = std::min(input.family.count, MaxFamilyCurves);
         rows.push_back({input.formula,
                         "P = " + ParamText(input.family.first) + " \x85 " + ParamText(input.family.last) +
-                            ", n = " + std::to_string(count),
+                            ", n = " + std::to_string(count) + QText(input.paramQ),
                         0, &input.family});
     }
-    rows.push_back({input.formula, "P = " + ParamText(paramUsed), colours.curve, nullptr});
+    rows.push_back({input.formula, "P = " + ParamText(paramUsed) + QText(input.paramQ), colours.curve, nullptr});
 
     const PolarFrame frame = CurrentPolarFrame();
     const std::int64_t labelReach = std::int64_t(frame.radiusPixels) + RimLabelWidths * CharWidth;

@@ -190,8 +190,10 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         std::make_shared<const SamplingFormula>(AngleToX(input.formula, watch ? &watch->notes : nullptr));
     ParamP = input.paramValue ? *input.paramValue : EvalField(input.param, watch ? &watch->paramNotes : nullptr);
     const double paramUsed = ParamP;
-    ParamQ = 1.0;
-    const SampleRange range = ReadRange(input, watch);
+    ParamQ = input.paramQ;
+    SampleRange range = ReadRange(input, watch);
+    if (input.liveLastIndex)
+        range.last = std::min(range.last, *input.liveLastIndex);
     if (readBack) {
         readBack->frame = CurrentPolarFrame();
         readBack->scale = PixelScale;
@@ -212,7 +214,7 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
         if (report)
             liveReport = [report, before, total](std::int64_t done, std::int64_t) { report(before + done, total); };
         ParamP = p;
-        ParamQ = 1.0;
+        ParamQ = input.paramQ;
     }
     PlotPen->color = colours.curve;
     PlotSetLineWidth(CurvePenWidth);

@@ -54,6 +54,13 @@ struct PlotRunInput : CurveFields {
     // pixels, times the scale; each is held to MaxPoleShift. None puts the pole in the middle.
     int poleShiftX = 0;
     int poleShiftY = 0;
+
+    // Q of the live curve and the family (the Q slider); 1 is what every run set before it.
+    double paramQ = 1.0;
+
+    // When set, the live curve ends at this sample index (a frame of the W trace); pins and
+    // family are drawn whole.
+    std::optional<std::int64_t> liveLastIndex;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
@@ -98,7 +105,7 @@ public:
 };
 
 // Draws the picture into bitmap, resized to input's size times its scale (its pixel memory is reused
-// from run to run). Sets ParamP from the parameter field and ParamQ to 1; returns the value P was
+// from run to run). Sets ParamP from the parameter field and ParamQ to input.paramQ; returns the value P was
 // given, and puts the frame and samples into readBack when that is not null. Throws ArithmeticFault
 // when the formula meets an unguarded fault, and PlotRunAbandoned as the watch says; bitmap then
 // holds a partial picture.
