@@ -25,18 +25,18 @@ TEST(DirectionOffsetTest, FarAnglesPointAsTheirReducedAngles)
         float degrees, distance;
         std::int32_t x, y;
     } cases[] = {
-        {10000, 100, 17, -98},           // 280 degrees
-        {-10000, 100, 17, 98},           // -280
-        {36000, 250, 250, 0},            // whole turns
-        {36090, 250, 0, 250},            // 90
-        {-50000.5f, 300, 231, 191},      // -320.5
-        {1000000, 100, 17, -98},         // 280
-        {1e9f, 200, 35, -197},           // 280
-        {123456.7f, 500, 459, -198},     // the float 123456.703125: 336.703125
-        {1000000.1f, 400, 70, -394},     // the float 1000000.125: 280.125
-        {720.5f, 100, 100, 1},           // 0.5, just beyond the kept angles
-        {-3.0e38f, 100, -88, 48},        // no turn left to reduce exactly enough: the far path decides
-        {1.0e20f, 0, 0, 0},              // no distance
+        {10000, 100, 17, -98},       // 280 degrees
+        {-10000, 100, 17, 98},       // -280
+        {36000, 250, 250, 0},        // whole turns
+        {36090, 250, 0, 250},        // 90
+        {-50000.5f, 300, 231, 191},  // -320.5
+        {1000000, 100, 17, -98},     // 280
+        {1e9f, 200, 35, -197},       // 280
+        {123456.7f, 500, 459, -198}, // the float 123456.703125: 336.703125
+        {1000000.1f, 400, 70, -394}, // the float 1000000.125: 280.125
+        {720.5f, 100, 100, 1},       // 0.5, just beyond the kept angles
+        {-3.0e38f, 100, -88, 48},    // no turn left to reduce exactly enough: the far path decides
+        {1.0e20f, 0, 0, 0},          // no distance
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
