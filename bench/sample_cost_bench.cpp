@@ -81,8 +81,7 @@ int main(int argc, char** argv)
         const double farNs = reporter.MedianNs(spans[far].name) / double(CurveOf(spans[far]).samples);
         if (nearNs == 0 || farNs == 0)
             return 1;
-        PrintRow("Curve sample \"" + std::string(Formula) + "\", " + spans[near].name, Fixed(nearNs, 1) + " ns",
-                 "1 ×");
+        PrintRow("Curve sample \"" + std::string(Formula) + "\", " + spans[near].name, Fixed(nearNs, 1) + " ns", "1 ×");
         const double ratio = farNs / nearNs;
         PrintRow("Curve sample \"" + std::string(Formula) + "\", " + spans[far].name, Fixed(farNs, 1) + " ns",
                  Fixed(ratio, 2) + " × near", "≤ " + Fixed(TargetRatio, 1) + " ×", Verdict(ratio <= TargetRatio));
