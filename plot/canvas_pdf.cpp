@@ -5,8 +5,10 @@
 #include "plot/bitmap.h"
 #include "plot/glyphs.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,9 +21,59 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The label face found, as cairo's own lookup by name finds it, in a fontconfig configuration that
+// holds only the face's file: the system's configuration and font caches are never read, which
+// took most of a PDF's time. Nothing where the file is not there or holds another face.
+cairo_font_face_t* PrivateLabelFace()
+{
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return nullptr;
+    cairo_font_face_t* face = nullptr;
+    const auto* family = reinterpret_cast<const FcChar8*>(GlyphFamily);
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(ROSETTARIUM_LABEL_FACE_FILE))) {
+        FcPattern* pattern = FcPatternCreate();
+        if (pattern && FcPatternAddString(pattern, FC_FAMILY, family) &&
+            FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN) &&
+            FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_MEDIUM) &&
+            FcConfigSubstitute(config, pattern, FcMatchPattern)) {
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            FcPattern* match = FcFontMatch(config, pattern, &result);
+            FcChar8* found = nullptr;
+            if (match && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+                FcStrCmp(found, family) == 0)
+                face = cairo_ft_font_face_create_for_pattern(match);
+            if (match)
+                FcPatternDestroy(match);
+        }
+        if (pattern)
+            FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    if (face && cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        face = nullptr;
+    }
+    return face;
+}
+
+// Made once and kept for the process, as cairo keeps the faces it finds by name.
+cairo_font_face_t* LabelFace()
+{
+    static cairo_font_face_t* const face = PrivateLabelFace();
+    return face;
+}
+
 } // namespace
 
-PdfCanvas::PdfCanvas(std::int32_t width, std::int32_t height) : VectorCanvas(width, height)
+bool PdfLabelFaceFromItsFile()
+{
+    return LabelFace() != nullptr;
+}
+
+PdfCanvas::PdfCanvas(std::int32_t width, std::int32_t height, PdfFaceLookup lookup)
+    : VectorCanvas(width, height), lookup_(lookup)
 {
     surface_ = cairo_pdf_surface_create_for_stream(AppendTo, &document_, Width() * PdfPointsPerPixel,
                                                    Height() * PdfPointsPerPixel);
@@ -123,7 +175,11 @@ void PdfCanvas::PutText(double x, std::int64_t baseline, TextAnchor anchor, cons
     if (finished_)
         return;
     const std::string utf8 = Cp1252ToUtf8(text);
-    cairo_select_font_face(cairo_, GlyphFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_face_t* face = lookup_ == PdfFaceLookup::LabelFaceOnly ? LabelFace() : nullptr;
+    if (face)
+        cairo_set_font_face(cairo_, face);
+    else
+        cairo_select_font_face(cairo_, GlyphFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cairo_, FontPixelSize(font.size));
     if (anchor != TextAnchor::Start) {
         cairo_text_extents_t extents;

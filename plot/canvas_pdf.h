@@ -15,9 +15,15 @@ struct _cairo_surface;
 // Points per pixel of the picture.
 constexpr double PdfPointsPerPixel = 0.75;
 
+// Where the text's face is looked up: in a fontconfig configuration holding only the label face's
+// file (without reading the system's configuration), or in the system's, by the face's name.
+enum class PdfFaceLookup { LabelFaceOnly, System };
+// Whether the label face's file was found and taken in (else text falls back to the system's lookup).
+bool PdfLabelFaceFromItsFile();
+
 class PdfCanvas final : public VectorCanvas {
 public:
-    PdfCanvas(std::int32_t width, std::int32_t height);
+    PdfCanvas(std::int32_t width, std::int32_t height, PdfFaceLookup lookup = PdfFaceLookup::LabelFaceOnly);
     ~PdfCanvas() override;
     PdfCanvas(const PdfCanvas&) = delete;
     PdfCanvas& operator=(const PdfCanvas&) = delete;
@@ -47,4 +53,5 @@ private:
     _cairo_surface* surface_ = nullptr;
     _cairo* cairo_ = nullptr;
     bool finished_ = false;
+    PdfFaceLookup lookup_;
 };

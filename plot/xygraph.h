@@ -87,6 +87,8 @@ struct DegreeSineCosine {
     long double cosine;
 };
 DegreeSineCosine SineCosineOfDegrees(float degrees);
+// The pixels (rounded cos, sin times distance) of a direction, far angles at the cost of near ones.
+PixelPoint DirectionOffset(float degrees, float distance);
 // Pixel offsets from the area origin, times PixelScale.
 PixelPoint MapRaw(double x, double y);
 // (radius, angle in degrees) in the current polar frame; radii on the far side of the pole map to it.

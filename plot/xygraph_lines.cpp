@@ -3,6 +3,7 @@
 #include "plot/xygraph.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -33,11 +34,50 @@ void DrawClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t
     }
 }
 
+// Where both ends lie a pixel or more inside the rim, or both a pixel or more outside it, the
+// squared distances decide without the roots: they are exact integers, the root of a square is
+// exact and rounding keeps the order, so the float distances compare with the rim as they would.
+enum class Rim { BothInside, BothOutside, Undecided };
+
+// Offsets up to this bound square and add exactly in an int64; a radius up to the other bound, and
+// one more, is a float exactly.
+constexpr std::int64_t ExactOffset = std::int64_t(1) << 30;
+constexpr std::int32_t ExactRadius = (1 << 24) - 1;
+
+Rim RimSide(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t r)
+{
+    if (r < 1 || r > ExactRadius)
+        return Rim::Undecided;
+    const std::int64_t offsets[] = {std::int64_t(x1) - CenterX, std::int64_t(y1) - CenterY, std::int64_t(x2) - CenterX,
+                                    std::int64_t(y2) - CenterY};
+    for (const std::int64_t offset : offsets)
+        if (offset <= -ExactOffset || offset >= ExactOffset)
+            return Rim::Undecided;
+    const std::int64_t square1 = offsets[0] * offsets[0] + offsets[1] * offsets[1];
+    const std::int64_t square2 = offsets[2] * offsets[2] + offsets[3] * offsets[3];
+    const std::int64_t inner = (std::int64_t(r) - 1) * (std::int64_t(r) - 1);
+    const std::int64_t outer = (std::int64_t(r) + 1) * (std::int64_t(r) + 1);
+    if (square1 <= inner && square2 <= inner)
+        return Rim::BothInside;
+    if (square1 >= outer && square2 >= outer)
+        return Rim::BothOutside;
+    return Rim::Undecided;
+}
+
 // A segment with both ends outside is dropped even where it crosses the circle; one with an end on
 // or outside the rim is drawn from its inner end to where its line leaves the circle.
 void ClipToCircle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     const std::int32_t r = RadiusPixels;
+    switch (RimSide(x1, y1, x2, y2, r)) {
+    case Rim::BothInside:
+        DrawClipped(x1, y1, x2, y2);
+        return;
+    case Rim::BothOutside:
+        return;
+    case Rim::Undecided:
+        break;
+    }
     const long double ox = static_cast<long double>(x1) - CenterX;
     const long double oy = static_cast<long double>(y1) - CenterY;
     const float d1 = PixelDistance(ox, oy);

@@ -66,6 +66,23 @@ DegreeSineCosine TenthSineCosine(float degrees)
     return entry.values;
 }
 
+// Beyond the kept angles the whole turns come off first (fmod is exact), so that a far angle costs
+// what a near one does. The reduced angle's sine and cosine differ from the far angle's in the last
+// bits: the far angle's radians are rounded twice (under 2.5 u |A|, u = 2^-64), the reduced one's
+// too, and each sinl is within an ulp; where the reduced angle is no whole degree, double sin and
+// cos stand in (under 2^-49). A pixel is taken from them only when its product lies farther from a
+// rounding tie than that could move it (bounds about four times the sum); otherwise the far angle's
+// own sine and cosine decide as before.
+constexpr long double ReducedAngleLimit = 720.0L;
+constexpr long double FarRadiansError = 0x1p-60L;    // per radian of the far angle
+constexpr long double KeptReducedError = 0x1p-58L;   // the reduced whole degree and both sinl
+constexpr long double ReducedDoubleError = 0x1p-44L; // double sin and cos of the reduced angle
+
+bool DecidesPixel(long double product, long double margin)
+{
+    return std::fabs(product - std::rint(product)) < 0.5L - margin;
+}
+
 // A point whose pixel coordinates could leave the int32 range has no place of its own: it keeps
 // its direction and is pulled in to the farthest distance at which both coordinates still fit.
 float MaxMappedDistance()
@@ -109,6 +126,33 @@ std::int32_t RoundPixel(long double value)
     return static_cast<std::int32_t>(std::clamp(rounded, lowest, highest));
 }
 
+PixelPoint DirectionOffset(float degrees, float distance)
+{
+    if (!(std::fabs(degrees) > ReducedAngleLimit) || !std::isfinite(degrees)) {
+        const DegreeSineCosine direction = SineCosineOfDegrees(degrees);
+        return {RoundPixel(direction.cosine * distance), RoundPixel(direction.sine * distance)};
+    }
+    const float reduced = std::fmod(degrees, 360.0f);
+    DegreeSineCosine direction;
+    long double error = 0;
+    if (reduced == std::trunc(reduced)) {
+        direction = SineCosineOfDegrees(reduced);
+        error = KeptReducedError;
+    } else {
+        const double theta = static_cast<double>(reduced) / 180.0 * static_cast<double>(Pi);
+        direction = {std::sin(theta), std::cos(theta)};
+        error = ReducedDoubleError;
+    }
+    const long double far = std::fabs(static_cast<long double>(degrees)) / 180.0L * Pi;
+    const long double margin = (far * FarRadiansError + error) * distance;
+    const long double x = direction.cosine * distance;
+    const long double y = direction.sine * distance;
+    if (margin < 0.25L && DecidesPixel(x, margin) && DecidesPixel(y, margin))
+        return {RoundPixel(x), RoundPixel(y)};
+    const DegreeSineCosine exact = ComputeSineCosine(degrees);
+    return {RoundPixel(exact.cosine * distance), RoundPixel(exact.sine * distance)};
+}
+
 PixelPoint MapRaw(double x, double y)
 {
     return {RoundPixel(static_cast<long double>(x) * PixelScale) + AreaLeft,
@@ -123,8 +167,8 @@ PixelPoint MapPolar(float radius, float angle)
         d = 0.0f;
     d = std::min(d, MaxMappedDistance());
     const auto a = static_cast<float>(static_cast<long double>(angle) + AngleOffset);
-    const DegreeSineCosine direction = SineCosineOfDegrees(a);
-    return {RoundPixel(direction.cosine * d) + CenterX, CenterY - RoundPixel(direction.sine * d)};
+    const PixelPoint offset = DirectionOffset(a, d);
+    return {offset.x + CenterX, CenterY - offset.y};
 }
 
 std::int32_t RadiusToPixel(float v)

@@ -753,3 +753,59 @@ TEST(PolarGridTest, FormatTickValueStripsTrailingZeros)
 }
 
 } // namespace
+
+namespace {
+
+// Near the rim, whether an end counts as inside is up to its float distance from the centre.
+float EndDistance(std::int32_t x, std::int32_t y)
+{
+    const long double dx = static_cast<long double>(x) - CenterX;
+    const long double dy = static_cast<long double>(y) - CenterY;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
+} // namespace
+
+TEST(LineDrawingTest, EndsNearTheRimAreJudgedByTheirFloatDistances)
+{
+    RecordingCanvas canvas;
+    BeginPolarExampleFrame(canvas);
+    ASSERT_EQ(RadiusPixels, 100);
+    // Every pixel within three of the rim in a sector around 30 degrees, and a few well inside
+    // and outside.
+    std::vector<PixelPoint> ends = {{300, 200}, {330, 190}, {500, 200}, {300, 330}};
+    for (std::int32_t dy = -70; dy <= -30; ++dy)
+        for (std::int32_t dx = 70; dx <= 100; ++dx) {
+            const std::int32_t square = dx * dx + dy * dy;
+            if (97 * 97 <= square && square <= 103 * 103)
+                ends.push_back({CenterX + dx, CenterY + dy});
+        }
+    ASSERT_GT(ends.size(), 200u);
+    const auto rim = static_cast<float>(RadiusPixels);
+    int wrong = 0;
+    for (const PixelPoint& from : ends)
+        for (const PixelPoint& to : ends) {
+            canvas.Forget();
+            PenX = from.x;
+            PenY = from.y;
+            ClipSegment(to.x, to.y);
+            const float d1 = EndDistance(from.x, from.y);
+            const float d2 = EndDistance(to.x, to.y);
+            bool right = false;
+            if (d1 > rim && d2 > rim)
+                right = canvas.lines.empty();
+            else if (d1 < rim && d2 < rim)
+                right = canvas.lines.size() == 1 && canvas.lines[0].segment == Segment{from.x, from.y, to.x, to.y};
+            else if (from.x == to.x && from.y == to.y)
+                right = canvas.lines.empty();
+            else {
+                // Drawn outwards from the inner end.
+                const PixelPoint inner = d2 < d1 ? to : from;
+                right = canvas.lines.size() == 1 && canvas.lines[0].segment.x1 == inner.x &&
+                        canvas.lines[0].segment.y1 == inner.y;
+            }
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "(" << from.x << ", " << from.y << ") -> (" << to.x << ", " << to.y << ")";
+        }
+    EXPECT_EQ(wrong, 0);
+}
