@@ -3,6 +3,7 @@
 // the platform's double routine; arithmetic around it runs in extended precision.
 #include "formula/functiontable.h"
 
+#include "formula/evalfault.h"
 #include "formula/fpfault.h"
 #include "formula/specialnames.h"
 #include "numbers/pi.h"
@@ -368,6 +369,14 @@ double FunctionValue(int position, double x)
     default:
         return 0;
     }
+}
+
+std::string_view FunctionNameAt(int position)
+{
+    if (position < 1 || std::size_t(position) > FunctionNames.size() || !IsNamePosition(position))
+        return {};
+    const std::string_view rest = FunctionNames.substr(std::size_t(position) - 1);
+    return rest.substr(0, rest.find(' '));
 }
 
 int LookupFunction(EvalState& s)
