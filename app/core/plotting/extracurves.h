@@ -53,6 +53,7 @@ struct ExtraCurve {
     NegativeRadii negative = NegativeRadii::Skip;
     TColor colour = 0;
     std::int32_t penWidth = CurvePenWidth;
+    bool skipFaulted = false; // as the live curve
 
     std::int64_t Samples() const { return std::max<std::int64_t>(last - first + 1, 0); }
 };

@@ -49,6 +49,9 @@ struct PlotRunInput : CurveFields {
     std::vector<PinnedCurve> pins;
     CurveFamily family;
     ColorScheme scheme = ColorScheme::Light;
+    // "Stellen mit Fehlercode auslassen": samples whose evaluation left code 2 or 4 are rejected
+    // instead of drawn with the interpreter's substitute value.
+    bool skipFaulted = false;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
@@ -84,6 +87,10 @@ struct PlotRunWatch {
     std::string extraFault;
     // When set, receives the numbers of the live curve, also when a fault ends the run.
     CurveMeasures* measures = nullptr;
+
+    // Samples of the live curve drawn although their evaluation left code 2 or 4 (a note of kind
+    // DrawnDespiteFault tells where and why).
+    std::int64_t drawnFaulted = 0;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
