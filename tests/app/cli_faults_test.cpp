@@ -89,8 +89,8 @@ TEST(CliFaultsTest, RenderTellsThemAndSkipsThemWhenAsked)
 TEST(CliFaultsTest, AnimateTakesTheOption)
 {
     QTemporaryDir dir;
-    const QStringList frames = {"animate", "--formula", "P+SQRT(COS(W))", "--p-from", "1", "--p-to", "1.02",
-                                "--mode", "once"};
+    const QStringList frames = {"animate", "--formula", "P+SQRT(COS(W))", "--p-from", "1",
+                                "--p-to",  "1.02",      "--mode",         "once"};
     const Outcome plain = Cli(frames + QStringList{"--out", dir.filePath("plain/")});
     const Outcome skipped = Cli(frames + QStringList{"--skip-faulted", "--out", dir.filePath("skipped/")});
     ASSERT_EQ(plain.exitCode, 0) << plain.errors.toStdString();
