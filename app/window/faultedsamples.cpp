@@ -9,7 +9,7 @@
 
 FaultedSamplesChoice::FaultedSamplesChoice(PictureModel* model, QMenu* viewMenu, QObject* parent) : QObject(parent)
 {
-    SkipAction = MakeNamed<QAction>("SkipFaultedAction", QStringLiteral("Stellen mit &Fehlercode auslassen"), this);
+    SkipAction = MakeNamed<QAction>("SkipFaultedAction", QStringLiteral("Stellen mit Fehlercode a&uslassen"), this);
     SkipAction->setCheckable(true);
     SkipAction->setChecked(model->SkipFaulted());
     SkipAction->setToolTip(QStringLiteral("Stellen, an denen die Formel Code 2 oder 4 hinterlässt, nicht zeichnen"));

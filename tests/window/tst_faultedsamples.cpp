@@ -40,7 +40,7 @@ void FaultedSamplesTest::offAtStartInTheViewMenu()
     QVERIFY(Skip()->isCheckable());
     QVERIFY(!Skip()->isChecked());
     QVERIFY(window->ViewMenu()->actions().contains(Skip()));
-    QCOMPARE(Skip()->text(), QStringLiteral("Stellen mit &Fehlercode auslassen"));
+    QCOMPARE(Skip()->text(), QStringLiteral("Stellen mit Fehlercode a&uslassen"));
     QVERIFY(!window->Model()->SkipFaulted());
 }
 
