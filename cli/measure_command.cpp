@@ -82,6 +82,7 @@ void PrintJson(const PlotRunInput& input, const CurveMeasuring& measuring)
     json += "  \"drawn\": " + std::to_string(m.drawn) + ",\n";
     json += "  \"rejected\": " + std::to_string(m.rejected) + ",\n";
     json += "  \"faulted\": " + std::to_string(m.faulted) + ",\n";
+    json += "  \"drawn_faulted\": " + std::to_string(m.drawnFaulted) + ",\n";
     json += "  \"first_fault\": " +
             (m.faulted > 0
                  ? "{\"w\": " + number(m.firstFaultDegrees) + ", \"code\": " + std::to_string(m.firstFaultCode) +
@@ -114,6 +115,8 @@ void PrintText(const PlotOptions& options, const CurveMeasuring& measuring)
         std::printf(" (first at W = %s: %s)", number(m.firstFaultDegrees).c_str(),
                     FormulaCodeText(m.firstFaultCode, NoteLanguage::English).c_str());
     std::printf("\n");
+    std::printf("drawn despite a fault code  %lld (the interpreter left code 2 or 4 and went on with a substitute)\n",
+                static_cast<long long>(m.drawnFaulted));
     if (m.drawn > 0) {
         std::printf("R max      %s at W = %s\n", number(m.maxRadius).c_str(), number(m.maxDegrees).c_str());
         std::printf("R min      %s at W = %s\n", number(m.minRadius).c_str(), number(m.minDegrees).c_str());

@@ -174,6 +174,10 @@ std::optional<std::string> ReadPlotOption(const Arguments& args, std::size_t& i,
         options.fit = true;
         return std::string();
     }
+    if (name == "--skip-faulted") {
+        options.input.skipFaulted = true;
+        return std::string();
+    }
     if (!TakesPlotValue(name))
         return std::nullopt;
     const std::optional<std::string> value = OptionValue(args, i);

@@ -202,6 +202,17 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     return pictures;
 }
 
+// Samples drawn with a substitute value, when TellNotes has not named them as the first note.
+void TellDrawnFaults(const PlotRunWatch& watch, const std::string& label)
+{
+    for (std::size_t i = 1; i < watch.notes.size(); ++i) {
+        if (watch.notes[i].kind == NoteKind::DrawnDespiteFault)
+            std::fprintf(stderr, "rosettarium-cli render: %s%s\n",
+                         label.empty() ? "" : (EscapeControls(label) + ": ").c_str(),
+                         EscapeControls(NoteLine(watch.notes[i], NoteLanguage::English)).c_str());
+    }
+}
+
 // The first note on the formula and an empty picture, to standard error; label names the curve
 // among many.
 void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
@@ -270,6 +281,7 @@ int WritePicture(PlotRunInput input, const std::string& out, PictureFormat forma
         return Interrupted;
     }
     TellNotes(watch, label, true);
+    TellDrawnFaults(watch, label);
     if (watch.extraFaults > 0)
         std::fprintf(stderr, "rosettarium-cli render: %d pinned or family curves ended early: %s\n", watch.extraFaults,
                      EscapeControls(watch.extraFault).c_str());

@@ -42,7 +42,7 @@ _rosettarium_cli()
         --formula|--from|--to|--p|--x|--q|--r|--zoom|--size|--p-from|--p-to|--p-step|--delay|--family|--duration)
             return ;;
     esac
-    local plot="--formula --curve --from --to --p --q --zoom --fit --no-grid --rotate --size --step --negative --scheme"
+    local plot="--formula --curve --from --to --p --q --zoom --fit --no-grid --rotate --size --step --negative --skip-faulted --scheme"
     case $command in
         eval) COMPREPLY=($(compgen -W "--x --p --q --r --help" -- "$cur")) ;;
         render) COMPREPLY=($(compgen -W "$plot --scale --format --family --cartesian --out --help" -- "$cur")) ;;

@@ -127,11 +127,46 @@ struct Interpretation {
     static void CloseLevel() { --NestingDepth; }
 };
 
+// The interpreter that also tells the note sink which operation left code 2 or 4. The same
+// values and codes; only the noted evaluation uses it.
+struct WatchedInterpretation : Interpretation {
+    NoteSink* sink;
+
+    double Apply(unsigned char op, double left, double right) const
+    {
+        const std::uint8_t before = FormulaError;
+        const double value = ApplyOperator(op, left, right);
+        if (FormulaError != before)
+            sink->WatchFault(before, {FaultOperation::Operator, 0, op, 0, left, right, 0, value});
+        return value;
+    }
+    double Function(int position, double x) const
+    {
+        const std::uint8_t before = FormulaError;
+        const double param = ParamP;
+        const double q = ParamQ;
+        const double value = FunctionValue(position, x);
+        if (FormulaError != before) {
+            const bool readsQ =
+                position == NamePosition("SN") || position == NamePosition("CN") || position == NamePosition("DN");
+            sink->WatchFault(before, {FaultOperation::Function, 0, 0, position, x, 0, readsQ ? q : param, value});
+        }
+        return value;
+    }
+};
+
 } // namespace
 
 double ParseExpression(EvalState& s)
 {
     Interpretation interpretation;
+    return ParseExpression(s, interpretation);
+}
+
+double ParseExpressionWatched(EvalState& s)
+{
+    WatchedInterpretation interpretation;
+    interpretation.sink = s.Notes;
     return ParseExpression(s, interpretation);
 }
 

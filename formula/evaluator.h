@@ -63,6 +63,8 @@ constexpr int MaxNesting = 256;
 // <expression> = <term> {operator <term>}, up to a closer or the end of the text; the interpreter's
 // value of it (parse.h has the descent itself).
 double ParseExpression(EvalState& s);
+// ParseExpression that also tells s.Notes (set) which operation left code 2 or 4.
+double ParseExpressionWatched(EvalState& s);
 // Reads the operator at Pos into CurOp and CurLevel. False when the character read is no operator
 // (it has been consumed and closes the current sub-expression; the caller writes code 1).
 bool ReadOperator(EvalState& s);

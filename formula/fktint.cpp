@@ -82,12 +82,16 @@ double Evaluate(std::string_view text, double x, NoteSink* notes = nullptr)
     FormulaError = 0;
     ClearStaleFaults();
     EvalState state{text.data(), text.size(), 1, 1, x, 0, 0, 0, 0, notes};
-    double r = ParseExpression(state);
+    double r = notes ? ParseExpressionWatched(state) : ParseExpression(state);
     if (notes)
         NoteEnd(state);
     if (std::isgreater(r, FormulaLimit)) {
+        const std::uint8_t before = FormulaError;
+        const double value = r;
         r = FormulaLimit;
         FormulaError = 4;
+        if (notes)
+            notes->WatchFault(before, {FaultOperation::Result, 0, 0, 0, value, 0, 0, r});
     }
     return r;
 }
@@ -120,8 +124,11 @@ double EvalFormula(const std::string& text, double x)
     return Evaluate(Normalise(text, buffer.data()), x);
 }
 
-double EvalFormulaNoted(const std::string& text, double x, std::vector<FormulaNote>& notes, const std::string* typed)
+double EvalFormulaNoted(const std::string& text, double x, std::vector<FormulaNote>& notes, const std::string* typed,
+                        EvaluationFault* fault)
 {
+    if (fault)
+        *fault = {};
     const bool typedFits = typed && typed->size() == text.size();
     NoteSink sink(typedFits ? *typed : text, notes);
     if (CheckXRange && (std::isless(x, -XRangeLimit) || std::isgreater(x, XRangeLimit)))
@@ -136,5 +143,8 @@ double EvalFormulaNoted(const std::string& text, double x, std::vector<FormulaNo
     const std::string_view normalised = Normalise(text, buffer.data());
     sink.MapPositions(normalised);
     sink.NoteBlanksInNumbers();
-    return Evaluate(normalised, x, &sink);
+    const double value = Evaluate(normalised, x, &sink);
+    if (fault)
+        *fault = FormulaError == 2 || FormulaError == 4 ? sink.fault : EvaluationFault{};
+    return value;
 }

@@ -231,6 +231,21 @@ void NoteSink::MapPositions(std::string_view normalised)
     }
 }
 
+void NoteSink::WatchFault(std::uint8_t before, const EvaluationFault& operation)
+{
+    const std::uint8_t after = FormulaError;
+    if (after == before)
+        return;
+    if (after == 2 || after == 4) {
+        if (fault.operation == FaultOperation::None) {
+            fault = operation;
+            fault.code = after;
+        }
+    } else {
+        fault = {};
+    }
+}
+
 void NoteSink::Add(FormulaNote note)
 {
     notes_.push_back(std::move(note));

@@ -4,6 +4,7 @@
 // asks for none pays one test of a null pointer at the few places that record.
 #pragma once
 
+#include "formula/evalfault.h"
 #include "formula/evaluator.h"
 
 #include <cstddef>
@@ -32,6 +33,7 @@ enum class NoteKind : std::uint8_t {
     SemicolonSetsP,      // ";" outside the argument of BETA, LOG, WP or EXPP: sets P
     AngleInName,         // a W inside a name-like word that the plotting run turns into X
     SampleFault,         // the first sample of a run that was not drawn because of an error
+    DrawnDespiteFault,   // samples drawn although their evaluation left code 2 or 4
 };
 
 struct FormulaNote {
@@ -45,6 +47,10 @@ struct FormulaNote {
     double value = 0; // BrokenNumber: the value read; SemicolonSetsP: P after the formula; SampleFault: W in degrees
     int code = 0;     // SampleFault: FormulaError of that sample
     std::size_t other = 0; // MissingCloser: unused; Unread: position of the closer before it (0: none)
+    // SampleFault, DrawnDespiteFault: the operation that left the code, when it is known.
+    EvaluationFault fault{};
+    double lastValue = 0;   // DrawnDespiteFault: W of the last such sample (value: the first)
+    std::int64_t count = 0; // DrawnDespiteFault: how many samples
 
     bool operator==(const FormulaNote& o) const
     {
@@ -56,9 +62,10 @@ struct FormulaNote {
 // EvalFormula that also records notes on the text into `notes` (appended in the order they are
 // met). `typed` is the text as the user typed it when `text` differs from it only byte for byte
 // (the plotting run's W turned into X); subjects are taken from it. Value, FormulaError, ParamP
-// and the random numbers drawn are exactly those of EvalFormula (text, x).
+// and the random numbers drawn are exactly those of EvalFormula (text, x). When fault is set, it
+// receives the operation that left code 2 or 4 (the first one since the code was last cleared).
 double EvalFormulaNoted(const std::string& text, double x, std::vector<FormulaNote>& notes,
-                        const std::string* typed = nullptr);
+                        const std::string* typed = nullptr, EvaluationFault* fault = nullptr);
 
 // The names of FunctionNames nearest to `word` (edit distance with swaps; at most 1 for words of up
 // to 4 characters, 2 for longer ones), at most three, nearest first; empty when none is close.
@@ -88,6 +95,11 @@ public:
 
     // Notes on blanks that join number tokens ("2 3" is 23), from the typed text alone.
     void NoteBlanksInNumbers();
+
+    // Takes an operation that ran with code `before` and left FormulaError: the first to set 2 or
+    // 4 is kept; a code cleared or turned to 1 or 3 afterwards forgets it.
+    void WatchFault(std::uint8_t before, const EvaluationFault& operation);
+    EvaluationFault fault{};
 
     bool finalCloserTaken = false; // the last character, a closer, has closed a bracket
     std::size_t lastNoted = 0;     // normalised position of the last note about a character

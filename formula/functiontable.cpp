@@ -3,12 +3,15 @@
 // the platform's double routine; arithmetic around it runs in extended precision.
 #include "formula/functiontable.h"
 
+#include "formula/evalfault.h"
+#include "formula/formulanotes.h"
 #include "formula/fpfault.h"
 #include "formula/specialnames.h"
 #include "numbers/pi.h"
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -368,6 +371,32 @@ double FunctionValue(int position, double x)
     default:
         return 0;
     }
+}
+
+std::string_view FunctionNameAt(int position)
+{
+    if (position < 1 || std::size_t(position) > FunctionNames.size() || !IsNamePosition(position))
+        return {};
+    const std::string_view rest = FunctionNames.substr(std::size_t(position) - 1);
+    return rest.substr(0, rest.find(' '));
+}
+
+EvaluationFault FaultOfEvaluation(const std::string& text, double x)
+{
+    const std::mt19937_64 draws = RandomSource;
+    const std::uint8_t code = FormulaError;
+    const double p = ParamP;
+    EvaluationFault fault;
+    std::vector<FormulaNote> notes;
+    try {
+        EvalFormulaNoted(text, x, notes, nullptr, &fault);
+    } catch (const ArithmeticFault&) {
+        fault = {};
+    }
+    RandomSource = draws;
+    FormulaError = code;
+    ParamP = p;
+    return fault;
 }
 
 int LookupFunction(EvalState& s)

@@ -20,3 +20,11 @@ std::string NoteLine(const FormulaNote& note, NoteLanguage language);
 
 // The interpreter's outcome code in words.
 std::string FormulaCodeText(int code, NoteLanguage language);
+
+// Why an operation left code 2 or 4: "SQRT eines negativen Arguments".
+std::string FaultReasonText(const EvaluationFault& fault, NoteLanguage language);
+// The operation with its operands: "SQRT(-0.5)", "1.2e-16 ^ 0.5"; the value for a clamped result;
+// empty for none.
+std::string FaultOperationText(const EvaluationFault& fault);
+// Both with the code: "1.2e-16 ^ 0.5: Ergebnis außerhalb e^±16, Potenz verweigert (Code 2)".
+std::string FaultText(const EvaluationFault& fault, NoteLanguage language);

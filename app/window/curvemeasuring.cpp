@@ -121,6 +121,7 @@ void CurveDataMeasuring::ShowMeasureDialog(const PlotRunInput& run, const CurveM
                        : QStringLiteral("%1, zuerst bei W = %2°: Code %3, %4")
                              .arg(Count(m.faulted), Number(m.firstFaultDegrees), QString::number(m.firstFaultCode),
                                   QString::fromStdString(FormulaCodeText(m.firstFaultCode, NoteLanguage::German))));
+    row("DataDrawnFaulted", QStringLiteral("Gezeichnet trotz Fehlercode"), Count(m.drawnFaulted));
     row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
     row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
     row("DataStretches", QStringLiteral("Gezeichnete Stücke"), Count(m.stretches));

@@ -47,6 +47,12 @@ void PictureModel::SetAlwaysFit(bool on)
     Announce(PictureChange::View);
 }
 
+void PictureModel::SetSkipFaulted(bool on)
+{
+    skipFaulted = on;
+    Announce(PictureChange::View);
+}
+
 void PictureModel::SetZoom(double zoom)
 {
     ZoomFactor = zoom;
@@ -111,6 +117,7 @@ PlotRunInput PictureModel::RunInput() const
     input.zoomFactor = ZoomFactor;
     input.step = samplingStep;
     input.negative = negative;
+    input.skipFaulted = skipFaulted;
     input.pins = pins;
     input.family = family;
     input.scheme = WindowScheme;

@@ -37,6 +37,9 @@ public:
     void SetSampling(double step, NegativeRadii mode);
     bool AlwaysFit() const { return alwaysFit; }
     void SetAlwaysFit(bool on);
+    // "Stellen mit Fehlercode auslassen".
+    bool SkipFaulted() const { return skipFaulted; }
+    void SetSkipFaulted(bool on);
 
     // The rim of the polar grid stands for the radius 2.4 * zoom. No bounds.
     double Zoom() const { return ZoomFactor; }
@@ -83,6 +86,7 @@ private:
     double samplingStep = 1.0;
     NegativeRadii negative = NegativeRadii::Skip;
     bool alwaysFit = false;
+    bool skipFaulted = false;
     double ZoomFactor = 1.0;
     int poleShiftX = 0;
     int poleShiftY = 0;

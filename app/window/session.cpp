@@ -28,6 +28,7 @@ const QString RotateKey = QStringLiteral("session/rotate");
 const QString SamplingKey = QStringLiteral("session/sampling");
 const QString NegativeKey = QStringLiteral("session/negativeRadii");
 const QString AlwaysFitKey = QStringLiteral("session/alwaysFit");
+const QString SkipFaultedKey = QStringLiteral("session/skipFaulted");
 const QString PinsKey = QStringLiteral("session/pins");
 const QString FamilyFirstKey = QStringLiteral("session/familyFrom");
 const QString FamilyLastKey = QStringLiteral("session/familyTo");
@@ -92,6 +93,7 @@ void Session::Save() const
     settings.setValue(SamplingKey, view->StepChoice());
     settings.setValue(NegativeKey, view->NegativeChoice());
     settings.setValue(AlwaysFitKey, model->AlwaysFit());
+    settings.setValue(SkipFaultedKey, model->SkipFaulted());
     SaveComparison(settings);
     settings.setValue(PoleShiftXKey, model->PoleShiftX());
     settings.setValue(PoleShiftYKey, model->PoleShiftY());
@@ -213,6 +215,8 @@ bool Session::Restore()
     view->Choose(settings.value(SamplingKey).toString(), settings.value(NegativeKey).toString());
     if (settings.contains(AlwaysFitKey))
         model->SetAlwaysFit(settings.value(AlwaysFitKey).toBool());
+    if (settings.contains(SkipFaultedKey))
+        model->SetSkipFaulted(settings.value(SkipFaultedKey).toBool());
     RestoreAnimation(settings);
 
     const QString entry = settings.value(EntryKey).toString();

@@ -11,6 +11,7 @@
 #include "window/curvelistpanel.h"
 #include "window/curvemeasuring.h"
 #include "window/editing.h"
+#include "window/faultedsamples.h"
 #include "window/fieldspanel.h"
 #include "window/fitactions.h"
 #include "window/formulahistory.h"
@@ -186,6 +187,7 @@ void Tfsortier::BuildParts()
     session = new Session(fileMenu, model, fields, curveList, clock, plotView, this);
     new FitActions(runner, model, viewMenu, this);
     new WheelChoice(runner, viewMenu, ResetZoomAction, this);
+    faultedSamples = new FaultedSamplesChoice(model, viewMenu, this);
     comparison = new CurveComparison(
         curvesMenu, [this] { return model->ShownRun(); }, model, this);
     curveData = new CurveDataMeasuring(
@@ -224,6 +226,7 @@ void Tfsortier::ConnectHandlers()
         PB6P();
     });
     connect(scheme, &SchemeChoice::changed, this, &Tfsortier::PB6P);
+    connect(faultedSamples, &FaultedSamplesChoice::changed, this, &Tfsortier::PB6P);
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     fields->SetZoomTips(ButtonTip(ZoomInAction), ButtonTip(ZoomOutAction));
     connect(comparison, &CurveComparison::told, this,

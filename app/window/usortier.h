@@ -35,6 +35,7 @@ class CurveComparison;
 class CurveDataMeasuring;
 class CurveListPanel;
 class EditHistory;
+class FaultedSamplesChoice;
 class FormulaHistory;
 class FieldsPanel;
 class OwnCurves;
@@ -159,6 +160,7 @@ private:
     EditHistory* edits = nullptr;
     FormulaHistory* formulaHistory = nullptr;
     SchemeChoice* scheme = nullptr;
+    FaultedSamplesChoice* faultedSamples = nullptr;
     PictureOutput* output = nullptr;
     bool shownBefore = false;
     // The formula the last pick in LB7 loaded (UTF-8).

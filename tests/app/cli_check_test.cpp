@@ -54,10 +54,7 @@ TEST(CliCheck, NotesWithTheirPlaces)
          1,
          "2**SIN(W)\n  position 3: an operand is missing before \"*\" (0 is used)\n  no point drawn\n"},
         {"empty", {"check", ""}, 1, "\n  the formula is empty\n  no point drawn\n"},
-        {"a division by 0 with its angle",
-         {"check", "1/W"},
-         1,
-         "1/W\n  at W = 0°: argument outside the domain or division by 0 (code 2)\n"},
+        {"a division by 0 with its angle", {"check", "1/W"}, 1, "1/W\n  at W = 0°: 1 / 0: division by 0 (code 2)\n"},
         {"lower case is read as the window reads it", {"check", "sin(w)"}, 0, "SIN(W)\n  no note\n"},
         {"the fields' notes",
          {"check", "--p", "1.2.3", "P"},
@@ -80,7 +77,10 @@ TEST(CliCheck, EveryLibraryCurve)
 {
     const Outcome outcome = Cli({"check", "--curve", "all"});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.output.count("\n  no note\n"), 62);
+    EXPECT_EQ(outcome.output.count("\n  no note\n"), 61);
+    // LN of a negative number gives 0 with code 2, and EXP(0) draws a half circle R = 1.
+    EXPECT_TRUE(outcome.output.contains("EXP(LN(2^P*COS(P*W))/P)\n  at W = 91° … 270° (180 samples): LN of 0 or a "
+                                        "negative number – computed on with 0 and drawn (first LN(-0.0349048))\n"));
     EXPECT_TRUE(outcome.output.contains("TAN(W)/(1+2*COS(2*W)\n  position 8: the bracket \"(\" is never closed\n"));
 }
 

@@ -94,7 +94,10 @@ TEST(PlotRunNotes, LibraryFormulas)
         const PlotRunCheck check = CheckPlotRun(input);
         EXPECT_TRUE(check.fault.empty()) << name;
         for (const FormulaNote& note : check.watch.notes) {
-            if (note.kind == NoteKind::SampleFault) {
+            if (note.kind == NoteKind::DrawnDespiteFault) {
+                EXPECT_TRUE(note.code == 2 || note.code == 4) << input.formula;
+                EXPECT_EQ(check.watch.drawnFaulted, note.count) << input.formula;
+            } else if (note.kind == NoteKind::SampleFault) {
                 EXPECT_TRUE(note.code == 2 || note.code == 4) << input.formula;
                 ++faulted;
             } else {

@@ -604,6 +604,11 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures_data()
                                    << "0"
                                    << "360"
                                    << "05" << true;
+    QTest::newRow("drawn despite a fault code") << "1+SQRT(COS(W))"
+                                                << "1"
+                                                << "0"
+                                                << "360"
+                                                << "1" << false;
     QTest::newRow("faults and rejects") << "SQRT(COS(W))*12"
                                         << "1"
                                         << "0"
@@ -657,6 +662,7 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
                                              Number(m["step"].toDouble()), QString::number(m["samples"].toInt())));
     QCOMPARE(shownRow("DataDrawn"), QString::number(m["drawn"].toInt()));
     QCOMPARE(shownRow("DataRejected"), QString::number(m["rejected"].toInt()));
+    QCOMPARE(shownRow("DataDrawnFaulted"), QString::number(m["drawn_faulted"].toInt()));
     if (m["faulted"].toInt() == 0) {
         QCOMPARE(shownRow("DataFaulted"), QString("0"));
     } else {

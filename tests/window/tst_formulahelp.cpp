@@ -176,8 +176,7 @@ void FormulaHelpTest::notesShowInTheBarTheFieldAndItsTooltip()
     display.Show(RunOf("FOO(W)"));
     QCOMPARE(display.FirstNote(), QString("Zeichen 1: „FOO“ ist keine Funktion"));
     display.Show(RunOf("1/W"));
-    QCOMPARE(display.FirstNote(),
-             QString("bei W = 0°: Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"));
+    QCOMPARE(display.FirstNote(), QString("bei W = 0°: 1 / 0: Division durch 0 (Code 2)"));
 }
 
 void FormulaHelpTest::noNotesShowNothing()
@@ -293,8 +292,7 @@ void FormulaHelpTest::windowShowsTheNotesOfEachRun()
     QCOMPARE(window.RunStatusLabel()->text(),
              QString(
                  "355 Punkte gezeichnet – Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"));
-    QCOMPARE(window.Notes()->FirstNote(),
-             QString("bei W = 0°: Argument außerhalb des Definitionsbereichs oder Division durch 0 (Code 2)"));
+    QCOMPARE(window.Notes()->FirstNote(), QString("bei W = 0°: 1 / 0: Division durch 0 (Code 2)"));
     // The P field's notes name it.
     auto* e8 = window.findChild<QLineEdit*>("E8");
     e8->setText("1.2.3");

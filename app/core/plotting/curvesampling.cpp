@@ -119,9 +119,18 @@ void CurveTally::Take(const SampleSeries& series)
             if (drawn == 0 || size < smallestDrawn)
                 smallestDrawn = size;
             ++drawn;
+            if (IsSubstituteCode(series.codes[i])) {
+                if (drawnFaulted++ == 0) {
+                    drawnFaultCode = series.codes[i];
+                    drawnFaultIndex = series.start + std::int64_t(i);
+                    drawnFaultFirst = series.degrees[i];
+                }
+                drawnFaultLast = series.degrees[i];
+            }
         } else if (rejectCode == 0 && series.codes[i] != 0) {
             rejectCode = series.codes[i];
             rejectDegrees = series.degrees[i];
+            rejectIndex = series.start + std::int64_t(i);
         }
     }
 }
@@ -149,7 +158,7 @@ void DrawCurve(const SamplingFormula& formula, const SampleRange& range, SampleS
     // Hands on the first `count` samples of the series from index `start`.
     const auto handOn = [&](std::int64_t start, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i)
-            drawn[i] = Accepted(radii[i], range.negative);
+            drawn[i] = Accepted(radii[i], range.negative) && !(range.skipFaulted && IsSubstituteCode(codes[i]));
         sink.Take({start, count, degrees.data(), radii.data(), codes.data(), drawn.data()});
     };
     for (std::int64_t start = first; start <= last;) {

@@ -78,7 +78,15 @@ struct SampleRange {
     std::int64_t last = -1;
     std::int32_t perDegree = 1;
     NegativeRadii negative = NegativeRadii::Skip;
+    // Samples whose evaluation left code 2 or 4 are rejected, not drawn with the substitute value.
+    bool skipFaulted = false;
 };
+
+// Code 2 (domain, division by 0) or 4 (overflow): the interpreter went on with a substitute value.
+inline bool IsSubstituteCode(std::uint8_t code)
+{
+    return code == 2 || code == 4;
+}
 
 // Consecutive samples of a curve as DrawCurve hands them on: sample i has index start + i, lies at
 // W = degrees[i] and was evaluated to radii[i] with FormulaError codes[i]; drawn[i] says whether
@@ -142,7 +150,17 @@ struct CurveTally final : SampleSink {
     std::int64_t drawn = 0;
     std::uint8_t rejectCode = 0;
     double rejectDegrees = 0;
-    double smallestDrawn = 0; // the smallest |R| drawn (0 when none was)
+    double smallestDrawn = 0;     // the smallest |R| drawn (0 when none was)
+    std::int64_t rejectIndex = 0; // sample index of the first rejected with a code
+
+    // Samples drawn although their evaluation left code 2 or 4: how many, the code and W of the
+    // first, the index of the first and W of the last.
+    std::int64_t drawnFaulted = 0;
+    std::uint8_t drawnFaultCode = 0;
+    std::int64_t drawnFaultIndex = 0;
+    double drawnFaultFirst = 0;
+    double drawnFaultLast = 0;
+
     void Take(const SampleSeries& series) override;
 };
 

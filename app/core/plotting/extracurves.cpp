@@ -68,6 +68,7 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input,
             curve.formula = liveFormula;
             curve.param = FamilyParam(input.family, i);
             curve.negative = input.negative;
+            curve.skipFaulted = input.skipFaulted;
             curve.colour = FamilyColour(input.family, i, input.scheme);
             curve.penWidth = FamilyPenWidth;
             curve.paramQ = input.paramQ;
@@ -80,6 +81,7 @@ std::vector<ExtraCurve> PlanExtraCurves(const PlotRunInput& input,
         curve.formula = std::make_shared<const SamplingFormula>(AngleToX(pin.formula));
         curve.param = pin.param;
         curve.negative = pin.negative;
+        curve.skipFaulted = input.skipFaulted;
         curve.colour = PinColourIn(pin.colour, input.scheme);
         curve.paramQ = pin.paramQ;
         plan(std::move(curve), read(pin.lower), read(pin.upper), pin.step);
@@ -104,7 +106,8 @@ double DrawExtraCurves(const std::vector<ExtraCurve>& curves, std::int64_t total
         LargestDrawn fit;
         SampleSinks sinks{&picture, &fit};
         try {
-            DrawCurve(*curve.formula, {curve.first, curve.last, curve.perDegree, curve.negative}, sinks, offsetReport);
+            DrawCurve(*curve.formula, {curve.first, curve.last, curve.perDegree, curve.negative, curve.skipFaulted},
+                      sinks, offsetReport);
         } catch (const ArithmeticFault& fault) {
             NoteExtraFault(watch, fault);
         }

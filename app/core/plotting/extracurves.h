@@ -56,6 +56,7 @@ struct ExtraCurve {
     TColor colour = 0;
     std::int32_t penWidth = CurvePenWidth;
     double paramQ = 1.0;
+    bool skipFaulted = false; // as the live curve
 
     std::int64_t Samples() const { return std::max<std::int64_t>(last - first + 1, 0); }
 };

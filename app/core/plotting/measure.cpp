@@ -36,6 +36,8 @@ void CurveMeasurer::Add(std::int64_t index, double r, bool drawn, std::uint8_t c
         }
         return;
     }
+    if (IsSubstituteCode(code))
+        ++measures_.drawnFaulted;
     if (measures_.drawn++ == 0 || r > measures_.maxRadius) {
         measures_.maxRadius = r;
         measures_.maxDegrees = degrees;

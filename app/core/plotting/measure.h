@@ -21,6 +21,9 @@ struct CurveMeasures {
     std::int64_t faulted = 0;  // not drawn, the interpreter left a code
     std::uint8_t firstFaultCode = 0;
     double firstFaultDegrees = 0.0;
+    // "gezeichnet trotz Fehlercode": drawn (counted in drawn) although the interpreter left code 2
+    // or 4 and went on with a substitute value.
+    std::int64_t drawnFaulted = 0;
     // Signed R of the drawn samples (a mirrored R is negative) and their W in degrees; only when
     // drawn > 0. The first sample of several with the same R is named.
     double maxRadius = 0.0;

@@ -3,7 +3,9 @@
 // interpreter and the plotting library's pen.
 #include "plotting/plotrun.h"
 
+#include "formula/evalfault.h"
 #include "formula/fktint.h"
+#include "numbers/pi.h"
 #include "plot/bitmap.h"
 #include "plot/canvas_pdf.h"
 #include "plot/canvas_svg.h"
@@ -83,6 +85,7 @@ void ClearNotes(PlotRunWatch& watch)
     watch.paramNotes.clear();
     watch.extraFaults = 0;
     watch.extraFault.clear();
+    watch.drawnFaulted = 0;
 }
 
 // The bounds of W, read with P set, as sample indices; a range that runs backwards spans a turn.
@@ -93,7 +96,7 @@ SampleRange ReadRange(const PlotRunInput& input, PlotRunWatch* watch)
     if (!(upper >= lower))
         upper = lower + ReversedRangeSpan;
     const std::int32_t perDegree = SamplesPerDegree(input.step);
-    return {SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative};
+    return {SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative, input.skipFaulted};
 }
 
 // What the live curve's sinks learnt besides its picture.
@@ -167,6 +170,39 @@ void Report(PlotRunWatch& watch, const LiveCurve& live, double extrasLargest, co
     AddSampleFaultNote(watch);
 }
 
+// The operation that left the code of sample index, evaluated once more with the run's P and Q.
+EvaluationFault FaultOfSample(const SamplingFormula& formula, std::int64_t index, std::int32_t perDegree, double param)
+{
+    const KeptParams kept;
+    ParamP = param;
+    ParamQ = 1.0;
+    const double x = static_cast<double>(SampleDegrees(index, perDegree) * Pi / 180);
+    return FaultOfEvaluation(formula.text, x);
+}
+
+// The faulted samples' notes with the operation that left the code: the first sample not drawn,
+// then the samples drawn with a substitute value.
+void AddFaultDetails(PlotRunWatch& watch, const LiveCurve& live, const SamplingFormula& formula,
+                     const SampleRange& range, double param)
+{
+    const CurveTally& tally = live.tally;
+    watch.drawnFaulted = tally.drawnFaulted;
+    for (FormulaNote& note : watch.notes) {
+        if (note.kind == NoteKind::SampleFault && IsSubstituteCode(tally.rejectCode))
+            note.fault = FaultOfSample(formula, tally.rejectIndex, range.perDegree, param);
+    }
+    if (tally.drawnFaulted == 0)
+        return;
+    FormulaNote note;
+    note.kind = NoteKind::DrawnDespiteFault;
+    note.value = tally.drawnFaultFirst;
+    note.lastValue = tally.drawnFaultLast;
+    note.count = tally.drawnFaulted;
+    note.code = tally.drawnFaultCode;
+    note.fault = FaultOfSample(formula, tally.drawnFaultIndex, range.perDegree, param);
+    watch.notes.push_back(std::move(note));
+}
+
 } // namespace
 
 double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
@@ -221,8 +257,10 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     const LiveCurve live = DrawLiveCurve(*formula, range, paramUsed, input, readBack, watch, liveReport);
     if (extras)
         DrawLegend(input, paramUsed, colours);
-    if (watch)
+    if (watch) {
         Report(*watch, live, extrasLargest, input);
+        AddFaultDetails(*watch, live, *formula, range, paramUsed);
+    }
     return paramUsed;
 }
 

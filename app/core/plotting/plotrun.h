@@ -61,6 +61,10 @@ struct PlotRunInput : CurveFields {
     // When set, the live curve ends at this sample index (a frame of the W trace); pins and
     // family are drawn whole.
     std::optional<std::int64_t> liveLastIndex;
+
+    // "Stellen mit Fehlercode auslassen": samples whose evaluation left code 2 or 4 are rejected
+    // instead of drawn with the interpreter's substitute value.
+    bool skipFaulted = false;
 };
 
 // What a run leaves for reading its picture back: the polar frame (in the picture's pixels, which
@@ -96,6 +100,10 @@ struct PlotRunWatch {
     std::string extraFault;
     // When set, receives the numbers of the live curve, also when a fault ends the run.
     CurveMeasures* measures = nullptr;
+
+    // Samples of the live curve drawn although their evaluation left code 2 or 4 (a note of kind
+    // DrawnDespiteFault tells where and why).
+    std::int64_t drawnFaulted = 0;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
