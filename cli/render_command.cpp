@@ -194,7 +194,7 @@ std::vector<Arguments> PictureArguments(const Arguments& args)
     return pictures;
 }
 
-// The first note on the formula and an empty picture, to standard error; label names the curve
+// The first note on the formula and why the picture is empty or odd, to standard error; label names the curve
 // among many.
 void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
 {
@@ -203,10 +203,10 @@ void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
     if (!watch.notes.empty())
         std::fprintf(stderr, "%s%s\n", prefix.c_str(),
                      EscapeControls(NoteLine(watch.notes.front(), NoteLanguage::English)).c_str());
-    if (drawn && watch.drawnPoints == 0)
-        std::fprintf(stderr, "%sno point drawn\n", prefix.c_str());
-    else if (drawn && !watch.drawnInside)
-        std::fprintf(stderr, "%sno point drawn inside the grid: every radius lies beyond its rim\n", prefix.c_str());
+    if (!drawn)
+        return;
+    for (const std::string& line : ReasonLines(watch.reasons, NoteLanguage::English))
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), EscapeControls(line).c_str());
 }
 
 // Draws one picture and writes it; returns the exit status (0, 1 write failed, 3 arithmetic fault,

@@ -8,6 +8,7 @@
 #include "plotting/curvesampling.h"
 #include "plotting/extracurves.h"
 #include "plotting/palette.h"
+#include "plotting/runreasons.h"
 // The rooms that the run's header once held, for the callers that still look for them here.
 #include "files/picturefiles.h"
 #include "plotting/anglereading.h"
@@ -84,6 +85,9 @@ struct PlotRunWatch {
     std::string extraFault;
     // When set, receives the numbers of the live curve, also when a fault ends the run.
     CurveMeasures* measures = nullptr;
+
+    // Why the picture shows little or nothing, or another range than typed (ReasonTexts words it).
+    RunReasons reasons;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
