@@ -56,20 +56,26 @@ TEST(RunReasons, WhyAPictureIsEmptyOrOdd)
         {"SINN(W)+2*SIN(3*W)", "0", "360", Mirror, "", "", "kein Punkt sichtbar: alle im Pol", false},
         {"5", "0", "360", Skip, "", "", "kein Punkt sichtbar: alle außerhalb des Gitters – „Einpassen“ zeigt sie",
          true},
-        {"-5", "0", "360", Mirror, "", "",
-         "kein Punkt sichtbar: alle außerhalb des Gitters – „Einpassen“ zeigt sie", true},
+        {"-5", "0", "360", Mirror, "", "", "kein Punkt sichtbar: alle außerhalb des Gitters – „Einpassen“ zeigt sie",
+         true},
         // 0 at W = 0, 5 from 1 degree on.
         {"5*INT(W*180/PI/(W*180/PI+1)+0.99)", "0", "360", Mirror, "", "",
          "kein Punkt sichtbar: alle im Pol oder außerhalb des Gitters – „Einpassen“ zeigt die äußeren", true},
         // A range that runs backwards draws half a turn from its lower bound.
-        {"1", "360", "0", Skip, "„360 bis 0“ gezeichnet als 360° … 540° („bis“ unter „von“ oder keine Zahl: ein halber "
-         "Umlauf ab „von“)", "", "", false},
+        {"1", "360", "0", Skip,
+         "„360 bis 0“ gezeichnet als 360° … 540° („bis“ unter „von“ oder keine Zahl: ein halber "
+         "Umlauf ab „von“)",
+         "", "", false},
         {"1", "90", "90", Skip, "", "", "", false},
-        {"1", "10.25", "-1", Skip, "„10.25 bis -1“ gezeichnet als 10° … 190° („bis“ unter „von“ oder keine Zahl: ein "
-         "halber Umlauf ab „von“)", "", "", false},
+        {"1", "10.25", "-1", Skip,
+         "„10.25 bis -1“ gezeichnet als 10° … 190° („bis“ unter „von“ oder keine Zahl: ein "
+         "halber Umlauf ab „von“)",
+         "", "", false},
         // Both at once: the range and the empty picture.
-        {"20", "360", "0", Skip, "„360 bis 0“ gezeichnet als 360° … 540° („bis“ unter „von“ oder keine Zahl: ein halber "
-         "Umlauf ab „von“)", "alle R außerhalb 0 < R ≤ 10 (alle R > 10)", "", false},
+        {"20", "360", "0", Skip,
+         "„360 bis 0“ gezeichnet als 360° … 540° („bis“ unter „von“ oder keine Zahl: ein halber "
+         "Umlauf ab „von“)",
+         "alle R außerhalb 0 < R ≤ 10 (alle R > 10)", "", false},
     };
     for (const Row& row : rows) {
         const PlotRunWatch watch = Watched(row.formula, row.lower, row.upper, row.negative);
@@ -90,11 +96,11 @@ TEST(RunReasons, CountsAndTheZoom)
     EXPECT_EQ(ReasonTexts(Watched("5", "0", "360", Skip, 4.0).reasons, NoteLanguage::German).hidden, "");
     // Negative radii beyond -10 are not the ones drawing opposite would show.
     const RunReasons mixed = Watched("W*180/PI-100", "0", "360", Skip).reasons;
-    EXPECT_EQ(mixed.belowMin, 90);   // W from 0 to 89
-    EXPECT_EQ(mixed.negative, 10);   // 90 to 99
-    EXPECT_EQ(mixed.zero, 1);        // 100
-    EXPECT_EQ(mixed.drawn, 10);      // 101 to 110
-    EXPECT_EQ(mixed.aboveMax, 250);  // 111 to 360
+    EXPECT_EQ(mixed.belowMin, 90);  // W from 0 to 89
+    EXPECT_EQ(mixed.negative, 10);  // 90 to 99
+    EXPECT_EQ(mixed.zero, 1);       // 100
+    EXPECT_EQ(mixed.drawn, 10);     // 101 to 110
+    EXPECT_EQ(mixed.aboveMax, 250); // 111 to 360
     EXPECT_EQ(mixed.unreadable, 0);
 }
 
@@ -109,12 +115,19 @@ TEST(RunReasons, CommandLineLines)
     };
     const Row rows[] = {
         {"W", "0", "360", Skip, {}},
-        {"-2", "0", "360", Skip,
+        {"-2",
+         "0",
+         "360",
+         Skip,
          {"no point drawn: every R outside 0 < R <= 10 (all R <= 0; --negative mirror shows them)"}},
-        // A faulted sample's stand-in value counts as its R.
-        {"1/(W-W)", "0", "360", Skip, {"no point drawn: every R outside 0 < R <= 10 (all R > 10)"}},
+        // Every sample faulted: the fault's words say why, not its stand-in R.
+        {"1/(W-W)", "0", "360", Skip, {"no point drawn"}},
+        {"20+0*INT(W)", "0", "360", Skip, {"no point drawn: every R outside 0 < R <= 10 (all R > 10)"}},
         {"0", "0", "360", Mirror, {"no point visible: all at the pole"}},
-        {"20", "360", "0", Skip,
+        {"20",
+         "360",
+         "0",
+         Skip,
          {"range \"360\" to \"0\" drawn as 360 to 540 degrees (an upper bound below the lower one or not a number "
           "gives half a turn)",
           "no point drawn: every R outside 0 < R <= 10 (all R > 10)"}},

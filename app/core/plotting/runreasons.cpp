@@ -28,8 +28,8 @@ std::string RangeText(const RunReasons& r, NoteLanguage language)
     const std::string lower = Cp1252ToUtf8(r.typedLower);
     const std::string upper = Cp1252ToUtf8(r.typedUpper);
     if (German(language))
-        return "„" + lower + " bis " + upper + "“ gezeichnet als " + Degrees(r.drawnFrom) +
-               "° … " + Degrees(r.drawnTo) +
+        return "„" + lower + " bis " + upper + "“ gezeichnet als " + Degrees(r.drawnFrom) + "° … " +
+               Degrees(r.drawnTo) +
                "° („bis“ unter „von“ oder keine Zahl: ein halber "
                "Umlauf ab „von“)";
     return "range \"" + lower + "\" to \"" + upper + "\" drawn as " + Degrees(r.drawnFrom) + " to " +
@@ -48,10 +48,9 @@ std::string EmptyText(const RunReasons& r, NoteLanguage language)
     if (r.mirrored)
         return text + (german ? "−10 ≤ R ≤ 10" : "-10 <= R <= 10");
     text += german ? "0 < R ≤ 10" : "0 < R <= 10";
-    const std::string mirrorHint =
-        r.negative > 0 ? (german ? " – „Negative Radien → gegenüber zeichnen“ zeigt sie"
-                                 : "; --negative mirror shows them")
-                       : std::string();
+    const std::string mirrorHint = r.negative > 0 ? (german ? " – „Negative Radien → gegenüber zeichnen“ zeigt sie"
+                                                            : "; --negative mirror shows them")
+                                                  : std::string();
     if (r.aboveMax == numeric)
         return text + (german ? " (alle R > 10)" : " (all R > 10)");
     if (nonPositive == numeric)
@@ -96,7 +95,8 @@ void ReasonTally::Take(const SampleSeries& series)
                 ++reasons_.atPole;
             else if (size > rimRadius_)
                 ++reasons_.beyondRim;
-        } else if (std::isnan(r)) {
+        } else if (std::isnan(r) || (series.codes[i] != 0 && series.codes[i] != 3)) {
+            // A faulted sample's R is a stand-in; code 3, which INT leaves at every use, is not a fault.
             ++reasons_.unreadable;
         } else if (r > MaxRadius) {
             ++reasons_.aboveMax;
