@@ -95,7 +95,8 @@ void RunReasonsTest::statusBarSaysWhy_data()
                               << false;
     QTest::newRow("at the pole") << "SINN(W)+2*SIN(3W)"
                                  << "0"
-                                 << "360" << true << "361 Punkte gezeichnet – kein Punkt sichtbar: alle im Pol" << false;
+                                 << "360" << true << "361 Punkte gezeichnet – kein Punkt sichtbar: alle im Pol"
+                                 << false;
     QTest::newRow("outside the grid")
         << "5"
         << "0"
