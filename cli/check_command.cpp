@@ -46,14 +46,11 @@ bool CheckOne(const std::string& heading, const PlotRunInput& input, NoteLanguag
     if (!check.fault.empty()) {
         std::printf("  %s\n", EscapeControls(check.fault).c_str());
         ++count;
-    } else if (check.watch.drawnPoints == 0) {
-        std::printf("  %s\n", language == NoteLanguage::German ? "kein Punkt gezeichnet" : "no point drawn");
-        ++count;
-    } else if (!check.watch.drawnInside) {
-        std::printf("  %s\n", language == NoteLanguage::German
-                                  ? "kein Punkt im Gitter gezeichnet: jeder Radius liegt jenseits des Rands"
-                                  : "no point drawn inside the grid: every radius lies beyond its rim");
-        ++count;
+    } else {
+        for (const std::string& line : ReasonLines(check.watch.reasons, language)) {
+            std::printf("  %s\n", EscapeControls(line).c_str());
+            ++count;
+        }
     }
     if (count == 0)
         std::printf("  %s\n", language == NoteLanguage::German ? "keine Anmerkung" : "no note");

@@ -213,7 +213,7 @@ void TellDrawnFaults(const PlotRunWatch& watch, const std::string& label)
     }
 }
 
-// The first note on the formula and an empty picture, to standard error; label names the curve
+// The first note on the formula and why the picture is empty or odd, to standard error; label names the curve
 // among many.
 void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
 {
@@ -222,10 +222,10 @@ void TellNotes(const PlotRunWatch& watch, const std::string& label, bool drawn)
     if (!watch.notes.empty())
         std::fprintf(stderr, "%s%s\n", prefix.c_str(),
                      EscapeControls(NoteLine(watch.notes.front(), NoteLanguage::English)).c_str());
-    if (drawn && watch.drawnPoints == 0)
-        std::fprintf(stderr, "%sno point drawn\n", prefix.c_str());
-    else if (drawn && !watch.drawnInside)
-        std::fprintf(stderr, "%sno point drawn inside the grid: every radius lies beyond its rim\n", prefix.c_str());
+    if (!drawn)
+        return;
+    for (const std::string& line : ReasonLines(watch.reasons, NoteLanguage::English))
+        std::fprintf(stderr, "%s%s\n", prefix.c_str(), EscapeControls(line).c_str());
 }
 
 // The R over W graph of input into document (SVG, PDF) or picture (PNG).

@@ -4,6 +4,7 @@
 
 #include "formula/notetext.h"
 #include "window/controls.h"
+#include "window/elidedlabel.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -31,7 +32,8 @@ QString WindowNoteText(int field, const FormulaNote& note)
 FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4> formulaFields)
     : QObject(bar), fields(formulaFields)
 {
-    label = new QLabel(bar);
+    auto* elided = new ElidedLabel(bar);
+    label = elided;
     label->setObjectName("NoteLabel");
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -41,6 +43,11 @@ FormulaNoteDisplay::FormulaNoteDisplay(QStatusBar* bar, std::array<QLineEdit*, 4
     label->hide();
     bar->addWidget(label, 2);
     connect(label, &QLabel::linkActivated, this, [this] { SelectFirst(); });
+    // A cut note keeps its click: it still selects the span, beside opening the whole note.
+    connect(elided, &ElidedLabel::elidedClicked, this, [this] {
+        if (!shown.empty() && shown.front().note.position > 0)
+            SelectFirst();
+    });
     // A long formula is read whole in the tooltip.
     formulaFields[0]->setToolTip(OwnTooltip(0));
     connect(formulaFields[0], &QLineEdit::textChanged, this, [this] { this->fields[0]->setToolTip(OwnTooltip(0)); });

@@ -46,6 +46,18 @@ QString DrawnText(std::int64_t points)
     return QStringLiteral("%1 Punkte gezeichnet").arg(QString::fromStdString(GroupedDigits(points, "\u202F")));
 }
 
+// Why the picture is empty or odd, after the count.
+QString ReasonsText(const PlotRunWatch& watch)
+{
+    const RunReasonTexts reasons = ReasonTexts(watch.reasons, NoteLanguage::German);
+    QString text;
+    for (const std::string* reason : {&reasons.empty, &reasons.hidden, &reasons.range}) {
+        if (!reason->empty())
+            text += QStringLiteral(" – ") + QString::fromStdString(*reason);
+    }
+    return text;
+}
+
 } // namespace
 
 PlotRunner::PlotRunner(PlotBox* plotBox, PlotView* plotView, QLabel* statusLabel, PictureModel* pictureModel,
@@ -155,7 +167,7 @@ bool PlotRunner::ContinueRun(std::int64_t done, std::int64_t total)
 
 void PlotRunner::ShowRunSummary(const PlotRunWatch& watch)
 {
-    QString text = DrawnText(watch.drawnPoints);
+    QString text = DrawnText(watch.drawnPoints) + ReasonsText(watch);
     if (watch.rejectCode != 0)
         text += QStringLiteral(" – ") + QString::fromStdString(FormulaCodeText(watch.rejectCode, NoteLanguage::German));
     status->setText(text);

@@ -11,9 +11,11 @@
 #include "window/curvelistpanel.h"
 #include "window/curvemeasuring.h"
 #include "window/editing.h"
+#include "window/elidedlabel.h"
 #include "window/faultedsamples.h"
 #include "window/fieldspanel.h"
 #include "window/fitactions.h"
+#include "window/fitlink.h"
 #include "window/formulahistory.h"
 #include "window/formulanotedisplay.h"
 #include "window/formulareference.h"
@@ -164,7 +166,7 @@ void Tfsortier::BuildMenuBar()
 void Tfsortier::BuildStatusBar()
 {
     statusBar()->setSizeGripEnabled(false);
-    runStatusLabel = new QLabel(statusBar());
+    runStatusLabel = MakeNamed<ElidedLabel>("RunStatusLabel", statusBar());
     runStatusLabel->setTextFormat(Qt::PlainText);
     readoutLabel = new QLabel(statusBar());
     readoutLabel->setTextFormat(Qt::PlainText);
@@ -172,6 +174,8 @@ void Tfsortier::BuildStatusBar()
     runStatusLabel->setMinimumWidth(1);
     readoutLabel->setMinimumWidth(1);
     statusBar()->addWidget(runStatusLabel, 1);
+    // Where fitting shows what the run drew, a link that fits, right after the count.
+    fitLink = new FitLink(statusBar(), runStatusLabel);
     // The first note of a run beside what it drew, only when there is one.
     noteDisplay = new FormulaNoteDisplay(statusBar(), fields->FormulaFields());
     statusBar()->addPermanentWidget(readoutLabel);
@@ -235,6 +239,9 @@ void Tfsortier::ConnectHandlers()
     connect(ZoomOutAction, &QAction::triggered, runner, &PlotRunner::ZoomOut);
     connect(ResetZoomAction, &QAction::triggered, runner, &PlotRunner::ResetZoom);
     connect(runner, &PlotRunner::ran, noteDisplay, &FormulaNoteDisplay::Show);
+    connect(runner, &PlotRunner::ran, fitLink, &FitLink::Show);
+    connect(runner, &PlotRunner::faulted, fitLink, &FitLink::Hide);
+    connect(fitLink, &FitLink::fitWanted, runner, &PlotRunner::FitZoom);
     connect(ReferenceAction, &QAction::triggered, this, &Tfsortier::ShowFormulaReference);
     connect(AboutAction, &QAction::triggered, this, &Tfsortier::ShowAbout);
 }

@@ -44,6 +44,7 @@ class PictureOutput;
 class PlotView;
 class SchemeChoice;
 class Session;
+class FitLink;
 class FormulaNoteDisplay;
 class FormulaReferenceWindow;
 
@@ -148,6 +149,7 @@ private:
     QMenu* helpMenu = nullptr;
     PictureModel* model = nullptr;
     FormulaNoteDisplay* noteDisplay = nullptr;
+    FitLink* fitLink = nullptr;
     QLabel* runStatusLabel = nullptr;
     QLabel* readoutLabel = nullptr;
     PlotView* plotView = nullptr;

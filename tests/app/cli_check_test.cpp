@@ -44,7 +44,7 @@ TEST(CliCheck, NotesWithTheirPlaces)
          {"check", "5)+3"},
          1,
          "5)+3\n  position 3: \"+3\" was not read: \")\" at position 2 closes no bracket and ends the formula\n"
-         "  no point drawn inside the grid: every radius lies beyond its rim\n"},
+         "  no point visible: every radius lies beyond the rim of the grid (--fit shows them)\n"},
         {"an unknown name",
          {"check", "FOO(W)"},
          1,
@@ -59,11 +59,31 @@ TEST(CliCheck, NotesWithTheirPlaces)
         {"the fields' notes",
          {"check", "--p", "1.2.3", "P"},
          1,
-         "P\n  --p position 1: \"1.2.3\" is no number: it is read as 12\n  no point drawn\n"},
+         "P\n  --p position 1: \"1.2.3\" is no number: it is read as 12\n  no point drawn: every R outside 0 < R <= 10 "
+         "(all R > 10)\n"},
         {"several formulas, German",
          {"check", "--german", "W", "2 3"},
          1,
-         "W\n  keine Anmerkung\n2 3\n  Zeichen 1: „2 3“ wird als eine Zahl gelesen: 23\n  kein Punkt gezeichnet\n"},
+         "W\n  keine Anmerkung\n2 3\n  Zeichen 1: „2 3“ wird als eine Zahl gelesen: 23\n  kein Punkt gezeichnet: alle "
+         "R außerhalb 0 < R ≤ 10 (alle R > 10)\n"},
+        {"every R negative",
+         {"check", "--", "-2"},
+         1,
+         "-2\n  no point drawn: every R outside 0 < R <= 10 (all R <= 0; --negative mirror shows them)\n"},
+        {"every R negative, mirrored", {"check", "--negative", "mirror", "--", "-2"}, 0, "-2\n  no note\n"},
+        {"every R beyond 10, mirrored",
+         {"check", "--negative", "mirror", "--", "-20"},
+         1,
+         "-20\n  no point drawn: every R outside -10 <= R <= 10\n"},
+        {"every point at the pole",
+         {"check", "--negative", "mirror", "SIN(W)-SIN(W)"},
+         1,
+         "SIN(W)-SIN(W)\n  no point visible: all at the pole\n"},
+        {"a range that runs backwards",
+         {"check", "--from", "360", "--to", "0", "1"},
+         1,
+         "1\n  range \"360\" to \"0\" drawn as 360 to 540 degrees (an upper bound below the lower one or not a "
+         "number gives half a turn)\n"},
         {"a function of the angle", {"check", "WURZEL(W)+W3(W)+SINW(W)"}, 0, "WURZEL(W)+W3(W)+SINW(W)\n  no note\n"},
     };
     for (const Row& row : rows) {
@@ -102,10 +122,17 @@ TEST(CliCheck, RenderAnimateAndEvalTellTheFirstNote)
               "rosettarium-cli render: position 8: no multiplication sign: write 3*W (only 3 is read)\n");
     outcome = Cli({"render", "--formula", "5)+3", "--out", png});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.errors.contains("no point drawn inside the grid")) << outcome.errors.constData();
+    EXPECT_TRUE(outcome.errors.contains("no point visible: every radius lies beyond the rim"))
+        << outcome.errors.constData();
     outcome = Cli({"render", "--formula", "0-1", "--out", png});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.errors, "rosettarium-cli render: no point drawn\n");
+    // The same words as check's.
+    EXPECT_EQ(outcome.errors, "rosettarium-cli render: no point drawn: every R outside 0 < R <= 10 (all R <= 0; "
+                              "--negative mirror shows them)\n");
+    outcome = Cli({"render", "--formula", "1", "--from", "360", "--to", "0", "--out", png});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.errors, "rosettarium-cli render: range \"360\" to \"0\" drawn as 360 to 540 degrees (an upper "
+                              "bound below the lower one or not a number gives half a turn)\n");
     outcome = Cli({"render", "--formula", "2*SIN(2*W)", "--out", folder.filePath("b.svg")});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.errors, "");

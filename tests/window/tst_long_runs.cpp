@@ -207,7 +207,7 @@ void LongRunsTest::statusAfterARun_data()
                                        << "3\u202F601 Punkte gezeichnet";
     QTest::newRow("rejected without a code") << "11"
                                              << "360"
-                                             << "0 Punkte gezeichnet";
+                                             << "0 Punkte gezeichnet – alle R außerhalb 0 < R ≤ 10 (alle R > 10)";
     QTest::newRow("division by zero")
         << "1/0"
         << "360"

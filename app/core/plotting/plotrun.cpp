@@ -88,15 +88,37 @@ void ClearNotes(PlotRunWatch& watch)
     watch.drawnFaulted = 0;
 }
 
+// What the run drew instead of a range that runs backwards, for the watch's reasons.
+void NoteReplacedRange(RunReasons& reasons, const PlotRunInput& input, const SampleRange& range)
+{
+    reasons.rangeReplaced = true;
+    reasons.typedLower = input.lower;
+    reasons.typedUpper = input.upper;
+    reasons.drawnFrom = static_cast<double>(SampleDegrees(range.first, range.perDegree));
+    reasons.drawnTo = static_cast<double>(SampleDegrees(range.last, range.perDegree));
+}
+
 // The bounds of W, read with P set, as sample indices; a range that runs backwards spans a turn.
 SampleRange ReadRange(const PlotRunInput& input, PlotRunWatch* watch)
 {
     const double lower = EvalField(input.lower, watch ? &watch->lowerNotes : nullptr);
     double upper = EvalField(input.upper, watch ? &watch->upperNotes : nullptr);
-    if (!(upper >= lower))
+    const bool replaced = !(upper >= lower);
+    if (replaced)
         upper = lower + ReversedRangeSpan;
     const std::int32_t perDegree = SamplesPerDegree(input.step);
-    return {SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative, input.skipFaulted};
+    const SampleRange range{SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative,
+                            input.skipFaulted};
+    if (watch && replaced)
+        NoteReplacedRange(watch->reasons, input, range);
+    return range;
+}
+
+// Half a pixel of the current polar frame as a radius: a point nearer the pole is drawn in it.
+double PoleRadius()
+{
+    const PolarFrame frame = CurrentPolarFrame();
+    return frame.radiusPixels > 0 ? std::fabs(frame.radiusAtRim - frame.radiusAtCenter) / frame.radiusPixels / 2 : 0.0;
 }
 
 // What the live curve's sinks learnt besides its picture.
@@ -120,7 +142,12 @@ LiveCurve DrawLiveCurve(const SamplingFormula& formula, const SampleRange& range
     std::optional<CurveMeasurer> measurer;
     if (watch && watch->measures)
         measurer.emplace(range.perDegree);
-    SampleSinks sinks{&picture, &live.tally, &fit, keeper ? &*keeper : nullptr, measurer ? &*measurer : nullptr};
+    std::optional<ReasonTally> reasons;
+    if (watch)
+        reasons.emplace(watch->reasons, range.negative, PoleRadius(), RimRadius * input.zoomFactor);
+    // Nested, so that the reasons take no room of their own among the sinks.
+    SampleSinks tallies{&live.tally, reasons ? &*reasons : nullptr};
+    SampleSinks sinks{&picture, &tallies, &fit, keeper ? &*keeper : nullptr, measurer ? &*measurer : nullptr};
     const auto finishMeasures = [&] {
         if (!measurer)
             return;
@@ -219,8 +246,10 @@ double DrawPlotRun(Canvas& canvas, std::int32_t width, std::int32_t height, cons
     const float rotation = input.rotateGrid ? TurnedGrid : 0.0f;
     PlotPolarGrid(colours.grid, 0, input.showGrid, 0.0f, static_cast<float>(RimRadius * input.zoomFactor), rotation);
 
-    if (watch)
+    if (watch) {
         ClearNotes(*watch);
+        watch->reasons = RunReasons();
+    }
     // Translated once: the family draws it too.
     const auto formula =
         std::make_shared<const SamplingFormula>(AngleToX(input.formula, watch ? &watch->notes : nullptr));

@@ -8,6 +8,7 @@
 #include "plotting/curvesampling.h"
 #include "plotting/extracurves.h"
 #include "plotting/palette.h"
+#include "plotting/runreasons.h"
 // The rooms that the run's header once held, for the callers that still look for them here.
 #include "files/picturefiles.h"
 #include "plotting/anglereading.h"
@@ -104,6 +105,9 @@ struct PlotRunWatch {
     // Samples of the live curve drawn although their evaluation left code 2 or 4 (a note of kind
     // DrawnDespiteFault tells where and why).
     std::int64_t drawnFaulted = 0;
+
+    // Why the picture shows little or nothing, or another range than typed (ReasonTexts words it).
+    RunReasons reasons;
 };
 
 // Thrown when a run is abandoned; no picture is returned then.
