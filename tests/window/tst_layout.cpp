@@ -252,7 +252,8 @@ void LayoutTest::longFormulaReadsWholeInItsTooltip()
     QCOMPARE(field->toolTip(), formula);
 }
 
-// "Kurve speichern …" asks for a name in a dialog wide enough for its title.
+// "Kurve speichern …" asks for a name in a dialog wide enough for its title and the title bar's
+// buttons.
 void LayoutTest::nameDialogShowsItsWholeTitle()
 {
     QSize seen;
@@ -265,14 +266,16 @@ void LayoutTest::nameDialogShowsItsWholeTitle()
         title = dialog->windowTitle();
         QFont bold = dialog->font();
         bold.setBold(true);
-        titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        // Beside the title, a title bar holds the window's icon and three buttons.
+        titleWidth = QFontMetrics(bold).horizontalAdvance(title) +
+                     4 * dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog);
         seen = dialog->size();
         QVERIFY(dialog->sizeHint().height() <= seen.height());
         dialog->reject();
     });
     Action("SaveCurveAction")->trigger();
     QCOMPARE(title, QString("Kurve speichern …"));
-    QVERIFY2(seen.width() >= titleWidth + 60, qPrintable(QString("%1 for %2").arg(seen.width()).arg(titleWidth)));
+    QVERIFY2(seen.width() >= titleWidth, qPrintable(QString("%1 for %2").arg(seen.width()).arg(titleWidth)));
 }
 
 // The Δ and the step width's digits end on the same row; "=" moved down with the Δ.
@@ -316,11 +319,10 @@ void LayoutTest::previewFitsTheScreen()
     });
     Action("PreviewAction")->trigger();
     QVERIFY(frame.isValid());
-    QVERIFY2(room.contains(frame), qPrintable(QString("%1 x %2 on %3 x %4")
-                                                  .arg(frame.width())
-                                                  .arg(frame.height())
-                                                  .arg(room.width())
-                                                  .arg(room.height())));
+    QVERIFY2(
+        room.contains(frame),
+        qPrintable(
+            QString("%1 x %2 on %3 x %4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height())));
     QVERIFY(printShown);
 }
 
@@ -337,6 +339,7 @@ void LayoutTest::darkUntickedBoxesStandOut()
 
     Action("SchemeDarkAction")->trigger();
     QTRY_VERIFY(rotate->palette().color(QPalette::Window).lightness() < 80);
+    QTRY_VERIFY(rotate->palette().color(QPalette::Base).lightness() < 80);
     const QColor panel = rotate->palette().color(QPalette::Window);
     const double boxContrast = StrongestContrast(rotate->grab().toImage(), indicator, panel);
     QVERIFY2(boxContrast >= 3, qPrintable(QString::number(boxContrast)));
