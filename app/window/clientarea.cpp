@@ -17,6 +17,8 @@ constexpr int LowestCurveList = 5 * 14 + 5;
 constexpr int LowestColumn = UpperColumnHeight + LowestCurveList;
 // The smallest plot box: the graph spans its width from 200 pixels on, and the margins are 40.
 constexpr int LowestPicture = 240;
+// The column never grows wider than this, whatever its texts want.
+constexpr int WidestColumn = 560;
 
 } // namespace
 
@@ -31,6 +33,20 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent)
     P22 = MakePanel(nullptr, "P22", {0, 0, ColumnWidth, PictureHeight}, PanelColour);
     columnScroll->setWidget(P22);
     columnScroll->setGeometry(0, 0, ColumnWidth, PictureHeight);
+}
+
+void ClientArea::SetColumnGrowth(QWidget* upperColumn, int wantedWidth)
+{
+    upper = upperColumn;
+    wantedColumn = wantedWidth;
+    Arrange();
+}
+
+int ClientArea::ColumnWidthNow() const
+{
+    const int widest = std::clamp(wantedColumn, ColumnWidth, WidestColumn);
+    const int extra = std::max(width() - (ColumnWidth + PictureWidth), 0);
+    return std::min(ColumnWidth + extra / 2, widest);
 }
 
 void ClientArea::SetParts(QWidget* lowerColumn, QWidget* plotBox)
@@ -60,14 +76,17 @@ void ClientArea::resizeEvent(QResizeEvent* event)
 void ClientArea::Arrange()
 {
     const int height = this->height();
+    const int columnWidth = ColumnWidthNow();
     const int columnHeight = std::max(height, LowestColumn);
     const int scrollWidth =
-        ColumnWidth + (columnHeight > height ? columnScroll->verticalScrollBar()->sizeHint().width() : 0);
+        columnWidth + (columnHeight > height ? columnScroll->verticalScrollBar()->sizeHint().width() : 0);
     P4->setGeometry(rect());
-    P22->resize(ColumnWidth, columnHeight);
+    P22->resize(columnWidth, columnHeight);
     columnScroll->setGeometry(0, 0, std::min(scrollWidth, width()), height);
+    if (upper)
+        upper->resize(columnWidth, upper->height());
     if (lower)
-        lower->setGeometry(0, UpperColumnHeight, ColumnWidth, columnHeight - UpperColumnHeight);
+        lower->setGeometry(0, UpperColumnHeight, columnWidth, columnHeight - UpperColumnHeight);
     if (box)
         box->setGeometry(scrollWidth, 0, std::max(width() - scrollWidth, 0), height);
 }

@@ -5,8 +5,11 @@
 #include "window/picturemodel.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QStyleHints>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -18,6 +21,47 @@ const QPalette& StartPalette()
 {
     static const QPalette palette = QApplication::palette();
     return palette;
+}
+
+// The frame of an unticked check box or radio button on the dark panels: the style draws it a
+// little darker than the ground, which is near black there; this grey stands out 3:1 and more.
+const QColor DarkIndicatorFrame(0x8C, 0x90, 0x99);
+
+// The application's style, but in a dark palette its check box and radio button frames (of menu
+// entries too) take DarkIndicatorFrame. In a light palette it draws exactly as the style does.
+class DarkIndicatorStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
+        if (!indicator || !option || SchemeOfPalette(option->palette) != ColorScheme::Dark) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The style takes the frame from the window colour, darkened by 140 %.
+        const QColor frameGround = DarkIndicatorFrame.lighter(140);
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton lighter(*button);
+            lighter.palette.setColor(QPalette::Window, frameGround);
+            QProxyStyle::drawPrimitive(element, &lighter, painter, widget);
+            return;
+        }
+        QStyleOption lighter(*option);
+        lighter.palette.setColor(QPalette::Window, frameGround);
+        QProxyStyle::drawPrimitive(element, &lighter, painter, widget);
+    }
+};
+
+// The dark scheme's style, put in the first time the window turns dark; a window that stays
+// light keeps the style it started with.
+void UseDarkIndicatorStyle()
+{
+    if (dynamic_cast<DarkIndicatorStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new DarkIndicatorStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 } // namespace
@@ -143,6 +187,8 @@ void SchemeChoice::Choose(Choice chosen)
 void SchemeChoice::ApplyToWindow()
 {
     const ColorScheme scheme = Shown();
+    if (scheme == ColorScheme::Dark)
+        UseDarkIndicatorStyle();
     QApplication::setPalette(scheme == ColorScheme::Dark ? DarkPalette() : StartPalette());
     ApplyWindowScheme(window, scheme);
     model->SetScheme(scheme);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -88,9 +89,20 @@ void CurveListPanel::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int height = this->height();
     P28->resize(P28->width(), height);
-    P29->resize(P29->width(), height);
+    P29->setGeometry(width() - P29->width(), 0, P29->width(), height);
     const int entries = std::max((height - 1 - 2 * CurveListBorder) / CurveItemHeight, 1);
-    LB7->resize(LB7->width(), 2 * CurveListBorder + entries * CurveItemHeight);
+    LB7->resize(width() - P28->width() - P29->width(), 2 * CurveListBorder + entries * CurveItemHeight);
+    if (event->oldSize().width() != width())
+        SetToolTips();
+}
+
+int CurveListPanel::WantedWidth() const
+{
+    int widest = 0;
+    for (const std::string& name : SortedPolarCurveNames())
+        widest = std::max(widest, LB7->fontMetrics().horizontalAdvance(FromCp1252(name)));
+    const int scrollBar = LB7->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LB7);
+    return P28->width() + 2 * CurveListBorder + 2 * CurveTextMargin + widest + scrollBar + P29->width();
 }
 
 void CurveListPanel::Fill(const std::vector<std::string>& ownNames)
@@ -121,14 +133,18 @@ void CurveListPanel::AddOwnEntries(std::vector<std::string> names)
     LB7->setIconSize(QSize(MarkerSide, MarkerSide));
 }
 
-// Names cut off at the list's edge show whole in their tooltip.
+// Names cut off at the list's edge show whole in their tooltip; a wider list shows more whole.
 void CurveListPanel::SetToolTips()
 {
-    const int room = LB7->viewport()->width() - 2 * CurveTextMargin;
+    // From LB7's own size: its viewport follows only when LB7 is next laid out.
+    const QRect inside = LB7->contentsRect();
+    const bool scrolls = LB7->count() * CurveItemHeight > inside.height();
+    const int scrollBar = scrolls ? LB7->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LB7) : 0;
+    const int room = inside.width() - scrollBar - 2 * CurveTextMargin;
     for (int row = 0; row < LB7->count(); ++row) {
         QListWidgetItem* item = LB7->item(row);
-        if (LB7->fontMetrics().horizontalAdvance(item->text()) > room)
-            item->setToolTip(item->text());
+        const bool cut = LB7->fontMetrics().horizontalAdvance(item->text()) > room;
+        item->setToolTip(cut ? item->text() : QString());
     }
 }
 

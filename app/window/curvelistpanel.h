@@ -39,13 +39,15 @@ public:
     static bool IsOwn(const QListWidgetItem* item);
     // Where the tab order enters the panel.
     QWidget* List() const { return LB7; }
+    // The panel's width at which LB7 shows the library's longest name whole beside its scroll bar.
+    int WantedWidth() const;
 
 signals:
     // The user picked an entry (see CurveListBox).
     void picked();
 
 protected:
-    // LB7 and its margins take the panel's height; LB7 shows whole entries only.
+    // LB7 and its margins take the panel's size; LB7 shows whole entries only.
     void resizeEvent(QResizeEvent* event) override;
 
 private:

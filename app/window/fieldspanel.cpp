@@ -1,9 +1,15 @@
 // fieldspanel: P23's controls at their fixed places, and the fields as one value.
 #include "window/fieldspanel.h"
 
+#include "cp1252/cp1252.h"
+#include "curves/curvelibrary.h"
 #include "window/namecompleter.h"
 #include "window/picturemodel.h"
 
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -14,6 +20,13 @@ constexpr QChar GreekCapitalDelta(0x0394);
 constexpr int DegreeGapBlanks = 22;
 constexpr int DegreeGapPixels = 2;
 const QColor LabelNavy(0x00, 0x00, 0x80);
+
+// E7 and the zoom buttons keep these distances to the panel's right edge.
+constexpr int FormulaRightMargin = 16;
+constexpr int ZoomInFromRight = 67;
+constexpr int ZoomOutFromRight = 41;
+// A line edit's text keeps this far from its frame on either side.
+constexpr int EditTextMargin = 2;
 
 constexpr double StepWidthIncrement = 0.01;
 constexpr int StepWidthDecimals = 2;
@@ -31,6 +44,29 @@ void PlaceDegreeBehind(QLabel* label, const QWidget* edit)
     font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(wantedStart - lastStart) / qreal(leading.size()));
     label->setFont(font);
     label->adjustSize();
+}
+
+// Where a spin box's value stands: the style's edit field, the text centred in it as a line edit
+// centres it.
+int ValueBaseline(const QDoubleSpinBox* box)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    if (box->hasFrame())
+        option.subControls |= QStyle::SC_SpinBoxFrame;
+    const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+    const QFontMetrics metrics = box->fontMetrics();
+    return box->y() + field.y() + (field.height() - metrics.height() + 1) / 2 + metrics.ascent();
+}
+
+// Moves label up or down so that its text stands on the baseline of box's value.
+void StandOnBaseline(QLabel* label, const QDoubleSpinBox* box)
+{
+    label->move(label->x(), ValueBaseline(box) - label->fontMetrics().ascent());
 }
 
 UpperCaseEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place, const std::string& text)
@@ -117,6 +153,8 @@ void FieldsPanel::BuildStepWidth()
     Rx10->setValue(CurveFields().stepWidth);
     Rx10->setFrame(false);
     SetBaseColour(Rx10, PanelColour);
+    StandOnBaseline(L44, Rx10);
+    StandOnBaseline(L45, Rx10);
 }
 
 void FieldsPanel::BuildZoomButtons()
@@ -209,4 +247,26 @@ void FieldsPanel::SetZoomTips(const QString& zoomIn, const QString& zoomOut)
 {
     SpeedButton1->setToolTip(zoomIn);
     SpeedButton2->setToolTip(zoomOut);
+}
+
+void FieldsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    E7->resize(width() - E7->x() - FormulaRightMargin, E7->height());
+    SpeedButton1->move(width() - ZoomInFromRight, SpeedButton1->y());
+    SpeedButton2->move(width() - ZoomOutFromRight, SpeedButton2->y());
+}
+
+int FieldsPanel::WantedWidth() const
+{
+    int widest = 0;
+    for (const std::string& name : SortedPolarCurveNames()) {
+        const std::optional<std::string> formula = CurveFormula(name);
+        if (formula)
+            widest =
+                std::max(widest, E7->fontMetrics().horizontalAdvance(QString::fromStdString(Cp1252ToUtf8(*formula))));
+    }
+    // The text, its margins, the frame and the cursor behind the last character.
+    const int frame = E7->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, E7);
+    return E7->x() + widest + 2 * (EditTextMargin + frame) + 1 + FormulaRightMargin;
 }

@@ -45,6 +45,8 @@ public:
     void InsertIntoFormula(const QString& text);
     // What the zoom buttons say under the mouse.
     void SetZoomTips(const QString& zoomIn, const QString& zoomOut);
+    // The panel's width at which E7 shows the longest formula of the library whole.
+    int WantedWidth() const;
 
 signals:
     // "Darstellung" or a grid switch clicked.
@@ -55,6 +57,10 @@ signals:
     // SpeedButton1 and SpeedButton2.
     void zoomInClicked();
     void zoomOutClicked();
+
+protected:
+    // E7 takes the panel's width; the zoom buttons keep to its right edge.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildFields();

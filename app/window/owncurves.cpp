@@ -10,10 +10,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <cstdint>
 
@@ -58,6 +62,26 @@ bool Confirm(QWidget* parent, const QString& title, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+// A window manager cuts a title that does not fit beside its icon and buttons; the dialog is made
+// wide enough for it in the larger of the dialog's and the desktop's title font, in bold as title
+// bars mostly draw it, with room for the icon, three buttons and the gaps between.
+void MakeRoomForTitle(QDialog& dialog)
+{
+    int titleWidth = 0;
+    for (QFont titleFont : {dialog.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        titleFont.setBold(true);
+        titleWidth = std::max(titleWidth, QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()));
+    }
+    const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &dialog);
+    const int wanted = titleWidth + 5 * titleBar + 2 * frame;
+    // The dialog takes its width from its layout: the label is made that wide.
+    const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setMinimumWidth(std::max(label->minimumWidth(), wanted - margins.left() - margins.right()));
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), wanted));
+}
+
 // problem, when there is one, stands above the label: why the name asked before was refused.
 std::optional<QString> AskName(QWidget* parent, const QString& title, const QString& label, const QString& name,
                                const QString& problem = QString())
@@ -69,6 +93,7 @@ std::optional<QString> AskName(QWidget* parent, const QString& title, const QStr
     dialog.setTextValue(name);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    MakeRoomForTitle(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -13,13 +13,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QSvgRenderer>
+#include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -117,7 +122,44 @@ void DrawLabels(QPainter& painter, const std::vector<SvgLabel>& labels, const QS
     painter.restore();
 }
 
+// Tool bar icons are made no smaller than this to fit a small screen.
+constexpr int SmallestToolIcon = 12;
+
 } // namespace
+
+void FitOnScreen(QWidget& dialog, const QWidget* over)
+{
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The window manager's frame and title bar come on top of the dialog's own size: as much as it
+    // gives the window, else what the style reckons.
+    QSize decoration = over ? over->window()->frameGeometry().size() - over->window()->geometry().size() : QSize();
+    if (decoration.width() <= 0 && decoration.height() <= 0) {
+        const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &dialog);
+        decoration = QSize(2 * frame, titleBar + 2 * frame);
+    }
+    const QSize room = screen->availableGeometry().size() - decoration;
+    dialog.ensurePolished();
+    if (dialog.layout())
+        dialog.layout()->activate();
+    // A tool bar narrower than its buttons hides the last ones (the preview's print button) behind
+    // its extension: the dialog is made as wide as its tool bars, and where the screen is narrower
+    // still, their icons smaller.
+    const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    const int sides = margins.left() + margins.right();
+    int barsWidth = 0;
+    for (QToolBar* bar : dialog.findChildren<QToolBar*>()) {
+        while (bar->sizeHint().width() + sides > room.width() && bar->iconSize().width() > SmallestToolIcon)
+            bar->setIconSize(bar->iconSize() - QSize(2, 2));
+        barsWidth = std::max(barsWidth, bar->sizeHint().width() + sides);
+    }
+    dialog.setMinimumSize(dialog.minimumSize().boundedTo(room));
+    const QSize start = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    const QSize wanted(std::max(start.width(), barsWidth), std::max(start.height(), room.height() * 3 / 4));
+    dialog.resize(wanted.boundedTo(room));
+}
 
 QString WithPictureEnding(const QString& path, bool svgChosen)
 {
@@ -314,5 +356,6 @@ void PictureOutput::Preview()
     QPrintPreviewDialog dialog(&printer, window);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&run](QPrinter* target) { PrintPicture(*target, *run); });
+    FitOnScreen(dialog, window);
     dialog.exec();
 }

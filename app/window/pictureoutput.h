@@ -33,6 +33,9 @@ QString PrintCaption(const PlotRunInput& run);
 // Draws the picture of run with its caption on the printer's current page; false when the printer
 // could not be started (its file cannot be written, say).
 bool PrintPicture(QPrinter& printer, const PlotRunInput& run);
+// Holds a dialog to the screen of over (its frame included), so that none of its buttons lie
+// off the screen at a large scale.
+void FitOnScreen(QWidget& dialog, const QWidget* over);
 
 class PictureOutput : public QObject {
     Q_OBJECT

@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -131,6 +132,8 @@ void Tfsortier::BuildClientArea()
     curveList = new CurveListPanel(P22);
     PB6 = MakeNamed<PlotBox>("PB6", P4);
     area->SetParts(curveList, PB6);
+    // A wider window shows the library's formulas and names whole.
+    area->SetColumnGrowth(fields, std::max(fields->WantedWidth(), curveList->WantedWidth()));
     setTabOrder(fields->LastInTabOrder(), curveList->List());
 }
 

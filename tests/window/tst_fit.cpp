@@ -173,17 +173,19 @@ void FitTest::resizeDrawsAtTheNewSize()
     const int bars = window->height() - window->centralWidget()->height();
     window->resize(1400, 900 + bars);
     QTRY_COMPARE(window->centralWidget()->size(), QSize(1400, 900));
-    QCOMPARE(PB6->geometry(), QRect(249, 0, 1151, 900));
-    QTRY_COMPARE(PB6->Picture().size() / PB6->Picture().devicePixelRatio(), QSize(1151, 900));
+    // The column takes half the extra width: 249 + 392 / 2.
+    QCOMPARE(PB6->geometry(), QRect(445, 0, 955, 900));
+    QTRY_COMPARE(PB6->Picture().size() / PB6->Picture().devicePixelRatio(), QSize(955, 900));
     QCOMPARE(window->findChild<QWidget*>("P22")->height(), 900);
     QCOMPARE(window->findChild<QWidget*>("P24")->height(), 900 - 321);
     // The list shows whole entries only, 14 pixels each inside a border of 2.
     QCOMPARE((window->findChild<QWidget*>("LB7")->height() - 4) % 14, 0);
     QVERIFY(window->findChild<QWidget*>("LB7")->height() >= 900 - 321 - 14);
 
-    // The controls of the column stay where they were.
-    QCOMPARE(window->findChild<QWidget*>("E7")->geometry(), QRect(16, 44, 217, 22));
-    QCOMPARE(window->findChild<QWidget*>("SpeedButton2")->geometry(), QRect(208, 288, 23, 22));
+    // The formula field and the zoom buttons follow the column's width; the rest stay where they were.
+    QCOMPARE(window->findChild<QWidget*>("E7")->geometry(), QRect(16, 44, 413, 22));
+    QCOMPARE(window->findChild<QWidget*>("SpeedButton2")->geometry(), QRect(404, 288, 23, 22));
+    QCOMPARE(window->findChild<QWidget*>("d22")->geometry(), QRect(40, 220, 169, 25));
 
     // Back at the default size, the picture is the one of the start again.
     window->resize(1008, 690 + bars);

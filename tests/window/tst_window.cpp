@@ -245,8 +245,9 @@ void WindowTest::layout_data()
     QTest::newRow("L5") << "L5" << QRect(19, 16, -1, -1) << "Polarkoordinaten R = f(P;W) =";
     QTest::newRow("L6") << "L6" << QRect(16, 80, -1, -1) << "Der Winkel W läuft von ";
     QTest::newRow("L10") << "L10" << QRect(40, 143, -1, -1) << "Parameter P = ";
-    QTest::newRow("L44") << "L44" << QRect(143, 257, -1, -1) << "Δ";
-    QTest::newRow("L45") << "L45" << QRect(156, 260, -1, -1) << "=";
+    // "Δ =" stands on the baseline of the step width beside it.
+    QTest::newRow("L44") << "L44" << QRect(143, 260, -1, -1) << "Δ";
+    QTest::newRow("L45") << "L45" << QRect(156, 263, -1, -1) << "=";
     QTest::newRow("L38") << "L38" << QRect(16, 296, -1, -1) << "Kurvenbibliothek";
 }
 
