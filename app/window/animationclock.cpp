@@ -103,6 +103,8 @@ bool AnimationClock::Ascending() const
 
 void AnimationClock::PublishParam()
 {
+    if (!model)
+        return;
     model->SetAnimatedParam(ParamBeingEdited() ? std::optional<std::string>(tickParamText) : std::nullopt);
 }
 

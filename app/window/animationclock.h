@@ -8,14 +8,14 @@
 
 #include "animation/animation.h"
 #include "window/controls.h"
+#include "window/picturemodel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
 #include <string>
-
-class PictureModel;
 
 class AnimationClock : public QObject {
     Q_OBJECT
@@ -76,7 +76,9 @@ private:
     StepWidthSpinBox* Rx10; // the step width
     QPushButton* D20;       // "Simulation" / "Stopp"
     QTimer* Timer3;         // the animation's clock, 50 ms unless the settings say otherwise
-    PictureModel* model;
+    // The model goes before the fields when the window is torn down, and E8 still sends events
+    // to the filter then.
+    QPointer<PictureModel> model;
     AnimationSettings settings;
     bool paramEdited = false;
     bool paramTouched = false;
