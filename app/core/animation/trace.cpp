@@ -10,6 +10,7 @@
 #include "plotting/cartesian.h"
 #include "plotting/formatreal.h"
 #include "plotting/palette.h"
+#include "plotting/runsurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,19 +27,6 @@ constexpr std::int32_t RadiusDecimals = 4;
 constexpr std::int32_t PaleRayWeight = 1;
 constexpr const char* DegreeSign = "\xB0";
 constexpr const char* NoNumber = "\x96";
-
-struct KeptParams {
-    double p = ParamP;
-    double q = ParamQ;
-    KeptParams() = default;
-    KeptParams(const KeptParams&) = delete;
-    KeptParams& operator=(const KeptParams&) = delete;
-    ~KeptParams()
-    {
-        ParamP = p;
-        ParamQ = q;
-    }
-};
 
 // R at sample index of the plan's formula, as the run evaluates it; NaN where a fault ends it.
 double RadiusAt(const TracePlan& plan, std::int64_t index)

@@ -12,6 +12,7 @@
 #include "plotting/extracurves.h"
 #include "plotting/legend.h"
 #include "plotting/palette.h"
+#include "plotting/runsurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,31 +42,6 @@ constexpr std::int32_t RightMarginChars = 3;
 constexpr std::int32_t TickSpacingChars = 8;
 constexpr std::int32_t FaultMark = 6;
 constexpr const char* DegreeSign = "\xB0";
-
-std::int32_t PictureScale(const PlotRunInput& input)
-{
-    return std::clamp(input.scale, 1, MaxPixelScale);
-}
-
-std::int32_t ScaledSide(int side, const PlotRunInput& input)
-{
-    const std::int64_t scaled = std::int64_t(side) * PictureScale(input);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-// The caller's P and Q, given back when it ends whatever happens.
-struct KeptParams {
-    double p = ParamP;
-    double q = ParamQ;
-    KeptParams() = default;
-    KeptParams(const KeptParams&) = delete;
-    KeptParams& operator=(const KeptParams&) = delete;
-    ~KeptParams()
-    {
-        ParamP = p;
-        ParamQ = q;
-    }
-};
 
 double EvalField(const std::string& text, std::vector<FormulaNote>* notes)
 {
@@ -415,26 +391,16 @@ double RunCartesianInto(Bitmap& bitmap, const PlotRunInput& input, CartesianFram
     return DrawCartesianRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, frame, watch);
 }
 
-namespace {
-
-template <class VectorPicture>
-std::string RunCartesianVector(const PlotRunInput& input, PlotRunWatch* watch)
-{
-    const KeptParams kept;
-    VectorPicture canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
-    const std::int32_t scale = PictureScale(input);
-    DrawCartesianRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
-    return canvas.Document();
-}
-
-} // namespace
-
 std::string RunCartesianSvg(const PlotRunInput& input, PlotRunWatch* watch)
 {
-    return RunCartesianVector<SvgCanvas>(input, watch);
+    return VectorDocument<SvgCanvas>(input, [&](Canvas& canvas, std::int32_t width, std::int32_t height) {
+        DrawCartesianRun(canvas, width, height, input, nullptr, watch);
+    });
 }
 
 std::string RunCartesianPdf(const PlotRunInput& input, PlotRunWatch* watch)
 {
-    return RunCartesianVector<PdfCanvas>(input, watch);
+    return VectorDocument<PdfCanvas>(input, [&](Canvas& canvas, std::int32_t width, std::int32_t height) {
+        DrawCartesianRun(canvas, width, height, input, nullptr, watch);
+    });
 }

@@ -13,6 +13,7 @@
 #include "plot/xygraph.h"
 #include "plotting/legend.h"
 #include "plotting/measure.h"
+#include "plotting/runsurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,35 +28,9 @@ constexpr float TurnedGrid = 90.0f;
 // A curve is measured for fitting on a picture this wide and high: its radii do not depend on it.
 constexpr int MeasureSide = 200;
 
-std::int32_t PictureScale(const PlotRunInput& input)
-{
-    return std::clamp(input.scale, 1, MaxPixelScale);
-}
-
-// A side of the picture in pixels at the input's scale; the canvas cuts what it cannot hold.
-std::int32_t ScaledSide(int side, const PlotRunInput& input)
-{
-    const std::int64_t scaled = std::int64_t(side) * PictureScale(input);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
 // Counts the runs begun on this thread: a run that finds the count changed after its progress
 // report knows that another run has bound the plotting library meanwhile.
 thread_local std::uint64_t RunsBegun = 0;
-
-// The caller's P and Q, given back when it ends whatever happens.
-struct KeptParams {
-    double p = ParamP;
-    double q = ParamQ;
-    KeptParams() = default;
-    KeptParams(const KeptParams&) = delete;
-    KeptParams& operator=(const KeptParams&) = delete;
-    ~KeptParams()
-    {
-        ParamP = p;
-        ParamQ = q;
-    }
-};
 
 // The curve's report to a watch: keeps the run's P and Q, and throws when the run is to end.
 CurveReport ReportTo(PlotRunWatch& watch, std::uint64_t run)
@@ -300,31 +275,29 @@ double RunPlotInto(Bitmap& bitmap, const PlotRunInput& input, PlotReadBack* read
     return DrawPlotRun(bitmap.GetCanvas(), bitmap.Width() / scale, bitmap.Height() / scale, input, readBack, watch);
 }
 
-namespace {
-
-// The run drawn on a vector canvas of the picture's size; ParamP and ParamQ are the same
-// afterwards as before.
-template <class VectorPicture>
-std::string RunPlotVector(const PlotRunInput& input, PlotRunWatch* watch)
+std::int32_t PictureScale(const PlotRunInput& input)
 {
-    // The formula operator ";" may write P during the run.
-    const KeptParams kept;
-    VectorPicture canvas(ScaledSide(input.width, input), ScaledSide(input.height, input));
-    const std::int32_t scale = PictureScale(input);
-    DrawPlotRun(canvas, canvas.Width() / scale, canvas.Height() / scale, input, nullptr, watch);
-    return canvas.Document();
+    return std::clamp(input.scale, 1, MaxPixelScale);
 }
 
-} // namespace
+std::int32_t ScaledSide(int side, const PlotRunInput& input)
+{
+    const std::int64_t scaled = std::int64_t(side) * PictureScale(input);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::numeric_limits<std::int32_t>::max()));
+}
 
 std::string RunPlotSvg(const PlotRunInput& input, PlotRunWatch* watch)
 {
-    return RunPlotVector<SvgCanvas>(input, watch);
+    return VectorDocument<SvgCanvas>(input, [&](Canvas& canvas, std::int32_t width, std::int32_t height) {
+        DrawPlotRun(canvas, width, height, input, nullptr, watch);
+    });
 }
 
 std::string RunPlotPdf(const PlotRunInput& input, PlotRunWatch* watch)
 {
-    return RunPlotVector<PdfCanvas>(input, watch);
+    return VectorDocument<PdfCanvas>(input, [&](Canvas& canvas, std::int32_t width, std::int32_t height) {
+        DrawPlotRun(canvas, width, height, input, nullptr, watch);
+    });
 }
 
 PlotRunCheck CheckPlotRun(const PlotRunInput& input,
