@@ -7,9 +7,12 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace bg = boost::geometry;
@@ -20,6 +23,10 @@ using Point = bg::model::d2::point_xy<double>;
 // Anticlockwise, closed: the order the parts' points come in.
 using Polygon = bg::model::polygon<Point, false, true>;
 using Region = bg::model::multi_polygon<Polygon>;
+using Ring = Polygon::ring_type;
+
+// Enough to know every part of a few thousand turns again.
+constexpr std::size_t MaxSeenPoints = std::size_t(1) << 20;
 
 // Points are put on a grid of 2^-30 (radii are at most 10, so every grid point is exact in a
 // double): a curve that passes the same way again yields the same points, and its union does not
@@ -31,6 +38,22 @@ double OnGrid(double value)
     return std::nearbyint(value * GridPerUnit) / GridPerUnit;
 }
 
+std::size_t RingHash(const Ring& ring)
+{
+    std::size_t hash = ring.size();
+    for (const Point& point : ring)
+        for (const double value : {point.x(), point.y()})
+            hash = hash * 1099511628211u ^ std::hash<double>()(value);
+    return hash;
+}
+
+bool SamePoints(const Ring& a, const Ring& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Point& p, const Point& q) {
+               return p.x() == q.x() && p.y() == q.y();
+           });
+}
+
 Region Union(const Region& a, const Region& b)
 {
     Region both;
@@ -40,10 +63,14 @@ Region Union(const Region& a, const Region& b)
 
 } // namespace
 
-// levels[k] holds the union of 2^k parts, or nothing.
+// levels[k] holds the union of 2^k parts, or nothing. seen holds the parts met so far by the hash of
+// their points, up to MaxSeenPoints points: a curve that passes the same way again (a rose over
+// many turns) yields the same parts on the grid, and a part already in the union adds nothing.
 struct EnclosedArea::Parts {
     std::vector<Region> levels;
     std::vector<bool> held;
+    std::unordered_multimap<std::size_t, Ring> seen;
+    std::size_t seenPoints = 0;
 };
 
 EnclosedArea::EnclosedArea(std::size_t quarterTurn) : parts_(std::make_unique<Parts>()), quarterTurn_(quarterTurn) {}
@@ -103,6 +130,15 @@ void EnclosedArea::ClosePart()
     bg::unique(part);
     if (part.front().outer().size() < 4 || !(bg::area(part) > 0))
         return;
+    const std::size_t hash = RingHash(part.front().outer());
+    const auto [first, last] = parts_->seen.equal_range(hash);
+    for (auto seen = first; seen != last; ++seen)
+        if (SamePoints(seen->second, part.front().outer()))
+            return;
+    if (parts_->seenPoints + part.front().outer().size() <= MaxSeenPoints) {
+        parts_->seenPoints += part.front().outer().size();
+        parts_->seen.emplace(hash, part.front().outer());
+    }
     std::size_t level = 0;
     try {
         for (; level < parts_->levels.size() && parts_->held[level]; ++level) {
@@ -136,5 +172,7 @@ double EnclosedArea::Finish()
     }
     parts_->levels.clear();
     parts_->held.clear();
+    parts_->seen.clear();
+    parts_->seenPoints = 0;
     return failed_ ? std::numeric_limits<double>::quiet_NaN() : bg::area(all);
 }
