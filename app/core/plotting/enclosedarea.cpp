@@ -1,178 +1,117 @@
-// The union of a curve's parts by Boost.Geometry, merged pairwise as they come (a binary counter),
-// so that a long range costs n log n and holds only a few unions at a time.
+// The union of a curve's fan triangles, wedge by wedge. Within a wedge from angle a to b = a + h,
+// the ray at t = sin(W - a) / sin(b - W) meets the chord from R = ra at a to R = rb at b at a
+// distance d with sin h / (d sin(b - W)) = 1/ra + t/rb: linear in t, so the farthest chord along
+// every ray is the lower envelope of the lines 1/ra + t/rb over t >= 0.
 #include "plotting/enclosedarea.h"
-
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <functional>
-#include <limits>
-#include <unordered_map>
-#include <utility>
-
-namespace bg = boost::geometry;
 
 namespace {
 
-using Point = bg::model::d2::point_xy<double>;
-// Anticlockwise, closed: the order the parts' points come in.
-using Polygon = bg::model::polygon<Point, false, true>;
-using Region = bg::model::multi_polygon<Polygon>;
-using Ring = Polygon::ring_type;
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
-// Enough to know every part of a few thousand turns again.
-constexpr std::size_t MaxSeenPoints = std::size_t(1) << 20;
-
-// Points are put on a grid of 2^-30 (radii are at most 10, so every grid point is exact in a
-// double): a curve that passes the same way again yields the same points, and its union does not
-// gather slivers of rounding. The area moves by far less than the sampling's own error.
-constexpr double GridPerUnit = 1073741824.0;
-
-double OnGrid(double value)
-{
-    return std::nearbyint(value * GridPerUnit) / GridPerUnit;
-}
-
-std::size_t RingHash(const Ring& ring)
-{
-    std::size_t hash = ring.size();
-    for (const Point& point : ring)
-        for (const double value : {point.x(), point.y()})
-            hash = hash * 1099511628211u ^ std::hash<double>()(value);
-    return hash;
-}
-
-bool SamePoints(const Ring& a, const Ring& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Point& p, const Point& q) {
-               return p.x() == q.x() && p.y() == q.y();
-           });
-}
-
-Region Union(const Region& a, const Region& b)
-{
-    Region both;
-    bg::union_(a, b, both);
-    return both;
-}
+// Thin a wedge to its envelope once it holds this many chords more than it kept: a curve over
+// many turns meets each wedge again and again, and memory stays with the envelope.
+constexpr std::size_t ThinAfter = 64;
 
 } // namespace
 
-// levels[k] holds the union of 2^k parts, or nothing. seen holds the parts met so far by the hash of
-// their points, up to MaxSeenPoints points: a curve that passes the same way again (a rose over
-// many turns) yields the same parts on the grid, and a part already in the union adds nothing.
-struct EnclosedArea::Parts {
-    std::vector<Region> levels;
-    std::vector<bool> held;
-    std::unordered_multimap<std::size_t, Ring> seen;
-    std::size_t seenPoints = 0;
-};
-
-EnclosedArea::EnclosedArea(std::size_t quarterTurn) : parts_(std::make_unique<Parts>()), quarterTurn_(quarterTurn) {}
-
-EnclosedArea::~EnclosedArea() = default;
-
-void EnclosedArea::Add(double x, double y, double r)
+EnclosedArea::EnclosedArea(std::int32_t perDegree)
+    : turn_(std::int64_t(360) * std::max<std::int32_t>(perDegree, 1)),
+      stepSine_(std::sin(Pi / 180 / std::max<std::int32_t>(perDegree, 1))), wedges_(static_cast<std::size_t>(turn_)),
+      kept_(static_cast<std::size_t>(turn_), 0)
 {
-    x = OnGrid(x);
-    y = OnGrid(y);
-    if (x == 0 && y == 0)
-        r = 0; // the pole, where every part starts and ends
-    const bool acrossPole = (lastR_ < 0 && r > 0) || (lastR_ > 0 && r < 0);
-    if (acrossPole || r == 0 || xs_.size() > quarterTurn_) {
-        const double lastX = xs_.empty() ? 0.0 : xs_.back();
-        const double lastY = ys_.empty() ? 0.0 : ys_.back();
-        const bool continues = !acrossPole && r != 0 && !xs_.empty();
-        ClosePart();
-        // A part cut for its span starts where the last one ended.
-        if (continues) {
-            xs_.push_back(lastX);
-            ys_.push_back(lastY);
+}
+
+void EnclosedArea::Add(std::int64_t index, double r)
+{
+    if (!std::isfinite(r))
+        r = 0; // cannot be drawn; ends the fan like the pole
+    // Two points on the same side of the pole, one step apart: a triangle; a step across or to
+    // the pole adds nothing.
+    if (have_ && index == lastIndex_ + 1 && ((lastR_ > 0 && r > 0) || (lastR_ < 0 && r < 0))) {
+        std::int64_t wedge = (lastIndex_ + (r < 0 ? turn_ / 2 : 0)) % turn_;
+        if (wedge < 0)
+            wedge += turn_;
+        auto& chords = wedges_[static_cast<std::size_t>(wedge)];
+        chords.push_back({1 / std::fabs(lastR_), 1 / std::fabs(r)});
+        auto& kept = kept_[static_cast<std::size_t>(wedge)];
+        if (chords.size() >= 2 * kept + ThinAfter) {
+            KeepFarthest(chords);
+            kept = chords.size();
         }
     }
+    have_ = true;
+    lastIndex_ = index;
     lastR_ = r;
-    if (r == 0)
-        return;
-    xs_.push_back(x);
-    ys_.push_back(y);
 }
 
 void EnclosedArea::Break()
 {
-    ClosePart();
-    lastR_ = 0.0;
+    have_ = false;
 }
 
-void EnclosedArea::ClosePart()
+// Leaves the lines on the lower envelope over t >= 0, in rising t: 1/ra rising, 1/rb falling.
+void EnclosedArea::KeepFarthest(std::vector<Chord>& chords)
 {
-    if (xs_.size() < 2 || failed_) {
-        xs_.clear();
-        ys_.clear();
-        return;
-    }
-    Region part;
-    part.resize(1);
-    auto& ring = part.front().outer();
-    ring.reserve(xs_.size() + 2);
-    ring.emplace_back(0.0, 0.0);
-    for (std::size_t i = 0; i < xs_.size(); ++i)
-        ring.emplace_back(xs_[i], ys_[i]);
-    ring.emplace_back(0.0, 0.0);
-    xs_.clear();
-    ys_.clear();
-    // Points on the grid may fall together or in line with the pole: such a part is dropped
-    // rather than handed to the union as a polygon it cannot take.
-    bg::unique(part);
-    if (part.front().outer().size() < 4 || !(bg::area(part) > 0))
-        return;
-    const std::size_t hash = RingHash(part.front().outer());
-    const auto [first, last] = parts_->seen.equal_range(hash);
-    for (auto seen = first; seen != last; ++seen)
-        if (SamePoints(seen->second, part.front().outer()))
-            return;
-    if (parts_->seenPoints + part.front().outer().size() <= MaxSeenPoints) {
-        parts_->seenPoints += part.front().outer().size();
-        parts_->seen.emplace(hash, part.front().outer());
-    }
-    std::size_t level = 0;
-    try {
-        for (; level < parts_->levels.size() && parts_->held[level]; ++level) {
-            part = Union(parts_->levels[level], part);
-            parts_->levels[level].clear();
-            parts_->held[level] = false;
+    std::sort(chords.begin(), chords.end(), [](const Chord& p, const Chord& q) {
+        return p.atFirst < q.atFirst || (p.atFirst == q.atFirst && p.atSecond < q.atSecond);
+    });
+    std::size_t kept = 0;
+    for (const Chord& chord : chords) {
+        // Lower at t = 0 than this one and no steeper: this one never shows.
+        if (kept > 0 && chord.atSecond >= chords[kept - 1].atSecond)
+            continue;
+        // The last kept line is hidden if this one meets the one before it no later than it does.
+        while (kept >= 2) {
+            const Chord& a = chords[kept - 2];
+            const Chord& b = chords[kept - 1];
+            const long double meetsB = (static_cast<long double>(b.atFirst) - a.atFirst) *
+                                       (static_cast<long double>(a.atSecond) - chord.atSecond);
+            const long double meetsChord = (static_cast<long double>(chord.atFirst) - a.atFirst) *
+                                           (static_cast<long double>(a.atSecond) - b.atSecond);
+            if (meetsChord > meetsB)
+                break;
+            --kept;
         }
-    } catch (const std::exception&) {
-        failed_ = true;
-        return;
+        chords[kept++] = chord;
     }
-    if (level == parts_->levels.size()) {
-        parts_->levels.emplace_back();
-        parts_->held.push_back(false);
+    chords.resize(kept);
+}
+
+// The triangle (pole, chord at ray t1, chord at ray t2) has area sin h (t2 - t1) / 2 / (v(t1) v(t2))
+// with v(t) = 1/ra + t/rb, and sin h / 2 / (v(t1) / rb) when t2 is the second ray.
+long double EnclosedArea::WedgeArea(std::vector<Chord>& chords) const
+{
+    KeepFarthest(chords);
+    long double area = 0;
+    long double t1 = 0;
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        const long double alpha = chords[i].atFirst;
+        const long double beta = chords[i].atSecond;
+        const long double v1 = alpha + beta * t1;
+        if (i + 1 == chords.size()) {
+            area += stepSine_ / 2 / (v1 * beta);
+            break;
+        }
+        const long double t2 = (chords[i + 1].atFirst - alpha) / (beta - chords[i + 1].atSecond);
+        area += stepSine_ / 2 * (t2 - t1) / (v1 * (alpha + beta * t2));
+        t1 = t2;
     }
-    parts_->levels[level] = std::move(part);
-    parts_->held[level] = true;
+    return area;
 }
 
 double EnclosedArea::Finish()
 {
-    ClosePart();
-    lastR_ = 0.0;
-    Region all;
-    try {
-        for (std::size_t level = 0; level < parts_->levels.size() && !failed_; ++level)
-            if (parts_->held[level])
-                all = Union(all, parts_->levels[level]);
-    } catch (const std::exception&) {
-        failed_ = true;
+    long double area = 0;
+    for (auto& chords : wedges_) {
+        if (!chords.empty())
+            area += WedgeArea(chords);
+        chords.clear();
+        chords.shrink_to_fit();
     }
-    parts_->levels.clear();
-    parts_->held.clear();
-    parts_->seen.clear();
-    parts_->seenPoints = 0;
-    return failed_ ? std::numeric_limits<double>::quiet_NaN() : bg::area(all);
+    std::fill(kept_.begin(), kept_.end(), 0);
+    have_ = false;
+    return static_cast<double>(area);
 }

@@ -17,8 +17,7 @@ long double Chord(long double x1, long double y1, long double x2, long double y2
 
 } // namespace
 
-CurveMeasurer::CurveMeasurer(std::int32_t perDegree)
-    : step_(Pi / 180 / perDegree), enclosed_(static_cast<std::size_t>(perDegree) * 90)
+CurveMeasurer::CurveMeasurer(std::int32_t perDegree) : step_(Pi / 180 / perDegree), enclosed_(perDegree)
 {
     measures_.perDegree = perDegree;
 }
@@ -50,7 +49,7 @@ void CurveMeasurer::Add(std::int64_t index, double r, bool drawn, std::uint8_t c
     const long double w = SampleDegrees(index, measures_.perDegree) * Pi / 180;
     const long double x = r * std::cos(w);
     const long double y = r * std::sin(w);
-    enclosed_.Add(static_cast<double>(x), static_cast<double>(y), r);
+    enclosed_.Add(index, r);
     if (!anyDrawn_) {
         anyDrawn_ = true;
         firstX_ = x;
