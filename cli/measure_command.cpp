@@ -11,6 +11,7 @@
 
 #include <unicode/utf8.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -95,6 +96,9 @@ void PrintJson(const PlotRunInput& input, const CurveMeasuring& measuring)
     json += "  \"area\": " + number(m.area) + ",\n";
     json += "  \"length\": " + number(m.length) + ",\n";
     json += "  \"closes\": " + std::string(m.closes ? "true" : "false") + ",\n";
+    // Each point once, by the non-zero rule; null if it could not be found.
+    json +=
+        "  \"enclosed_area\": " + (std::isnan(m.enclosedArea) ? std::string("null") : number(m.enclosedArea)) + ",\n";
     json += "  \"fault\": " + (measuring.fault.empty() ? std::string("null") : JsonString(measuring.fault)) + "\n";
     json += "}\n";
     std::fputs(json.c_str(), stdout);
@@ -122,7 +126,9 @@ void PrintText(const PlotOptions& options, const CurveMeasuring& measuring)
         std::printf("R min      %s at W = %s\n", number(m.minRadius).c_str(), number(m.minDegrees).c_str());
     }
     std::printf("stretches  %lld\n", static_cast<long long>(m.stretches));
-    std::printf("area       %s\n", number(m.area).c_str());
+    std::printf("area       %s (1/2 integral of R^2 dW, swept: counted once per pass)\n", number(m.area).c_str());
+    std::printf("enclosed   %s (area enclosed, each point once)\n",
+                std::isnan(m.enclosedArea) ? "unknown" : number(m.enclosedArea).c_str());
     std::printf("length     %s\n", number(m.length).c_str());
     std::printf("closes     %s\n", m.closes ? "yes" : "no");
     if (!measuring.fault.empty())

@@ -146,13 +146,18 @@ bool AnimationStudio::Export(const QString& path)
     }
     const AnimationSettings settings = clock_->Settings();
     const long double step = clock_->StepWidth();
-    const double start = AnimationPassStart(*shown->paramValue, clock_->Ascending(), step, settings);
+    const AnimationPassBegin begin = AnimationPassBeginning(*shown->paramValue, clock_->Ascending(), step, settings);
+    const double start = begin.p;
     // "Einmal" with P already at its end starts from the other end rather than save one frame.
     startNote_.clear();
-    if (settings.mode == AnimationMode::Once && start != *shown->paramValue)
+    if (!AnimationParamInRange(*shown->paramValue, settings) && start != *shown->paramValue)
+        startNote_ = QStringLiteral("P liegt außerhalb des Bereichs %1 … %2: gespeichert wird ab P = %3, wohin die "
+                                    "Animation mit ihrem ersten Schritt geht.")
+                         .arg(PText(settings.pFrom), PText(settings.pTo), PText(start));
+    else if (settings.mode == AnimationMode::Once && start != *shown->paramValue)
         startNote_ = QStringLiteral("P stand schon am Ende: gespeichert wird ab P %1 = %2.")
                          .arg(start == settings.pFrom ? QStringLiteral("von") : QStringLiteral("bis"), PText(start));
-    AnimationPass pass = AnimationPassParams(start, clock_->Ascending(), step, settings, MaxAnimationFrames);
+    AnimationPass pass = AnimationPassParams(start, begin.ascending, step, settings, MaxAnimationFrames);
     if (pass.problem == AnimationPassProblem::NoStep) {
         ShowMessage(QStringLiteral("Die Schrittweite ist 0: P bleibt stehen, es gibt keine Animation zu speichern."));
         return false;

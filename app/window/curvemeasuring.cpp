@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr int NumberDigits = 10;
@@ -125,7 +127,10 @@ void CurveDataMeasuring::ShowMeasureDialog(const PlotRunInput& run, const CurveM
     row("DataMax", QStringLiteral("R max"), m.drawn > 0 ? AtAngle(m.maxRadius, m.maxDegrees) : QStringLiteral("—"));
     row("DataMin", QStringLiteral("R min"), m.drawn > 0 ? AtAngle(m.minRadius, m.minDegrees) : QStringLiteral("—"));
     row("DataStretches", QStringLiteral("Gezeichnete Stücke"), Count(m.stretches));
-    row("DataArea", QStringLiteral("Fläche (½∫R² dW)"), Number(m.area));
+    row("DataArea", QStringLiteral("Überstrichene Fläche ½∫R² dW (mehrfach gezählt)"), Number(m.area));
+    // Each point once: what the curve encloses, by the non-zero rule.
+    row("DataEnclosedArea", QStringLiteral("Umschlossene Fläche"),
+        std::isnan(m.enclosedArea) ? QStringLiteral("—") : Number(m.enclosedArea));
     row("DataLength", QStringLiteral("Bogenlänge"), Number(m.length));
     row("DataCloses", QStringLiteral("Geschlossen"),
         m.closes ? QStringLiteral("ja (Anfang und Ende weniger als ein Pixel auseinander)") : QStringLiteral("nein"));

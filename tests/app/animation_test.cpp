@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,46 @@ TEST(AnimationTest, PassStartOfEachMode)
     // From the end "Einmal" now gives a whole pass, not the one frame of the end.
     const double start = AnimationPassStart(10, true, 0.5, WithMode(Once));
     EXPECT_EQ(AnimationPassParams(start, true, 0.5, WithMode(Once), 1000).params.size(), 41u);
+}
+
+// P outside the range: the pass starts where the animation's first tick takes P, with the
+// direction that tick leaves, so that no frame shows a P the range leaves out.
+TEST(AnimationTest, PassFromOutsideTheRangeStartsWhereTheFirstTickGoes)
+{
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double shown;
+        bool ascending;
+        AnimationMode mode;
+        double start;
+        bool startAscending;
+    } cases[] = {
+        {"bounce above, rising: turns at P bis", 4.36, true, Bounce, 3, false},
+        {"bounce above, falling: held at P bis, turned", 4.36, false, Bounce, 3, true},
+        {"bounce below, rising: held at P von, turned", -1, true, Bounce, 0, false},
+        {"bounce inside: the shown P", 1.5, true, Bounce, 1.5, true},
+        {"bounce at the end: the shown P", 3, true, Bounce, 3, true},
+        {"bounce, P not a number: P von", NaN, true, Bounce, 0, false},
+        {"restart above: P von", 4.36, true, Restart, 0, true},
+        {"once above, rising: P von, as the clock starts", 4.36, true, Once, 0, true},
+        {"once above, falling: P bis", 4.36, false, Once, 3, false},
+        {"once below, rising: P von", -1, true, Once, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationSettings settings = WithMode(c.mode);
+        settings.pFrom = 0;
+        settings.pTo = 3;
+        const AnimationPassBegin begin = AnimationPassBeginning(c.shown, c.ascending, 0.1L, settings);
+        EXPECT_EQ(begin.p, c.start);
+        EXPECT_EQ(begin.ascending, c.startAscending);
+        const AnimationPass pass = AnimationPassParams(begin.p, begin.ascending, 0.1L, settings, 1000);
+        ASSERT_FALSE(pass.params.empty());
+        EXPECT_EQ(pass.params.front(), c.start);
+        for (const double p : pass.params)
+            EXPECT_TRUE(AnimationParamInRange(p, settings)) << p;
+    }
 }
 
 TEST(AnimationTest, CurveDependsOnParamWhenAFieldReadsIt)

@@ -46,6 +46,9 @@ TEST(CliMeasureTest, JsonHoldsTheNumbersOfTheCurve)
     // Two leaves of a four-leaf rose of radius 2, a quarter of pi 2^2, less the slivers before
     // the first drawn sample of each leaf (R(0) is 0, R(180) a hair below): 8/3 (pi/360)^3 each.
     EXPECT_NEAR(clover["area"].toDouble(), std::acos(-1.0) - 16.0 / 3 * std::pow(std::acos(-1.0) / 360, 3), 1e-9);
+    // Each point once: the same two leaves, as the polygon inscribed at the samples, which falls
+    // short of pi by about 13/6 h^2 (h = 0.5 degree in radians, 5e-4).
+    EXPECT_NEAR(clover["enclosed_area"].toDouble(), std::acos(-1.0), 1e-3);
     EXPECT_TRUE(clover["first_fault"].isNull());
     EXPECT_TRUE(clover["fault"].isNull());
 
@@ -61,6 +64,8 @@ TEST(CliMeasureTest, JsonHoldsTheNumbersOfTheCurve)
     EXPECT_EQ(nothing["drawn"].toInt(), 0);
     EXPECT_TRUE(nothing["r_max"].isNull());
     EXPECT_FALSE(nothing["closes"].toBool());
+    EXPECT_EQ(nothing["enclosed_area"].toDouble(), 0.0);
+    EXPECT_FALSE(nothing["enclosed_area"].isNull());
 }
 
 TEST(CliMeasureTest, TextNamesEachNumber)
@@ -68,8 +73,9 @@ TEST(CliMeasureTest, TextNamesEachNumber)
     const Outcome outcome = Measure({"--formula", "1", "--p", "3"});
     ASSERT_EQ(outcome.exitCode, 0);
     const QString text = QString::fromUtf8(outcome.output);
-    for (const char* line :
-         {"P          3\n", "drawn      361\n", "area       3.141592654\n", "length     6.2831853", "closes     yes\n"})
+    // Enclosed: the inscribed 360-gon, 180 sin 1 degree.
+    for (const char* line : {"P          3\n", "drawn      361\n", "area       3.141592654 (",
+                             "enclosed   3.141433159 (", "length     6.2831853", "closes     yes\n"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
 }
 

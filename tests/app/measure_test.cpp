@@ -188,4 +188,62 @@ TEST(MeasureTest, MeasuringLeavesThisThreadsParameterAlone)
     EXPECT_EQ(ParamQ, 0.25);
 }
 
+// The enclosed area counts each point once, the swept one (1/2 the integral of R^2 dW) once for
+// every pass round it. The enclosed area is that of the polygon inscribed at the samples: at a step
+// of h radians it falls short by about h^2 (1 + 3 n^2) / 6 of a rose of n-fold symmetry (h^2 / 6 on
+// a circle), so 10 h^2 holds every row with room, 3e-5 at 0.1 degree.
+TEST(MeasureTest, EnclosedAreaCountsEachPointOnce)
+{
+    const double Sqrt3 = std::sqrt(3.0);
+    const struct {
+        const char* name;
+        PlotRunInput input;
+        double enclosed;
+        double swept;
+    } cases[] = {
+        {"circle", Curve("1", "0", "360", 0.1), Pi, Pi},
+        {"circle twice round", Curve("1", "0", "720", 0.1), Pi, 2 * Pi},
+        {"circle through the pole, mirrored twice round", Curve("2*COS(W)", "0", "360", 0.1, NegativeRadii::Mirror), Pi,
+         2 * Pi},
+        {"three-petal rose mirrored over a full turn", Curve("SIN(3*W)", "0", "360", 0.1, NegativeRadii::Mirror),
+         Pi / 4, Pi / 2},
+        {"three-petal rose mirrored over a half turn", Curve("SIN(3*W)", "0", "180", 0.1, NegativeRadii::Mirror),
+         Pi / 4, Pi / 4},
+        {"three-petal rose skipped", Curve("SIN(3*W)", "0", "360", 0.1), Pi / 4, Pi / 4},
+        {"four-petal rose skipped: two petals", Curve("2*SIN(2*W)", "0", "360", 0.1), Pi, Pi},
+        {"four-petal rose mirrored", Curve("2*SIN(2*W)", "0", "360", 0.1, NegativeRadii::Mirror), 2 * Pi, 2 * Pi},
+        {"four-petal rose mirrored", Curve("2*SIN(2*W)", "0", "360", 1, NegativeRadii::Mirror), 2 * Pi, 2 * Pi},
+        // The inner loop (pi - 3 sqrt 3 / 2) lies inside the outer one (2 pi + 3 sqrt 3 / 2).
+        {"limacon with its inner loop", Curve("1+2*COS(W)", "0", "360", 0.1, NegativeRadii::Mirror),
+         2 * Pi + 1.5 * Sqrt3, 3 * Pi},
+        {"limacon, inner loop skipped", Curve("1+2*COS(W)", "0", "360", 0.1), 2 * Pi + 1.5 * Sqrt3,
+         2 * Pi + 1.5 * Sqrt3},
+        {"limacon with its inner loop", Curve("1+2*COS(W)", "0", "360", 1, NegativeRadii::Mirror), 2 * Pi + 1.5 * Sqrt3,
+         3 * Pi},
+        // R = W/2 over three turns: inside the last turn, 1/2 the integral from 4 pi to 6 pi.
+        {"spiral of three turns", Curve("W/2", "0", "1080", 0.1), 19 * Pi * Pi * Pi / 3, 9 * Pi * Pi * Pi},
+        {"spiral of three turns", Curve("W/2", "0", "1080", 1), 19 * Pi * Pi * Pi / 3, 9 * Pi * Pi * Pi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.input.step));
+        const double h = c.input.step * Pi / 180;
+        const double tolerance = 10 * h * h;
+        const CurveMeasures m = Measure(c.input);
+        ExpectRelative(m.enclosedArea, c.enclosed, tolerance, "enclosed area");
+        ExpectRelative(m.area, c.swept, tolerance, "swept area");
+    }
+}
+
+TEST(MeasureTest, EnclosedAreaOfNothingDrawnIsNothing)
+{
+    const PlotRunInput cases[] = {
+        Curve("0", "0", "360", 1), Curve("0", "0", "360", 1, NegativeRadii::Mirror), Curve("SIN(", "0", "10", 1),
+        Curve("1", "0", "0", 1), // a single point
+    };
+    for (const auto& input : cases) {
+        SCOPED_TRACE(input.formula + " " + input.upper);
+        EXPECT_EQ(Measure(input).enclosedArea, 0.0);
+    }
+}
+
 } // namespace

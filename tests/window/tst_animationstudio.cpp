@@ -46,6 +46,7 @@ private slots:
     void onceAtTheEndStartsFromTheOtherEnd_data();
     void onceAtTheEndStartsFromTheOtherEnd();
     void exportOnceAtTheEndSavesAWholePass();
+    void exportFromOutsideTheRangeStartsInside();
     void aCurveWithoutPIsSaidBeforeSaving_data();
     void aCurveWithoutPIsSaidBeforeSaving();
     void quittingDuringAnExportAsks_data();
@@ -383,6 +384,36 @@ void AnimationStudioTest::exportOnceAtTheEndSavesAWholePass()
     QVERIFY2(StatusText().startsWith("P stand schon am Ende: gespeichert wird ab P von = 0. Animation gespeichert"),
              qPrintable(StatusText()));
     QCOMPARE(E8()->text(), QString("0.3"));
+}
+
+// P shown beyond P bis, rising: the animation's first tick holds P at P bis and turns, and the
+// saved pass starts there, not at the P shown.
+void AnimationStudioTest::exportFromOutsideTheRangeStartsInside()
+{
+    Settings(0, 0.3, AnimationMode::Bounce);
+    SetStep(0.1);
+    window->findChild<QLineEdit*>("E7")->setText("1+P*COS(W)");
+    // The frame of P = 0.3: the first of a pass from there.
+    E8()->setText("0.3");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    const QString inside = dir.filePath("inside") + "/";
+    QVERIFY(ExportAndWait(inside));
+    const QImage atEnd(inside + "frame-00001.png");
+    QVERIFY(!atEnd.isNull());
+
+    E8()->setText("0.46");
+    QTest::mouseClick(window->findChild<QPushButton*>("d22"), Qt::LeftButton);
+    const QString folder = dir.filePath("frames") + "/";
+    QSignalSpy finished(studio, &AnimationStudio::exportFinished);
+    QVERIFY(studio->Export(folder));
+    const QString note = "P liegt außerhalb des Bereichs 0 … 0.3: gespeichert wird ab P = 0.3,";
+    QVERIFY2(studio->Progress->labelText().startsWith(note), qPrintable(studio->Progress->labelText()));
+    QVERIFY(finished.wait(ExportTimeoutMs));
+    QCOMPARE(QImage(folder + "frame-00001.png"), atEnd);
+    // 0.3 down to 0, held there once more as it turns, and up to 0.2: a whole cycle.
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 7);
+    QVERIFY2(StatusText().startsWith(note), qPrintable(StatusText()));
+    QCOMPARE(E8()->text(), QString("0.46"));
 }
 
 void AnimationStudioTest::aCurveWithoutPIsSaidBeforeSaving_data()

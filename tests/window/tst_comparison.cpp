@@ -685,6 +685,7 @@ void ComparisonTest::curveDataAsTheCommandLineMeasures()
     }
     QCOMPARE(shownRow("DataStretches"), QString::number(m["stretches"].toInt()));
     QCOMPARE(shownRow("DataArea"), Number(m["area"].toDouble()));
+    QCOMPARE(shownRow("DataEnclosedArea"), Number(m["enclosed_area"].toDouble()));
     QCOMPARE(shownRow("DataLength"), Number(m["length"].toDouble()));
     QCOMPARE(shownRow("DataCloses").startsWith("ja"), m["closes"].toBool());
     if (m["samples"].toInt() == 3601)

@@ -153,6 +153,21 @@ double AnimationPassStart(double shown, bool ascending, long double step, const 
     return MovesUp(ascending, step) ? settings.pFrom : settings.pTo;
 }
 
+AnimationPassBegin AnimationPassBeginning(double shown, bool ascending, long double step,
+                                          const AnimationSettings& settings)
+{
+    const double start = AnimationPassStart(shown, ascending, step, settings);
+    if (AnimationParamInRange(start, settings))
+        return {start, ascending};
+    const AnimationTick tick = AnimationStep(shown, ascending, step, settings);
+    return {AnimationTextValue(tick.text), tick.ascending};
+}
+
+bool AnimationParamInRange(double p, const AnimationSettings& settings)
+{
+    return p >= settings.pFrom && p <= settings.pTo;
+}
+
 double AnimationRunStart(double shown, bool ascending, long double step, const AnimationSettings& settings)
 {
     const bool up = MovesUp(ascending, step);

@@ -79,6 +79,18 @@ AnimationPass AnimationPassParams(double start, bool ascending, long double step
 // animation starts again from, and for "Einmal" with P already at the end it moves to, the other
 // end (P von when it moves up), as a pass from the end would be a single frame.
 double AnimationPassStart(double shown, bool ascending, long double step, const AnimationSettings& settings);
+// Where the window's saved pass begins and the direction it moves in: as AnimationPassStart, but a
+// P outside the range (or not a number) that the rule leaves in place starts where the animation's
+// first tick from it goes, inside the range, with that tick's direction: a pass shows no P the
+// running animation would only have started from.
+struct AnimationPassBegin {
+    double p = 0;
+    bool ascending = true;
+};
+AnimationPassBegin AnimationPassBeginning(double shown, bool ascending, long double step,
+                                          const AnimationSettings& settings);
+// Whether p lies in the range, its ends included.
+bool AnimationParamInRange(double p, const AnimationSettings& settings);
 // Where a start of the clock begins: the shown P, but for "Einmal" with P already at the end it
 // moves to, the other end, as the animation would stop at once.
 double AnimationRunStart(double shown, bool ascending, long double step, const AnimationSettings& settings);

@@ -17,7 +17,7 @@ long double Chord(long double x1, long double y1, long double x2, long double y2
 
 } // namespace
 
-CurveMeasurer::CurveMeasurer(std::int32_t perDegree) : step_(Pi / 180 / perDegree)
+CurveMeasurer::CurveMeasurer(std::int32_t perDegree) : step_(Pi / 180 / perDegree), enclosed_(perDegree)
 {
     measures_.perDegree = perDegree;
 }
@@ -28,6 +28,7 @@ void CurveMeasurer::Add(std::int64_t index, double r, bool drawn, std::uint8_t c
     const double degrees = static_cast<double>(SampleDegrees(index, measures_.perDegree));
     if (!drawn) {
         EndStretch();
+        enclosed_.Break();
         if (code == 0) {
             ++measures_.rejected;
         } else if (measures_.faulted++ == 0) {
@@ -50,6 +51,7 @@ void CurveMeasurer::Add(std::int64_t index, double r, bool drawn, std::uint8_t c
     const long double w = SampleDegrees(index, measures_.perDegree) * Pi / 180;
     const long double x = r * std::cos(w);
     const long double y = r * std::sin(w);
+    enclosed_.Add(index, r);
     if (!anyDrawn_) {
         anyDrawn_ = true;
         firstX_ = x;
@@ -109,6 +111,7 @@ CurveMeasures CurveMeasurer::Finish(double pixel)
     measures_.area = static_cast<double>(area_);
     measures_.length = static_cast<double>(length_);
     measures_.closes = anyDrawn_ && Chord(firstX_, firstY_, xs_[3], ys_[3]) <= pixel;
+    measures_.enclosedArea = enclosed_.Finish();
     return measures_;
 }
 

@@ -3,6 +3,7 @@
 // Fed sample by sample by the run's curve drawing; reads nothing else of the run.
 #pragma once
 
+#include "plotting/enclosedarea.h"
 #include "plotting/plotrun.h"
 
 #include <array>
@@ -37,6 +38,9 @@ struct CurveMeasures {
     double length = 0.0;
     // The first and the last drawn point lie within a pixel of the picture of each other.
     bool closes = false;
+    // The area the drawn curve encloses, each point once (EnclosedArea); NaN if it could not be
+    // found.
+    double enclosedArea = 0.0;
 };
 
 // Takes the samples of one curve in rising order and measures its drawn stretches: the area by
@@ -78,6 +82,8 @@ private:
     bool anyDrawn_ = false;
     long double firstX_ = 0;
     long double firstY_ = 0;
+
+    EnclosedArea enclosed_;
 };
 
 // The numbers of the live curve of input (pins and family left out), measured by its plotting
