@@ -204,6 +204,20 @@ TEST(CartesianGraph, MarksFaultedSamplesAtTheLowerEdge)
     EXPECT_GT(watch.drawnPoints, 0);
 }
 
+TEST(CartesianGraph, SkipsFaultedSamplesAsThePolarRunDoes)
+{
+    // SQRT of a negative COS between 90 and 270 degrees: 1 + the substitute 0 is drawn unless skipped.
+    Bitmap bitmap;
+    CartesianFrame frame;
+    PlotRunInput input = Live("1+SQRT(COS(W))");
+    RunCartesianInto(bitmap, input, &frame);
+    EXPECT_TRUE(Near(bitmap, CartesianX(frame, 180), CartesianY(frame, 1), Light.curve));
+    input.skipFaulted = true;
+    RunCartesianInto(bitmap, input, &frame);
+    EXPECT_FALSE(Near(bitmap, CartesianX(frame, 180), CartesianY(frame, 1), Light.curve));
+    EXPECT_TRUE(Near(bitmap, CartesianX(frame, 30), CartesianY(frame, 1 + std::sqrt(std::sqrt(3.0) / 2)), Light.curve));
+}
+
 TEST(CartesianGraph, FollowsTheDarkScheme)
 {
     PlotRunInput input = Live("2*SIN(2*W)");

@@ -137,7 +137,8 @@ void ForEachExtra(const std::vector<ExtraCurve>& curves, PlotRunWatch* watch, Ma
         ParamQ = curve.paramQ;
         auto&& sink = makeSink(curve);
         try {
-            DrawCurve(*curve.formula, {curve.first, curve.last, curve.perDegree, curve.negative}, sink);
+            DrawCurve(*curve.formula, {curve.first, curve.last, curve.perDegree, curve.negative, curve.skipFaulted},
+                      sink);
         } catch (const ArithmeticFault& fault) {
             if (watch && watch->extraFaults++ == 0)
                 watch->extraFault = fault.what();
@@ -294,7 +295,7 @@ SampleRange LiveSampleRange(const PlotRunInput& input, PlotRunWatch* watch)
     if (!(upper >= lower))
         upper = lower + ReversedRangeSpan;
     const std::int32_t perDegree = SamplesPerDegree(input.step);
-    return {SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative};
+    return {SampleIndex(lower, perDegree), SampleIndex(upper, perDegree), perDegree, input.negative, input.skipFaulted};
 }
 
 double DrawCartesianRun(Canvas& canvas, std::int32_t width, std::int32_t height, const PlotRunInput& input,
