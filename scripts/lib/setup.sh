@@ -5,7 +5,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
                 fonts-dejavu-core fontconfig librsvg2-bin desktop-file-utils libicu-dev nlohmann-json3-dev
-                libgif-dev libwebp-dev zlib1g-dev libcairo2-dev libboost-dev poppler-utils clang-format-14)
+                libgif-dev libwebp-dev zlib1g-dev libcairo2-dev libgeos-dev poppler-utils clang-format-14)
 # What scripts/package and the package test need besides: dpkg-shlibdeps, lintian, appstreamcli,
 # man, gio (the curve files' type as a file manager sees it) and the updates of the MIME and
 # desktop databases that run when the package is installed.

@@ -1,5 +1,5 @@
 // The enclosed area wedge by wedge: exact on single triangles, and equal to the union of the same
-// parts by Boost.Geometry on random curves, mirrored and skipped, over several turns with breaks.
+// fan triangles by GEOS on random curves, mirrored and skipped, over several turns with breaks.
 #include "enclosedarea_reference.h"
 #include "plotting/enclosedarea.h"
 
@@ -15,11 +15,7 @@ namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
-struct Sample {
-    std::int64_t index;
-    double r;
-    bool drawn;
-};
+using Sample = DrawnSample;
 
 double Fast(std::int32_t perDegree, const std::vector<Sample>& samples)
 {
@@ -33,19 +29,9 @@ double Fast(std::int32_t perDegree, const std::vector<Sample>& samples)
     return area.Finish();
 }
 
-// The same points as the measurer hands over, to the union of their parts.
 double Reference(std::int32_t perDegree, const std::vector<Sample>& samples)
 {
-    UnionOfParts area(static_cast<std::size_t>(perDegree) * 90);
-    for (const Sample& s : samples) {
-        if (!s.drawn) {
-            area.Break();
-            continue;
-        }
-        const long double w = static_cast<long double>(s.index) / perDegree * Pi / 180;
-        area.Add(static_cast<double>(s.r * std::cos(w)), static_cast<double>(s.r * std::sin(w)), s.r);
-    }
-    return area.Finish();
+    return UnionOfFans(perDegree, samples);
 }
 
 TEST(EnclosedAreaTest, SingleTrianglesCountOnce)
@@ -94,9 +80,14 @@ TEST(EnclosedAreaTest, EqualsTheUnionOfTheParts)
     } cases[] = {
         {"whole degrees, three turns", 1, 0, 1080, 0.0, 0.0, true, 0.9},
         {"half degrees, two turns", 2, 7, 1440, 0.0, 0.0, true, 0.99},
+        {"whole degrees, five turns", 1, 0, 1800, 0.0, 0.0, true, 0.9},
+        {"one turn, a third negative, mirrored", 1, 0, 360, 0.3, 0.0, true, 0.9},
+        {"two turns, negative and broken, mirrored", 1, 3, 720, 0.4, 0.1, true, 0.95},
+        {"tenth degrees, negative dropped", 10, 0, 3600, 0.3, 0.05, false, 0.9},
+        {"fifth degrees, two turns mirrored with breaks", 5, 11, 3600, 0.5, 0.2, true, 0.99},
     };
     for (const auto& c : cases) {
-        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        for (std::uint32_t seed = 1; seed <= 2; ++seed) {
             SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
             std::mt19937 random(seed);
             std::uniform_real_distribution<double> unit(0.0, 1.0);
