@@ -5,6 +5,8 @@
 #include "plot/bitmap.h"
 #include "plotting/cartesian.h"
 
+#include "cli_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,21 +17,6 @@
 #include <cstring>
 
 namespace {
-
-struct Outcome {
-    int exitCode;
-    QString output;
-    QString errors;
-};
-
-Outcome Cli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ROSETTARIUM_CLI), args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QImage ImageOf(const Bitmap& bitmap)
 {
@@ -66,35 +53,36 @@ TEST_F(CliCartesianTest, QTakesAFiniteNumberAndRefusesOtherTextWithAReason)
             {"animate", "--formula", "Q", "--q", row.value, "--p-from", "0", "--p-to", "0.02", "--out", Out("q.gif")},
         };
         for (const QStringList& command : commands) {
-            const Outcome outcome = Cli(command);
+            const CliOutcome outcome = RunCli(command);
             EXPECT_EQ(outcome.exitCode, row.exitCode) << row.value << " " << command.front().toStdString();
             if (row.exitCode == 2) {
                 EXPECT_TRUE(outcome.errors.contains("--q takes a finite number")) << outcome.errors.toStdString();
             }
         }
     }
-    EXPECT_TRUE(Cli({"measure", "--formula", "Q", "--q", "2.5", "--json"}).output.contains("\"r_max\": {\"r\": 2.5"));
+    EXPECT_TRUE(
+        RunCli({"measure", "--formula", "Q", "--q", "2.5", "--json"}).output.contains("\"r_max\": {\"r\": 2.5"));
 }
 
 TEST_F(CliCartesianTest, RenderQDrawsThePictureOfTheCoreWithThatQ)
 {
-    ASSERT_EQ(Cli({"render", "--formula", "Q*SIN(W)", "--q", "2", "--out", Out("q.png")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"render", "--formula", "Q*SIN(W)", "--q", "2", "--out", Out("q.png")}).exitCode, 0);
     PlotRunInput input;
     input.formula = "Q*SIN(W)";
     input.paramQ = 2;
     Bitmap bitmap;
     RunPlotInto(bitmap, input);
     EXPECT_EQ(Normal(Out("q.png")), ImageOf(bitmap));
-    ASSERT_EQ(Cli({"render", "--formula", "Q*SIN(W)", "--out", Out("one.png")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"render", "--formula", "Q*SIN(W)", "--out", Out("one.png")}).exitCode, 0);
     EXPECT_NE(Normal(Out("one.png")), ImageOf(bitmap));
 }
 
 TEST_F(CliCartesianTest, RenderCartesianWritesTheCoresGraphAsPngSvgAndPdf)
 {
     const QStringList curve = {"render", "--formula", "2*SIN(2*W)", "--scheme", "dark", "--cartesian"};
-    ASSERT_EQ(Cli(curve + QStringList{"--out", Out("c.png")}).exitCode, 0);
-    ASSERT_EQ(Cli(curve + QStringList{"--out", Out("c.svg")}).exitCode, 0);
-    ASSERT_EQ(Cli(curve + QStringList{"--format", "pdf", "--out", Out("c.out")}).exitCode, 0);
+    ASSERT_EQ(RunCli(curve + QStringList{"--out", Out("c.png")}).exitCode, 0);
+    ASSERT_EQ(RunCli(curve + QStringList{"--out", Out("c.svg")}).exitCode, 0);
+    ASSERT_EQ(RunCli(curve + QStringList{"--format", "pdf", "--out", Out("c.out")}).exitCode, 0);
     PlotRunInput input;
     input.formula = "2*SIN(2*W)";
     input.scheme = ColorScheme::Dark;
@@ -108,14 +96,14 @@ TEST_F(CliCartesianTest, RenderCartesianWritesTheCoresGraphAsPngSvgAndPdf)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
     // Not the polar picture.
-    ASSERT_EQ(Cli({"render", "--formula", "2*SIN(2*W)", "--scheme", "dark", "--out", Out("p.png")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"render", "--formula", "2*SIN(2*W)", "--scheme", "dark", "--out", Out("p.png")}).exitCode, 0);
     EXPECT_NE(Normal(Out("p.png")), Normal(Out("c.png")));
 }
 
 TEST_F(CliCartesianTest, RenderCartesianRefusesWhatSetsOnlyThePolarGrid)
 {
     for (const QStringList& extra : {QStringList{"--fit"}, QStringList{"--zoom", "2"}, QStringList{"--rotate"}}) {
-        const Outcome outcome = Cli(QStringList{"render", "--cartesian", "--out", Out("c.png")} + extra);
+        const CliOutcome outcome = RunCli(QStringList{"render", "--cartesian", "--out", Out("c.png")} + extra);
         EXPECT_EQ(outcome.exitCode, 2);
         EXPECT_TRUE(outcome.errors.contains("--cartesian does not draw")) << outcome.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Out("c.png")));
@@ -124,8 +112,8 @@ TEST_F(CliCartesianTest, RenderCartesianRefusesWhatSetsOnlyThePolarGrid)
 
 TEST_F(CliCartesianTest, AnimateTraceWritesTheCoresFrames)
 {
-    const Outcome outcome = Cli({"animate", "--trace", "--formula", "1+COS(W)/2", "--step", "0.5", "--duration", "2",
-                                 "--size", "300x280", "--out", Out("frames") + "/"});
+    const CliOutcome outcome = RunCli({"animate", "--trace", "--formula", "1+COS(W)/2", "--step", "0.5", "--duration",
+                                       "2", "--size", "300x280", "--out", Out("frames") + "/"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
     EXPECT_EQ(QDir(Out("frames")).entryList(QDir::Files).size(), 50);
     PlotRunInput input;
@@ -141,8 +129,8 @@ TEST_F(CliCartesianTest, AnimateTraceWritesTheCoresFrames)
         EXPECT_EQ(Normal(name), ImageOf(bitmap)) << k;
     }
     // The GIF through the same encoder as the animation of P, a frame every 40 ms.
-    ASSERT_EQ(Cli({"animate", "--trace", "--formula", "1+COS(W)/2", "--duration", "2", "--size", "300x280", "--out",
-                   Out("t.gif")})
+    ASSERT_EQ(RunCli({"animate", "--trace", "--formula", "1+COS(W)/2", "--duration", "2", "--size", "300x280", "--out",
+                      Out("t.gif")})
                   .exitCode,
               0);
     const DecodedAnimation gif = DecodeGif(Out("t.gif").toStdString());
@@ -165,7 +153,7 @@ TEST_F(CliCartesianTest, AnimateTraceRefusesTheOptionsOfTheAnimationOfP)
         {{"--trace", "--duration", "x"}, "--duration takes seconds from 2 to 30"},
     };
     for (const auto& row : rows) {
-        const Outcome outcome = Cli(QStringList{"animate"} + row.args + QStringList{"--out", Out("t.gif")});
+        const CliOutcome outcome = RunCli(QStringList{"animate"} + row.args + QStringList{"--out", Out("t.gif")});
         EXPECT_EQ(outcome.exitCode, 2) << row.reason;
         EXPECT_TRUE(outcome.errors.contains(row.reason)) << outcome.errors.toStdString();
         EXPECT_FALSE(QFile::exists(Out("t.gif")));

@@ -1,5 +1,7 @@
 // rosettarium-cli and the samples drawn although the formula left code 2 or 4 there: check and
 // render name them, measure counts them, --skip-faulted leaves them out.
+#include "cli_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,21 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-struct Outcome {
-    int exitCode;
-    QString output;
-    QString errors;
-};
-
-Outcome Cli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ROSETTARIUM_CLI), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 const QString Formula = QStringLiteral("1+SQRT(COS(W))");
 const QString Drawn =
@@ -38,30 +25,30 @@ TEST(CliFaultsTest, MeasureCountsTheSamplesDrawnDespiteACode)
         int drawn, faulted, drawnFaulted;
     };
     for (const Row& row : {Row{{}, 361, 0, 180}, Row{{"--skip-faulted"}, 181, 180, 0}}) {
-        const Outcome outcome = Cli(QStringList{"measure", "--formula", Formula, "--json"} + row.options);
+        const CliOutcome outcome = RunCli(QStringList{"measure", "--formula", Formula, "--json"} + row.options);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
         const QJsonObject json = QJsonDocument::fromJson(outcome.output.toUtf8()).object();
         EXPECT_EQ(json["drawn"].toInt(), row.drawn) << row.options.join(' ').toStdString();
         EXPECT_EQ(json["faulted"].toInt(), row.faulted) << row.options.join(' ').toStdString();
         EXPECT_EQ(json["drawn_faulted"].toInt(), row.drawnFaulted) << row.options.join(' ').toStdString();
     }
-    const Outcome text = Cli({"measure", "--formula", Formula});
+    const CliOutcome text = RunCli({"measure", "--formula", Formula});
     EXPECT_TRUE(text.output.contains("\ndrawn despite a fault code  180 ")) << text.output.toStdString();
 }
 
 TEST(CliFaultsTest, CheckNamesThem)
 {
-    const Outcome english = Cli({"check", Formula});
+    const CliOutcome english = RunCli({"check", Formula});
     EXPECT_EQ(english.exitCode, 1);
     EXPECT_TRUE(english.output.contains("  " + Drawn + " (first SQRT(-0.0174524))\n")) << english.output.toStdString();
-    const Outcome german = Cli({"check", "--german", Formula});
+    const CliOutcome german = RunCli({"check", "--german", Formula});
     EXPECT_TRUE(german.output.contains("bei W = 91° … 270° (180 Stellen): SQRT eines negativen Arguments – mit 0 "
                                        "weitergerechnet und gezeichnet"))
         << german.output.toStdString();
-    const Outcome skipped = Cli({"check", "--skip-faulted", Formula});
+    const CliOutcome skipped = RunCli({"check", "--skip-faulted", Formula});
     EXPECT_TRUE(skipped.output.contains("  " + Skipped + "\n")) << skipped.output.toStdString();
     EXPECT_FALSE(skipped.output.contains("drawn")) << skipped.output.toStdString();
-    EXPECT_EQ(Cli({"check", "1+COS(W)/2"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"check", "1+COS(W)/2"}).exitCode, 0);
 }
 
 TEST(CliFaultsTest, RenderTellsThemAndSkipsThemWhenAsked)
@@ -69,10 +56,10 @@ TEST(CliFaultsTest, RenderTellsThemAndSkipsThemWhenAsked)
     QTemporaryDir dir;
     const QString plain = dir.filePath("plain.png");
     const QString skipped = dir.filePath("skipped.png");
-    const Outcome drawn = Cli({"render", "--formula", Formula, "--out", plain});
+    const CliOutcome drawn = RunCli({"render", "--formula", Formula, "--out", plain});
     ASSERT_EQ(drawn.exitCode, 0) << drawn.errors.toStdString();
     EXPECT_TRUE(drawn.errors.contains("rosettarium-cli render: " + Drawn)) << drawn.errors.toStdString();
-    const Outcome left = Cli({"render", "--skip-faulted", "--formula", Formula, "--out", skipped});
+    const CliOutcome left = RunCli({"render", "--skip-faulted", "--formula", Formula, "--out", skipped});
     ASSERT_EQ(left.exitCode, 0) << left.errors.toStdString();
     EXPECT_TRUE(left.errors.contains("rosettarium-cli render: " + Skipped)) << left.errors.toStdString();
     QFile a(plain);
@@ -81,7 +68,7 @@ TEST(CliFaultsTest, RenderTellsThemAndSkipsThemWhenAsked)
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_NE(a.readAll(), b.readAll());
     // A formula with a note of its own first still gets this one.
-    const Outcome both = Cli({"render", "--formula", "1+SQRT(COS(W)", "--out", plain});
+    const CliOutcome both = RunCli({"render", "--formula", "1+SQRT(COS(W)", "--out", plain});
     EXPECT_TRUE(both.errors.contains("never closed")) << both.errors.toStdString();
     EXPECT_TRUE(both.errors.contains(Drawn)) << both.errors.toStdString();
 }
@@ -91,8 +78,8 @@ TEST(CliFaultsTest, AnimateTakesTheOption)
     QTemporaryDir dir;
     const QStringList frames = {"animate", "--formula", "P+SQRT(COS(W))", "--p-from", "1",
                                 "--p-to",  "1.02",      "--mode",         "once"};
-    const Outcome plain = Cli(frames + QStringList{"--out", dir.filePath("plain/")});
-    const Outcome skipped = Cli(frames + QStringList{"--skip-faulted", "--out", dir.filePath("skipped/")});
+    const CliOutcome plain = RunCli(frames + QStringList{"--out", dir.filePath("plain/")});
+    const CliOutcome skipped = RunCli(frames + QStringList{"--skip-faulted", "--out", dir.filePath("skipped/")});
     ASSERT_EQ(plain.exitCode, 0) << plain.errors.toStdString();
     ASSERT_EQ(skipped.exitCode, 0) << skipped.errors.toStdString();
     QFile a(dir.filePath("plain/frame-00001.png"));
