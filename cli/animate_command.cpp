@@ -274,10 +274,10 @@ double LargestRadiusOfFrames(PlotRunInput input, const std::vector<double>& para
     return largest;
 }
 
-// animate --trace: the frames of W traced over the range; the exit status.
-int RunTrace(AnimateOptions& options)
+// The first note a run of input would give, to standard error; checked on a thread of its own, so
+// the frames are drawn exactly as without.
+void TellFirstNote(const PlotRunInput& input)
 {
-    PlotRunInput& input = options.plot.input;
     const PlotRunCheck check = [&] {
         SampleProgress progress(Command);
         return CheckPlotRun(input, progress.Callback());
@@ -285,6 +285,13 @@ int RunTrace(AnimateOptions& options)
     if (!check.watch.notes.empty())
         std::fprintf(stderr, "rosettarium-cli animate: %s\n",
                      EscapeControls(NoteLine(check.watch.notes.front(), NoteLanguage::English)).c_str());
+}
+
+// animate --trace: the frames of W traced over the range; the exit status.
+int RunTrace(AnimateOptions& options)
+{
+    PlotRunInput& input = options.plot.input;
+    TellFirstNote(input);
     TracePlan plan;
     try {
         if (options.plot.fit) {
@@ -332,18 +339,11 @@ int RunAnimateCommand(const Arguments& args)
         return BadOptions(Command,
                           "the animation would have more than " + std::to_string(MaxAnimationFrames) + " frames");
 
-    // The first frame's notes on the formula; checked on a thread of its own, so the frames are
-    // drawn exactly as without.
+    // The first frame's notes on the formula.
     PlotRunInput first = options.plot.input;
     if (!pass.params.empty())
         first.paramValue = pass.params.front();
-    const PlotRunCheck check = [&] {
-        SampleProgress progress(Command);
-        return CheckPlotRun(first, progress.Callback());
-    }();
-    if (!check.watch.notes.empty())
-        std::fprintf(stderr, "rosettarium-cli animate: %s\n",
-                     EscapeControls(NoteLine(check.watch.notes.front(), NoteLanguage::English)).c_str());
+    TellFirstNote(first);
 
     if (options.plot.fit) {
         if (const std::optional<double> zoom = FitZoomFactor(LargestRadiusOfFrames(first, pass.params)))
