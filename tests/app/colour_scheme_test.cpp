@@ -8,6 +8,8 @@
 #include "plotting/palette.h"
 #include "plotting/plotrun.h"
 
+#include "../shared/contrast.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -19,23 +21,13 @@
 
 namespace {
 
-double Linear(std::uint32_t channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(TColor color)
-{
-    const ColorChannels c = ChannelsOf(color);
-    return 0.2126 * Linear(c.red) + 0.7152 * Linear(c.green) + 0.0722 * Linear(c.blue);
-}
-
 double ContrastRatio(TColor a, TColor b)
 {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto qt = [](TColor color) {
+        const ColorChannels c = ChannelsOf(color);
+        return QColor(int(c.red), int(c.green), int(c.blue));
+    };
+    return ::ContrastRatio(qt(a), qt(b));
 }
 
 TEST(ColourSchemeTest, DarkColoursKeepTheirContrast)

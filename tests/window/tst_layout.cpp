@@ -8,6 +8,7 @@
 #include "window/pictureoutput.h"
 #include "window/usortier.h"
 
+#include "../shared/contrast.h"
 #include "../shared/window_fixture.h"
 
 #include <QAbstractSpinBox>
@@ -33,20 +34,6 @@ namespace {
 
 const QString CassiniFive = QStringLiteral("Cassini-Kurve 5");
 const QString CassiniFiveFormula = QStringLiteral("SQRT(3*COS(2*W)+SQRT(18*COS(2*W)^2+1))");
-
-// Contrast ratio as the web's accessibility guidelines reckon it.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The strongest contrast of any pixel of area in image against ground.
 double StrongestContrast(const QImage& image, const QRect& area, const QColor& ground)

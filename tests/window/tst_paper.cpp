@@ -7,6 +7,7 @@
 #include "window/pictureoutput.h"
 #include "window/usortier.h"
 
+#include "../shared/contrast.h"
 #include "../shared/window_fixture.h"
 
 #include <QApplication>
@@ -38,20 +39,6 @@ QString PdfText(const QString& path)
 
 const QRgb DarkBackground = qRgb(0x1C, 0x1E, 0x24);
 const QColor DarkPanel(0x2B, 0x2D, 0x33);
-
-// Contrast ratio as the web's accessibility guidelines reckon it.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 } // namespace
 
